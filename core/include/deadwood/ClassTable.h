@@ -1,0 +1,63 @@
+#pragma once
+// The size-class table of model 2: records weighted by the inverse of their
+// length class, so that the simulation draws from the plot's stock rather
+// than from what the transect happened to meet.
+//
+// Only cells that receive weight are kept, in the scan order (s, d1, d2, k
+// ascending), with running sums built once by the same additions in the same
+// order as a scan over every cell. An empty cell adds nothing to the sum, so
+// the first running sum above r is the cell the full scan would choose, while
+// memory and time grow with the distinct classes only.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace deadwood {
+
+struct ClassCell {
+  int s = 0;            // 1 deciduous, 2 conifer
+  std::int64_t d1 = 0;  // cm
+  std::int64_t d2 = 0;  // cm
+  std::int64_t k = 0;   // m, length class
+  friend auto operator<=>(const ClassCell&, const ClassCell&) = default;
+};
+
+class ClassTable {
+ public:
+  // Adds a record's weight to its cell (ClassWeight) and to TotalWeight.
+  // Cells are summed by normalise().
+  void add(const ClassCell& cell, double weight);
+  // Sums each cell's weights in the order added, sets ClassProb, and builds
+  // the running sums over the cells with d1 >= 1.
+  void normalise();
+  void clear();
+
+  // The cell for a uniform draw r, or none when r is at or above every sum.
+  std::optional<ClassCell> PickClass(float r) const;
+
+  double TotalWeight() const { return totalWeight_; }
+  double ClassWeight(const ClassCell& cell) const;
+  double ClassProb(const ClassCell& cell) const;
+  // Whether some draw can choose a cell.
+  bool anyProbability() const { return !cumulative_.empty() && cumulative_.back() > 0; }
+
+  struct Entry {
+    ClassCell cell;
+    double weight = 0;       // ClassWeight
+    double probability = 0;  // ClassProb
+  };
+  // Every cell that received weight, in scan order (d1 = 0 cells included).
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  const Entry* find(const ClassCell& cell) const;
+
+  std::vector<Entry> added_;    // one per record, until normalise()
+  std::vector<Entry> entries_;  // one per cell, sorted by cell
+  double totalWeight_ = 0;
+  std::vector<ClassCell> picked_;     // cells that take part, in scan order
+  std::vector<double> cumulative_;    // their running sums of ClassProb
+};
+
+}  // namespace deadwood

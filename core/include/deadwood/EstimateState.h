@@ -1,0 +1,67 @@
+#pragma once
+// The state shared by every routine of the estimate. One per main window; it
+// lives as long as the window and only the simulated piece survives a Start.
+
+#include <cstdint>
+#include <string>
+
+#include "deadwood/ClassTable.h"
+
+namespace deadwood {
+
+// One record of the field data file: a piece the transect crossed.
+struct DebrisRecord {
+  std::string SpeciesCode;  // "Л" deciduous, anything else conifer (UTF-8)
+  double D1 = 0;            // cm, diameter at one end, as written
+  std::int16_t D2 = 0;      // cm, diameter at the other end
+  double PieceLen = 0;      // m
+};
+
+// The simulated piece. Carried over between Starts: an empty draw places the
+// previous piece again.
+struct SimPiece {
+  int Species = 0;     // 1 deciduous, 2 conifer
+  double D1m = 0;      // m, diameter at end 1 (scaled when end 1 is cut)
+  double D2m = 0;      // m, diameter at end 2
+  double SimLen = 0;   // m, length inside the plot after clipping
+  double X1 = 0, Y1 = 0;  // m, end 1 in plot coordinates
+  double X2 = 0, Y2 = 0;  // m, end 2
+};
+
+struct EstimateState {
+  // Parameters, taken once per Start.
+  std::int16_t TransectLen = 0;  // m; also the side of the square plot
+  float DensConifer = 0;         // t/m³, volume to mass, conifer
+  float DensDecid = 0;           // t/m³, volume to mass, deciduous
+  float CarbonFrac = 0;          // mass to carbon
+  std::string DataFileName;
+  bool ToFile = false;           // write the results file
+  std::int16_t RunCount = 0;
+
+  // First pass.
+  std::int64_t RecordCount = 0;  // transect intersections observed in the field
+  double MaxD1 = 0;              // largest D1, then the top D1 class
+  double MaxD2 = 0;              // largest D2, then the top D2 class
+  double MaxLen = 0;             // largest PieceLen, then the top length class
+  DebrisRecord Record;           // the record last read
+
+  // Model 1.
+  double RepFactor = 0;  // plot pieces one intersected piece stands for
+  double Carbon1 = 0;    // t C on the plot, then t C/ha
+  double Pieces1 = 0;    // pieces on the plot
+
+  // Size classes.
+  ClassTable Classes;
+
+  SimPiece Piece;
+
+  // Run sums.
+  std::int64_t Crossings = 0;  // pieces of this run that cross the transect
+  double RunCarbon = 0;        // t C, plot total until scaled per hectare
+  double RunVolume = 0;        // m³, plot total until scaled per hectare
+  double RunSurface = 0;       // m², plot total until scaled per hectare
+  double RunPieces = 0;        // pieces drawn, until scaled per hectare
+  double SumCarbon = 0, SumVolume = 0, SumSurface = 0, SumPieces = 0;  // over runs
+};
+
+}  // namespace deadwood

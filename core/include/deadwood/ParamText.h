@@ -1,0 +1,17 @@
+#pragma once
+// Conversions of the parameter boxes' texts. Either ',' or '.' is the decimal
+// separator whatever the locale, so the comma defaults read everywhere.
+
+#include <cstdint>
+#include <string_view>
+
+#include "deadwood/Window.h"
+
+namespace deadwood {
+
+// A 16-bit whole number, halves rounded to even. Throws Failure naming the box.
+std::int16_t toWhole16(std::string_view text, InputBox box);
+// Rounded once from the decimal text to float. Throws Failure naming the box.
+float toSingle(std::string_view text, InputBox box);
+
+}  // namespace deadwood

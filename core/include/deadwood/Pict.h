@@ -1,0 +1,16 @@
+#pragma once
+#include "deadwood/EstimateState.h"
+#include "deadwood/Random.h"
+#include "deadwood/Window.h"
+
+namespace deadwood {
+
+// Drops the current piece on the plot at a random place and direction,
+// clips it, adds its stock, draws it and counts it when it crosses the transect.
+void Pict(EstimateState& state, Uniform& random, Window& window);
+
+// Clips the piece from end 1 to end 2 to the plot [0, L] × [0, L]. D1m is
+// scaled when end 1 is cut, as if the piece tapered to nothing at end 2.
+void border(EstimateState& state);
+
+}  // namespace deadwood

@@ -1,0 +1,50 @@
+#pragma once
+// The window operations: the one seam between the estimate and any window.
+// The estimate calls nothing else of a window; a window implements these.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace deadwood {
+
+// Input boxes the estimate reads (all on Form1).
+enum class InputBox { Text1, Text2, Text3, Text4, Text5, Text8 };
+
+// Result boxes the estimate writes (all on Form1).
+enum class ResultBox { Text6, Text7, Text9, Text10, Text11, Text12, Text13 };
+
+struct Rgb {
+  int red = 0, green = 0, blue = 0;  // 0..255
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The transect's colour.
+inline constexpr Rgb TransectColour{200, 0, 0};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // Texts are UTF-8.
+  virtual std::string readInput(InputBox box) = 0;
+  virtual bool readCheck() = 0;  // Check1: write the results file
+  virtual void setResult(ResultBox box, const std::string& text) = 0;
+  // Runs the pending window events, then returns. May throw to abandon the
+  // estimate (the program is ending); the estimate closes its files on unwinding.
+  virtual void letEventsRun() = 0;
+
+  // Plot view, in plot units (metres; y grows downward).
+  virtual void setPlotScale(float width, float height) = 0;
+  virtual void clearPlot() = 0;
+  virtual void setRunText(const std::string& text) = 0;
+  virtual void showPlot() = 0;
+  virtual void drawBox(float x1, float y1, float x2, float y2) = 0;
+  // No colour: the foreground colour.
+  virtual void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) = 0;
+};
+
+const char* name(InputBox box);
+const char* name(ResultBox box);
+
+}  // namespace deadwood

@@ -1,0 +1,49 @@
+#pragma once
+// The estimate: one Start reads the parameters from a window, reads the field
+// data file, computes model 1 and the model-2 simulation, and reports the
+// results back through the window operations.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deadwood/EstimateState.h"
+#include "deadwood/Failure.h"
+#include "deadwood/Window.h"
+
+namespace deadwood {
+
+struct StartSettings {
+  // Folder of the data file and the results file, with its trailing separator:
+  // the data file is dataDir + Text4, nothing put between them.
+  std::string dataDir;
+  // Decimal separator of the result texts and the results file (the user's locale).
+  std::string decimalSeparator = ",";
+  // Generator seed; without one it comes from the time of day.
+  std::optional<std::uint32_t> seed;
+};
+
+// One simulation run's values, as the results file line holds them.
+struct RunRecord {
+  double carbon = 0;   // t C/ha
+  double volume = 0;   // m³/ha
+  double surface = 0;  // m²/ha
+  double pieces = 0;   // pieces/ha
+  std::int64_t drawn = 0;  // pieces drawn in the run
+};
+
+// What a Start leaves beside the window's boxes, for batch use.
+struct StartReport {
+  std::uint32_t seed = 0;
+  std::vector<RunRecord> runs;
+};
+
+// Data file location when none is configured: ORVE/debris/ in the user's home
+// folder (C://ORVE/debris/ on Windows).
+std::string defaultDataDir();
+
+// Throws Failure on bad parameters or data; the files are closed on every path.
+StartReport Start(EstimateState& state, Window& window, const StartSettings& settings);
+
+}  // namespace deadwood

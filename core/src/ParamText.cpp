@@ -1,0 +1,95 @@
+#include "deadwood/ParamText.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "deadwood/Failure.h"
+
+namespace deadwood {
+namespace {
+
+const char* caption(InputBox box) {
+  switch (box) {
+    case InputBox::Text1: return "Длина трансекты";
+    case InputBox::Text2: return "коэффициент для хвойного сухостоя";
+    case InputBox::Text3: return "коэффициент для лиственного сухостоя";
+    case InputBox::Text4: return "Файл данных";
+    case InputBox::Text5: return "Количество прогонов";
+    case InputBox::Text8: return "коэффициент пересчета в углерод";
+  }
+  return "";
+}
+
+[[noreturn]] void refuse(InputBox box, std::string_view text, const char* what) {
+  throw Failure(std::string("Поле ") + name(box) + " («" + caption(box) + "»): \"" + std::string(text) +
+                "\" " + what);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the written form and returns it with '.' as the separator and no
+// leading '+' (from_chars takes neither a comma nor a plus).
+std::string normalise(std::string_view text, InputBox box) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  std::string_view t = text.substr(first, last - first);
+
+  std::string out;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    if (t[i] == '-') out += '-';
+    ++i;
+  }
+  int digits = 0;
+  bool separator = false;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    if (isDigit(c)) {
+      ++digits;
+      out += c;
+    } else if ((c == ',' || c == '.') && !separator) {
+      separator = true;
+      out += '.';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) refuse(box, text, "не является числом");
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    out += 'e';
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) out += t[i++];
+    int expDigits = 0;
+    for (; i < t.size() && isDigit(t[i]); ++i, ++expDigits) out += t[i];
+    if (expDigits == 0) refuse(box, text, "не является числом");
+  }
+  if (i != t.size()) refuse(box, text, "не является числом");
+  return out;
+}
+
+}  // namespace
+
+std::int16_t toWhole16(std::string_view text, InputBox box) {
+  std::string n = normalise(text, box);
+  double value = 0;
+  auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+  if (ec == std::errc::result_out_of_range) refuse(box, text, "вне диапазона целых чисел -32768..32767");
+  if (ec != std::errc() || end != n.data() + n.size()) refuse(box, text, "не является числом");
+  double whole = std::nearbyint(value);  // halves to even in the default rounding mode
+  if (!(whole >= -32768 && whole <= 32767)) refuse(box, text, "вне диапазона целых чисел -32768..32767");
+  return static_cast<std::int16_t>(whole);
+}
+
+float toSingle(std::string_view text, InputBox box) {
+  std::string n = normalise(text, box);
+  float value = 0;
+  auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+  if (ec == std::errc::result_out_of_range) refuse(box, text, "вне диапазона чисел одинарной точности");
+  if (ec != std::errc() || end != n.data() + n.size()) refuse(box, text, "не является числом");
+  return value;
+}
+
+}  // namespace deadwood

@@ -1,0 +1,204 @@
+#include "deadwood/Pict.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "deadwood/Carbon.h"
+#include "deadwood/Constants.h"
+
+namespace deadwood {
+namespace {
+
+struct Segment {
+  double X1, Y1, X2, Y2, D1m, SimLen;
+};
+
+double len(const Segment& s) {
+  const double dx = s.X1 - s.X2;
+  const double dy = s.Y1 - s.Y2;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+bool finite(const Segment& s) {
+  return std::isfinite(s.X1) && std::isfinite(s.Y1) && std::isfinite(s.X2) && std::isfinite(s.Y2) &&
+         std::isfinite(s.D1m) && std::isfinite(s.SimLen);
+}
+
+// The line through the ends as y = a·x + b, computed once per stage.
+// Returns false where the form has no value.
+bool slopeIntercept(const Segment& s, double& a, double& b, bool& aDefined) {
+  if (s.X1 == s.X2) return false;
+  b = (s.X1 * s.Y2 - s.Y1 * s.X2) / (s.X1 - s.X2);
+  aDefined = s.X1 != 0;
+  a = aDefined ? (s.Y1 - b) / s.X1 : std::numeric_limits<double>::quiet_NaN();
+  return std::isfinite(b);
+}
+
+// Cuts at x = 0 and y = 0 by the slope-intercept formulas; false where they fail.
+bool lowEdgesBySlope(Segment& s) {
+  double a, b;
+  bool aDefined;
+  if (!slopeIntercept(s, a, b, aDefined)) return false;
+  auto xAtZeroY = [&](double& x) {
+    if (!aDefined || a == 0 || !std::isfinite(a)) return false;
+    x = -b / a;
+    return true;
+  };
+  if (s.X1 < 0) {
+    s.D1m = s.X2 * s.D1m / (s.X2 - s.X1);
+    s.X1 = 0;
+    s.Y1 = b;
+    s.SimLen = len(s);
+  }
+  if (s.X2 < 0) {
+    s.X2 = 0;
+    s.Y2 = b;
+    s.SimLen = len(s);
+  }
+  if (s.Y1 < 0) {
+    s.D1m = s.Y2 * s.D1m / (s.Y2 - s.Y1);
+    s.Y1 = 0;
+    if (!xAtZeroY(s.X1)) return false;
+    s.SimLen = len(s);
+  }
+  if (s.Y2 < 0) {
+    s.Y2 = 0;
+    if (!xAtZeroY(s.X2)) return false;
+    s.SimLen = len(s);
+  }
+  return finite(s);
+}
+
+// Cuts at x = L and y = L by the slope-intercept formulas; false where they fail.
+bool highEdgesBySlope(Segment& s, double L) {
+  double a, b;
+  bool aDefined;
+  if (!slopeIntercept(s, a, b, aDefined)) return false;
+  const bool aUsable = aDefined && std::isfinite(a);
+  if (s.X1 > L) {
+    if (!aUsable) return false;
+    s.D1m = (L - s.X2) * s.D1m / (s.X1 - s.X2);
+    s.X1 = L;
+    s.Y1 = L * a + b;
+    s.SimLen = len(s);
+  }
+  if (s.X2 > L) {
+    if (!aUsable) return false;
+    s.X2 = L;
+    s.Y2 = L * a + b;
+    s.SimLen = len(s);
+  }
+  if (s.Y1 > L) {
+    if (!aUsable || a == 0) return false;
+    s.D1m = (L - s.Y2) * s.D1m / (s.Y1 - s.Y2);
+    s.Y1 = L;
+    s.X1 = (L - b) / a;
+    s.SimLen = len(s);
+  }
+  if (s.Y2 > L) {
+    if (!aUsable || a == 0) return false;
+    s.Y2 = L;
+    s.X2 = (L - b) / a;
+    s.SimLen = len(s);
+  }
+  return finite(s);
+}
+
+// The same cut in parametric form, for where the slope-intercept form has no
+// value: keeps the part of the segment with lo <= x, y (low) or x, y <= hi.
+void edgesByParameter(Segment& s, bool low, double edge) {
+  const double dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
+  double t0 = 0, t1 = 1;
+  auto clip = [&](double start, double delta) {
+    const bool outside1 = low ? start < edge : start > edge;
+    const bool outside2 = low ? start + delta < edge : start + delta > edge;
+    if (!outside1 && !outside2) return;
+    if (delta == 0) {
+      t0 = 1, t1 = 0;  // wholly outside
+      return;
+    }
+    const double t = (edge - start) / delta;
+    if (outside1) t0 = std::max(t0, t);
+    if (outside2) t1 = std::min(t1, t);
+  };
+  clip(s.X1, dx);
+  clip(s.Y1, dy);
+  if (t0 == 0 && t1 == 1) return;
+  if (t0 > t1) t0 = t1 = std::clamp(t0, 0.0, 1.0);
+  auto at = [&](double t, double& x, double& y) {
+    x = s.X1 + t * dx;
+    y = s.Y1 + t * dy;
+    // The cut end lies on the edge exactly.
+    x = low ? std::max(x, edge) : std::min(x, edge);
+    y = low ? std::max(y, edge) : std::min(y, edge);
+  };
+  double x1 = s.X1, y1 = s.Y1, x2 = s.X2, y2 = s.Y2;
+  if (t0 > 0) at(t0, x1, y1);
+  if (t1 < 1) at(t1, x2, y2);
+  if (t0 > 0) s.D1m = s.D1m * (1 - t0);  // tapers linearly to nothing at end 2
+  s.X1 = x1, s.Y1 = y1, s.X2 = x2, s.Y2 = y2;
+  s.SimLen = len(s);
+}
+
+}  // namespace
+
+void border(EstimateState& st) {
+  SimPiece& p = st.Piece;
+  const double L = st.TransectLen;
+  Segment s{p.X1, p.Y1, p.X2, p.Y2, p.D1m, p.SimLen};
+
+  if (s.X1 < 0 || s.X2 < 0 || s.Y1 < 0 || s.Y2 < 0) {
+    Segment bySlope = s;
+    if (lowEdgesBySlope(bySlope))
+      s = bySlope;
+    else
+      edgesByParameter(s, true, 0);
+  }
+  if (s.X1 > L || s.X2 > L || s.Y1 > L || s.Y2 > L) {
+    Segment bySlope = s;
+    if (highEdgesBySlope(bySlope, L))
+      s = bySlope;
+    else
+      edgesByParameter(s, false, L);
+  }
+  p.X1 = s.X1, p.Y1 = s.Y1, p.X2 = s.X2, p.Y2 = s.Y2, p.D1m = s.D1m, p.SimLen = s.SimLen;
+}
+
+void Pict(EstimateState& st, Uniform& random, Window& window) {
+  const float Lf = st.TransectLen;
+  const double half = static_cast<double>(st.TransectLen) / 2;
+  SimPiece& p = st.Piece;
+
+  window.drawBox(0, 0, Lf, Lf);
+  window.drawLine(static_cast<float>(half), 0, static_cast<float>(half), Lf, TransectColour);
+
+  // End 1 is a single-precision product, so it always lies inside the plot.
+  const float rx = random.next();
+  const float ry = random.next();
+  p.X1 = rx * Lf;
+  p.Y1 = ry * Lf;
+  const double theta = static_cast<double>(random.next()) * TwoPi;
+  p.X2 = p.X1 + p.SimLen * std::cos(theta);
+  p.Y2 = p.Y1 + p.SimLen * std::sin(theta);
+
+  border(st);
+  Carbon(st);
+
+  // Only moves the tick to the other end; stock and crossing stay the same.
+  if (random.next() > 0.5f) {
+    std::swap(p.X1, p.X2);
+    std::swap(p.Y1, p.Y2);
+  }
+  const double tick = theta - Pi / 2;
+  window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1),
+                  static_cast<float>(p.X1 + p.D1m * std::cos(tick)), static_cast<float>(p.Y1 + p.D1m * std::sin(tick)),
+                  std::nullopt);
+  window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1), static_cast<float>(p.X2),
+                  static_cast<float>(p.Y2), std::nullopt);
+
+  if ((p.X1 < half && p.X2 > half) || (p.X1 > half && p.X2 < half)) st.Crossings = st.Crossings + 1;
+}
+
+}  // namespace deadwood

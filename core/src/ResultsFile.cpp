@@ -1,0 +1,61 @@
+#include "deadwood/ResultsFile.h"
+
+#include "deadwood/Failure.h"
+#include "deadwood/NumberFormat.h"
+#include "deadwood/Utf8Path.h"
+
+namespace deadwood {
+namespace {
+
+constexpr int ZoneWidth = 14;  // print zones start at columns 1, 15, 29, …
+
+std::size_t columns(const std::string& utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string ResultsFile::layoutLine(const std::string (&items)[4]) {
+  std::string line = "   ";  // the spacing item
+  std::size_t used = 3;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      // The next zone that leaves at least one blank before the item.
+      std::size_t start = 0;  // 0-based column of the zone
+      while (start < used + 1) start += ZoneWidth;
+      line.append(start - used, ' ');
+      used = start;
+    }
+    line += items[i];
+    used += columns(items[i]);
+  }
+  return line;
+}
+
+std::string ResultsFile::numberItem(double value, const std::string& decimalSeparator) {
+  std::string text = formatGeneral(value, decimalSeparator);
+  return text.starts_with('-') ? text : " " + text;
+}
+
+ResultsFile::ResultsFile(std::string path, std::string decimalSeparator)
+    : path_(std::move(path)), decimalSeparator_(std::move(decimalSeparator)) {
+  out_.open(utf8Path(path_), std::ios::binary | std::ios::trunc);
+  if (!out_) throw Failure("Не удалось создать файл результатов " + path_);
+  writeLine({"Carbon_(t/ha)  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)", "Snag_Number"});
+}
+
+void ResultsFile::writeRun(double carbon, double volume, double surface, double pieces) {
+  writeLine({numberItem(carbon, decimalSeparator_), numberItem(volume, decimalSeparator_),
+             numberItem(surface, decimalSeparator_), numberItem(pieces, decimalSeparator_)});
+}
+
+void ResultsFile::writeLine(const std::string (&items)[4]) {
+  out_ << layoutLine(items) << "\r\n";
+  out_.flush();
+  if (!out_) throw Failure("Ошибка записи в файл результатов " + path_);
+}
+
+}  // namespace deadwood

@@ -1,0 +1,201 @@
+#include <cmath>
+#include <optional>
+
+#include "deadwood/DataFile.h"
+#include "deadwood/Mathem.h"
+#include "deadwood/NumberFormat.h"
+#include "deadwood/ParamText.h"
+#include "deadwood/Pict.h"
+#include "deadwood/Random.h"
+#include "deadwood/ResultsFile.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood {
+namespace {
+
+// Class indices are whole numbers held exactly; beyond 2^53 cm or m they would not be.
+constexpr double LargestClass = 9007199254740992.0;
+
+class Estimate {
+ public:
+  Estimate(EstimateState& st, Window& window, const StartSettings& settings)
+      : st_(st), window_(window), settings_(settings) {}
+
+  StartReport run() {
+    parametersAndFirstPass();
+    classTable();
+    resultsFile();
+    runs();
+    return std::move(report_);
+  }
+
+ private:
+  std::string format(double value) const { return formatGeneral(value, settings_.decimalSeparator); }
+
+  void readRecord(DataFile& file) {
+    file.readRecord(st_.Record);
+    // Model 1 divides by the length.
+    if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
+  }
+
+  void parametersAndFirstPass() {
+    st_.TransectLen = toWhole16(window_.readInput(InputBox::Text1), InputBox::Text1);
+    // 0 would divide by zero; a negative plot has no meaning and may never fill.
+    if (st_.TransectLen < 1)
+      throw Failure("Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано " +
+                    std::to_string(st_.TransectLen));
+    const float scale = static_cast<float>(st_.TransectLen + 2);
+    window_.setPlotScale(scale, scale);
+
+    st_.DensConifer = toSingle(window_.readInput(InputBox::Text2), InputBox::Text2);
+    st_.DensDecid = toSingle(window_.readInput(InputBox::Text3), InputBox::Text3);
+    st_.CarbonFrac = toSingle(window_.readInput(InputBox::Text8), InputBox::Text8);
+
+    report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
+    random_.seed(report_.seed);
+
+    st_.Carbon1 = 0;
+    st_.RepFactor = 0;
+    st_.Pieces1 = 0;
+
+    st_.DataFileName = window_.readInput(InputBox::Text4);
+    dataPath_ = settings_.dataDir + st_.DataFileName;
+
+    DataFile file(dataPath_);
+    readRecord(file);
+    st_.MaxD1 = st_.Record.D1;
+    st_.MaxD2 = st_.Record.D2;
+    st_.MaxLen = st_.Record.PieceLen;
+    Mathem(st_);
+    st_.RecordCount = 1;
+    while (!file.atEnd()) {
+      st_.RecordCount = st_.RecordCount + 1;
+      readRecord(file);
+      Mathem(st_);
+      if (st_.MaxD1 < st_.Record.D1) st_.MaxD1 = st_.Record.D1;
+      if (st_.MaxD2 < st_.Record.D2) st_.MaxD2 = st_.Record.D2;
+      if (st_.MaxLen < st_.Record.PieceLen) st_.MaxLen = st_.Record.PieceLen;
+    }
+    // The added 1 leaves room for the ceiling class of the longest piece.
+    st_.MaxD1 = std::floor(st_.MaxD1) + 1;
+    st_.MaxD2 = std::floor(st_.MaxD2) + 1;
+    st_.MaxLen = std::floor(st_.MaxLen) + 1;
+
+    const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
+    st_.Carbon1 = (st_.Carbon1 * 10000) / L2;
+    window_.setResult(ResultBox::Text10, format(st_.Carbon1));
+  }
+
+  void classTable() {
+    st_.Classes.clear();
+    DataFile file(dataPath_);
+    for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
+      file.readRecord(st_.Record);
+      const DebrisRecord& rec = st_.Record;
+      const int s = rec.SpeciesCode == "Л" ? 1 : 2;
+      st_.Piece.Species = s;
+
+      // The first whole number k in 1..MaxLen with PieceLen <= k.
+      if (st_.MaxLen < 1)
+        throw Failure(file.where() + ", поле PieceLen: нет класса длины, все длины отрицательны (" +
+                      format(rec.PieceLen) + ")");
+      const double k = rec.PieceLen <= 1 ? 1 : std::ceil(rec.PieceLen);
+      if (!(k <= st_.MaxLen) || k > LargestClass)
+        throw Failure(file.where() + ", поле PieceLen: " + format(rec.PieceLen) + " вне таблицы классов");
+      const double w = 50 / k;
+
+      const double d1 = std::nearbyint(rec.D1);  // halves to even
+      if (d1 < 0)
+        throw Failure(file.where() + ", поле D1: " + format(rec.D1) +
+                      " меньше -0.5, класс диаметра вне таблицы");
+      if (d1 > LargestClass) throw Failure(file.where() + ", поле D1: " + format(rec.D1) + " вне таблицы классов");
+      if (rec.D2 < 0)
+        throw Failure(file.where() + ", поле D2: " + std::to_string(rec.D2) +
+                      " отрицательно, класс диаметра вне таблицы");
+
+      st_.Classes.add(ClassCell{s, static_cast<std::int64_t>(d1), rec.D2, static_cast<std::int64_t>(k)}, w);
+    }
+    st_.Classes.normalise();
+    // Otherwise no draw ever chooses a piece and a run cannot end.
+    if (!st_.Classes.anyProbability())
+      throw Failure("Файл данных " + dataPath_ +
+                    ": ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего");
+  }
+
+  void resultsFile() {
+    st_.ToFile = window_.readCheck();
+    if (st_.ToFile) results_.emplace(settings_.dataDir + "Carbon_" + st_.DataFileName, settings_.decimalSeparator);
+  }
+
+  void runs() {
+    st_.RunCount = toWhole16(window_.readInput(InputBox::Text5), InputBox::Text5);
+    // 0 would divide by zero; a negative count would show zero deadwood as a result.
+    if (st_.RunCount < 1)
+      throw Failure("Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано " +
+                    std::to_string(st_.RunCount));
+
+    // A Start that failed or was abandoned mid-run leaves its run sums behind.
+    st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
+    st_.SumCarbon = st_.SumVolume = st_.SumSurface = st_.SumPieces = 0;
+    report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
+
+    const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
+    SimPiece& p = st_.Piece;
+    for (int i = 1; i <= st_.RunCount; ++i) {
+      st_.Crossings = 0;
+      window_.clearPlot();
+      window_.setRunText(std::to_string(i));
+      while (st_.Crossings < st_.RecordCount) {
+        window_.letEventsRun();
+        st_.RunPieces = st_.RunPieces + 1;
+        const float r = random_.next();
+        // An empty draw places the previous piece again, as it was left.
+        if (const auto cell = st_.Classes.PickClass(r)) {
+          p.Species = cell->s;
+          p.D1m = static_cast<double>(cell->d1) / 100;
+          p.D2m = static_cast<double>(cell->d2) / 100;
+          p.SimLen = static_cast<double>(cell->k);
+        }
+        window_.showPlot();
+        Pict(st_, random_, window_);
+      }
+      const auto drawn = static_cast<std::int64_t>(st_.RunPieces);
+      st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
+      st_.RunVolume = (st_.RunVolume * 10000) / L2;
+      st_.RunSurface = (st_.RunSurface * 10000) / L2;
+      st_.RunPieces = (st_.RunPieces * 10000) / L2;
+      if (results_) results_->writeRun(st_.RunCarbon, st_.RunVolume, st_.RunSurface, st_.RunPieces);
+      st_.SumCarbon = st_.SumCarbon + st_.RunCarbon;
+      st_.SumVolume = st_.SumVolume + st_.RunVolume;
+      st_.SumSurface = st_.SumSurface + st_.RunSurface;
+      st_.SumPieces = st_.SumPieces + st_.RunPieces;
+      report_.runs.push_back(RunRecord{st_.RunCarbon, st_.RunVolume, st_.RunSurface, st_.RunPieces, drawn});
+      st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
+    }
+
+    const double n = st_.RunCount;
+    window_.setResult(ResultBox::Text6, format(st_.SumCarbon / n));
+    window_.setResult(ResultBox::Text12, format(st_.SumVolume / n));
+    window_.setResult(ResultBox::Text13, format(st_.SumSurface / n));
+    window_.setResult(ResultBox::Text7, format(std::floor(st_.SumPieces / n)));
+    window_.setResult(ResultBox::Text11, format(std::floor(st_.Pieces1 * (10000 / L2))));
+    window_.setResult(ResultBox::Text9, std::to_string(st_.RecordCount));
+    results_.reset();
+  }
+
+  EstimateState& st_;
+  Window& window_;
+  const StartSettings& settings_;
+  StartReport report_;
+  Uniform random_;
+  std::string dataPath_;
+  std::optional<ResultsFile> results_;
+};
+
+}  // namespace
+
+StartReport Start(EstimateState& state, Window& window, const StartSettings& settings) {
+  return Estimate(state, window, settings).run();
+}
+
+}  // namespace deadwood

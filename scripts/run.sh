@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, puts the example data in place and starts
+# the program (the batch front end where there is no display).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+datadir="$HOME/ORVE/debris"
+mkdir -p "$datadir"
+[ -e "$datadir/test.txt" ] || cp "$root/examples/test.txt" "$datadir/test.txt"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$root/build/app/deadwood" ]; then
+  exec "$root/build/app/deadwood"
+fi
+echo "Нет дисплея (DISPLAY и WAYLAND_DISPLAY не заданы): считаю пример без окна, программой deadwood-cli."
+echo "No display: running deadwood-cli on the example instead of the window."
+exec "$root/build/cli/deadwood-cli" "$datadir/test.txt"

@@ -1,0 +1,54 @@
+#pragma once
+// A window for tests: input texts and the check state are set beforehand,
+// every call the estimate makes is recorded in order.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deadwood/Window.h"
+
+namespace deadwood::testing {
+
+struct Call {
+  std::string op;           // "scale", "clear", "runText", "show", "box", "line", "events", "result"
+  std::string text;         // run text, result box name and text
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::optional<Rgb> colour;
+};
+
+class RecordingWindow : public Window {
+ public:
+  std::map<InputBox, std::string> inputs{{InputBox::Text1, "100"}, {InputBox::Text2, "0,492"},
+                                         {InputBox::Text3, "0,361"}, {InputBox::Text4, "test.txt"},
+                                         {InputBox::Text5, "1"},     {InputBox::Text8, "0,5"}};
+  bool check = false;
+  std::map<ResultBox, std::string> results;
+  std::vector<Call> calls;
+  bool recordDrawing = true;  // off for long runs
+
+  std::string readInput(InputBox box) override { return inputs.at(box); }
+  bool readCheck() override { return check; }
+  void setResult(ResultBox box, const std::string& text) override {
+    results[box] = text;
+    calls.push_back({"result", std::string(name(box)) + "=" + text});
+  }
+  void letEventsRun() override {
+    if (recordDrawing) calls.push_back({"events"});
+  }
+  void setPlotScale(float w, float h) override { calls.push_back({"scale", "", w, h}); }
+  void clearPlot() override { calls.push_back({"clear"}); }
+  void setRunText(const std::string& t) override { calls.push_back({"runText", t}); }
+  void showPlot() override {
+    if (recordDrawing) calls.push_back({"show"});
+  }
+  void drawBox(float x1, float y1, float x2, float y2) override {
+    if (recordDrawing) calls.push_back({"box", "", x1, y1, x2, y2});
+  }
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override {
+    if (recordDrawing) calls.push_back({"line", "", x1, y1, x2, y2, colour});
+  }
+};
+
+}  // namespace deadwood::testing
