@@ -15,6 +15,7 @@ struct DebrisRecord {
   double D1 = 0;            // cm, diameter at one end, as written
   std::int16_t D2 = 0;      // cm, diameter at the other end
   double PieceLen = 0;      // m
+  friend bool operator==(const DebrisRecord&, const DebrisRecord&) = default;
 };
 
 // The simulated piece. Carried over between Starts: an empty draw places the

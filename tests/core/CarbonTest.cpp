@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "deadwood/Carbon.h"
+#include "deadwood/Constants.h"
+
+namespace deadwood {
+namespace {
+
+struct Stock {
+  int species;
+  double d1m, d2m, len;
+  double carbon, volume, surface;
+};
+
+class CarbonStock : public ::testing::TestWithParam<Stock> {};
+
+TEST_P(CarbonStock, AddsTheClippedPiecesStock) {
+  const Stock& c = GetParam();
+  EstimateState st;
+  st.DensConifer = 0.492f;
+  st.DensDecid = 0.361f;
+  st.CarbonFrac = 0.5f;
+  st.Piece.Species = c.species;
+  st.Piece.D1m = c.d1m;
+  st.Piece.D2m = c.d2m;
+  st.Piece.SimLen = c.len;
+  Carbon(st);
+  EXPECT_NEAR(st.RunCarbon, c.carbon, 5e-11);
+  EXPECT_NEAR(st.RunVolume, c.volume, 5e-10);
+  EXPECT_NEAR(st.RunSurface, c.surface, 5e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarbonStock,
+    ::testing::Values(
+        // With the single-precision 0.492; the double would give 0.0386415896.
+        Stock{2, 0.2, 0.2, 5, 0.0386415907, 0.157079633, 3.14159265},
+        Stock{1, 0.2, 0.2, 5, 0.0283528738, 0.157079633, 3.14159265},
+        Stock{0, 0.2, 0.2, 5, 0.0386415907, 0.157079633, 3.14159265},  // never set: conifer
+        Stock{2, 0.2, 0.2, 0, 0, 0, 0},
+        // A cone tapering to a point: SimLen · π · (D1m/2)² / 3.
+        Stock{2, 0.3, 0, 6, 6 * Pi * 0.0225 / 3 * 0.5 * 0.49200001358985901, 6 * Pi * 0.0225 / 3, Pi * 0.15 * 6}));
+
+TEST(Carbon, AccumulatesExactlyInWrittenOrder) {
+  EstimateState st;
+  st.DensConifer = 0.492f;
+  st.CarbonFrac = 0.5f;
+  st.Piece = {2, 0.2, 0.2, 5};
+  Carbon(st);
+  const double S = ((0.1 * 0.1) + (0.2 * 0.2) / 4) + (0.1 * 0.1);
+  EXPECT_EQ(st.RunCarbon, Pi * S * 5 * 0.5 * static_cast<double>(0.492f) / 3);
+  EXPECT_EQ(st.RunVolume, Pi * S * 5 / 3);
+  EXPECT_EQ(st.RunSurface, Pi * 0.2 * 5);
+}
+
+}  // namespace
+}  // namespace deadwood

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "deadwood/Constants.h"
+#include "deadwood/Mathem.h"
+#include "deadwood/NumberFormat.h"
+
+namespace deadwood {
+namespace {
+
+EstimateState withDefaults() {
+  EstimateState st;
+  st.TransectLen = 100;
+  st.DensConifer = 0.492f;
+  st.DensDecid = 0.361f;
+  st.CarbonFrac = 0.5f;
+  return st;
+}
+
+struct Share {
+  const char* species;
+  double d1;
+  std::int16_t d2;
+  double len;
+  const char* carbon;  // t C, the record's share, in 15 significant digits
+  double pieces;  // its RepFactor
+};
+
+class MathemShare : public ::testing::TestWithParam<Share> {};
+
+TEST_P(MathemShare, AddsTheRecordsCarbonAndPieces) {
+  const Share& c = GetParam();
+  EstimateState st = withDefaults();
+  st.Record = {c.species, c.d1, c.d2, c.len};
+  Mathem(st);
+  EXPECT_EQ(formatGeneral(st.Carbon1, "."), c.carbon);
+  EXPECT_EQ(st.Pieces1, c.pieces);
+  EXPECT_EQ(st.RepFactor, c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MathemShare,
+    ::testing::Values(
+        // The single-precision 0.361 enters widened; the double 0.361 would give 0.890280234137543.
+        Share{"Л", 20, 20, 5, "0.890280237665399", 31.4},
+        Share{"Х", 20, 20, 5, "1.21334594818408", 31.4},
+        Share{"л", 20, 20, 5, "1.21334594818408", 31.4},  // lower case is conifer
+        Share{" Л", 20, 20, 5, "1.21334594818408", 31.4},
+        Share{"Л", 0, 0, 5, "0", 31.4}));  // no wood, but the piece counts
+
+TEST(Mathem, LengthCancelsFromCarbonButNotFromPieces) {
+  EstimateState a = withDefaults(), b = withDefaults();
+  a.Record = {"Л", 30, 12, 2};
+  b.Record = {"Л", 30, 12, 8};
+  Mathem(a);
+  Mathem(b);
+  EXPECT_NEAR(a.Carbon1, b.Carbon1, 1e-15);
+  EXPECT_EQ(a.Pieces1, 4 * b.Pieces1);
+}
+
+TEST(Mathem, TreatsAZeroD2AsACone) {
+  EstimateState st = withDefaults();
+  st.Record = {"Л", 20, 0, 4};
+  Mathem(st);
+  const double S = 0.1 * 0.1;  // (D1/200)²
+  EXPECT_EQ(st.Carbon1, 39.25 * (Pi * S) * 4 * 0.5 * 0.36100000143051147 / 3);
+}
+
+TEST(Mathem, SumsOverRecords) {
+  EstimateState st = withDefaults();
+  st.Record = {"Л", 20, 20, 5};
+  Mathem(st);
+  st.Record = {"Х", 20, 20, 5};
+  Mathem(st);
+  EXPECT_EQ(formatGeneral(st.Carbon1, "."), "2.10362618584948");
+  EXPECT_EQ(st.Pieces1, 62.8);
+}
+
+}  // namespace
+}  // namespace deadwood
