@@ -198,7 +198,12 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1), static_cast<float>(p.X2),
                   static_cast<float>(p.Y2), std::nullopt);
 
-  if ((p.X1 < half && p.X2 > half) || (p.X1 > half && p.X2 < half)) st.Crossings = st.Crossings + 1;
+  if (crossesTransect(p, st.TransectLen)) st.Crossings = st.Crossings + 1;
+}
+
+bool crossesTransect(const SimPiece& p, std::int16_t transectLen) {
+  const double half = static_cast<double>(transectLen) / 2;
+  return (p.X1 < half && p.X2 > half) || (p.X1 > half && p.X2 < half);
 }
 
 }  // namespace deadwood

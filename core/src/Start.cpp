@@ -13,9 +13,6 @@
 namespace deadwood {
 namespace {
 
-// Class indices are whole numbers held exactly; beyond 2^53 cm or m they would not be.
-constexpr double LargestClass = 9007199254740992.0;
-
 class Estimate {
  public:
   Estimate(EstimateState& st, Window& window, const StartSettings& settings)
@@ -91,29 +88,9 @@ class Estimate {
     DataFile file(dataPath_);
     for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
       file.readRecord(st_.Record);
-      const DebrisRecord& rec = st_.Record;
-      const int s = rec.SpeciesCode == "Л" ? 1 : 2;
-      st_.Piece.Species = s;
-
-      // The first whole number k in 1..MaxLen with PieceLen <= k.
-      if (st_.MaxLen < 1)
-        throw Failure(file.where() + ", поле PieceLen: нет класса длины, все длины отрицательны (" +
-                      format(rec.PieceLen) + ")");
-      const double k = rec.PieceLen <= 1 ? 1 : std::ceil(rec.PieceLen);
-      if (!(k <= st_.MaxLen) || k > LargestClass)
-        throw Failure(file.where() + ", поле PieceLen: " + format(rec.PieceLen) + " вне таблицы классов");
-      const double w = 50 / k;
-
-      const double d1 = std::nearbyint(rec.D1);  // halves to even
-      if (d1 < 0)
-        throw Failure(file.where() + ", поле D1: " + format(rec.D1) +
-                      " меньше -0.5, класс диаметра вне таблицы");
-      if (d1 > LargestClass) throw Failure(file.where() + ", поле D1: " + format(rec.D1) + " вне таблицы классов");
-      if (rec.D2 < 0)
-        throw Failure(file.where() + ", поле D2: " + std::to_string(rec.D2) +
-                      " отрицательно, класс диаметра вне таблицы");
-
-      st_.Classes.add(ClassCell{s, static_cast<std::int64_t>(d1), rec.D2, static_cast<std::int64_t>(k)}, w);
+      const RecordClass rc = classOf(st_.Record, st_.MaxLen, file.where());
+      st_.Piece.Species = rc.cell.s;
+      st_.Classes.add(rc.cell, rc.weight);
     }
     st_.Classes.normalise();
     // Otherwise no draw ever chooses a piece and a run cannot end.

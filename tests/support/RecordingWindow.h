@@ -12,10 +12,14 @@
 namespace deadwood::testing {
 
 struct Call {
-  std::string op;           // "scale", "clear", "runText", "show", "box", "line", "events", "result"
-  std::string text;         // run text, result box name and text
+  std::string op;    // "scale", "clear", "runText", "show", "box", "line", "events", "result"
+  std::string text;  // run text; result box name "=" text
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::optional<Rgb> colour;
+
+  explicit Call(std::string o, std::string t = {}, float ax = 0, float ay = 0, float bx = 0, float by = 0,
+                std::optional<Rgb> c = std::nullopt)
+      : op(std::move(o)), text(std::move(t)), x1(ax), y1(ay), x2(bx), y2(by), colour(c) {}
 };
 
 class RecordingWindow : public Window {
@@ -32,22 +36,22 @@ class RecordingWindow : public Window {
   bool readCheck() override { return check; }
   void setResult(ResultBox box, const std::string& text) override {
     results[box] = text;
-    calls.push_back({"result", std::string(name(box)) + "=" + text});
+    calls.push_back(Call{"result", std::string(name(box)) + "=" + text});
   }
   void letEventsRun() override {
-    if (recordDrawing) calls.push_back({"events"});
+    if (recordDrawing) calls.push_back(Call{"events"});
   }
-  void setPlotScale(float w, float h) override { calls.push_back({"scale", "", w, h}); }
-  void clearPlot() override { calls.push_back({"clear"}); }
-  void setRunText(const std::string& t) override { calls.push_back({"runText", t}); }
+  void setPlotScale(float w, float h) override { calls.push_back(Call{"scale", "", w, h}); }
+  void clearPlot() override { calls.push_back(Call{"clear"}); }
+  void setRunText(const std::string& t) override { calls.push_back(Call{"runText", t}); }
   void showPlot() override {
-    if (recordDrawing) calls.push_back({"show"});
+    if (recordDrawing) calls.push_back(Call{"show"});
   }
   void drawBox(float x1, float y1, float x2, float y2) override {
-    if (recordDrawing) calls.push_back({"box", "", x1, y1, x2, y2});
+    if (recordDrawing) calls.push_back(Call{"box", "", x1, y1, x2, y2});
   }
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override {
-    if (recordDrawing) calls.push_back({"line", "", x1, y1, x2, y2, colour});
+    if (recordDrawing) calls.push_back(Call{"line", "", x1, y1, x2, y2, colour});
   }
 };
 

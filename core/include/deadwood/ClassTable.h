@@ -11,7 +11,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "deadwood/DebrisRecord.h"
 
 namespace deadwood {
 
@@ -22,6 +25,14 @@ struct ClassCell {
   std::int64_t k = 0;   // m, length class
   friend auto operator<=>(const ClassCell&, const ClassCell&) = default;
 };
+
+// The cell of a record and its weight 50 / k. maxLen is the top length class;
+// where names the record in the Failure for a class outside the table.
+struct RecordClass {
+  ClassCell cell;
+  double weight = 0;
+};
+RecordClass classOf(const DebrisRecord& record, double maxLen, const std::string& where);
 
 class ClassTable {
  public:

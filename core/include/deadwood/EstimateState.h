@@ -6,17 +6,9 @@
 #include <string>
 
 #include "deadwood/ClassTable.h"
+#include "deadwood/DebrisRecord.h"
 
 namespace deadwood {
-
-// One record of the field data file: a piece the transect crossed.
-struct DebrisRecord {
-  std::string SpeciesCode;  // "Л" deciduous, anything else conifer (UTF-8)
-  double D1 = 0;            // cm, diameter at one end, as written
-  std::int16_t D2 = 0;      // cm, diameter at the other end
-  double PieceLen = 0;      // m
-  friend bool operator==(const DebrisRecord&, const DebrisRecord&) = default;
-};
 
 // The simulated piece. Carried over between Starts: an empty draw places the
 // previous piece again.

@@ -13,4 +13,7 @@ void Pict(EstimateState& state, Uniform& random, Window& window);
 // scaled when end 1 is cut, as if the piece tapered to nothing at end 2.
 void border(EstimateState& state);
 
+// Whether the piece crosses the transect x = L/2; an end lying on it does not count.
+bool crossesTransect(const SimPiece& piece, std::int16_t transectLen);
+
 }  // namespace deadwood

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "RecordingWindow.h"
+#include "TempDir.h"
+#include "deadwood/NumberFormat.h"
+#include "deadwood/Pict.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood {
+namespace {
+
+using testing::RecordingWindow;
+
+class StartTest : public ::testing::Test {
+ protected:
+  StartReport start(const std::string& data, std::uint32_t seed = 1) {
+    dir.write("test.txt", data);
+    return Start(st, window, StartSettings{dir.dir(), ",", seed});
+  }
+  std::string failure(const std::string& data) {
+    try {
+      start(data);
+    } catch (const Failure& f) {
+      return f.what();
+    }
+    return "no failure";
+  }
+  testing::TempDir dir;
+  EstimateState st;
+  RecordingWindow window;
+};
+
+TEST_F(StartTest, Model1OfOneDeciduousPiece) {
+  start("\xCB,20,20,5\r\n");
+  EXPECT_EQ(window.results[ResultBox::Text10], "0,890280237665399");
+  EXPECT_EQ(window.results[ResultBox::Text11], "31");
+  EXPECT_EQ(window.results[ResultBox::Text9], "1");
+}
+
+TEST_F(StartTest, Model1OfOneConiferPiece) {
+  start("\xD5,20,20,5\r\n");
+  EXPECT_EQ(window.results[ResultBox::Text10], "1,21334594818408");
+}
+
+TEST_F(StartTest, Model1ScalesPerHectare) {
+  window.inputs[InputBox::Text1] = "50";
+  start("\xCB,20,20,5\r\n");
+  // Carbon: (sum × 10000) / L²; pieces: floor(sum × (10000 / L²)).
+  const double share = (50 * 1.57 / 5) * (3.14159265358979 * 0.03) * 5 * 0.5 * 0.36100000143051147 / 3;
+  EXPECT_EQ(window.results[ResultBox::Text10], formatGeneral((share * 10000) / 2500, ","));
+  EXPECT_EQ(window.results[ResultBox::Text11], "62");
+}
+
+struct Bounds {
+  const char* name;
+  const char* data;
+  std::int64_t records;
+  double maxD1, maxD2, maxLen;
+};
+
+class ClassBounds : public StartTest, public ::testing::WithParamInterface<Bounds> {};
+
+TEST_P(ClassBounds, ComeFromTheLargestSizes) {
+  start(GetParam().data);
+  EXPECT_EQ(st.RecordCount, GetParam().records);
+  EXPECT_EQ(st.MaxD1, GetParam().maxD1);
+  EXPECT_EQ(st.MaxD2, GetParam().maxD2);
+  EXPECT_EQ(st.MaxLen, GetParam().maxLen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClassBounds,
+                         ::testing::Values(Bounds{"OneRecord", "Л,24.5,18,5.3", 1, 25, 19, 6},
+                                           Bounds{"WholeLength", "Л,10,8,5.0\nХ,24.5,18,2\n", 2, 25, 19, 6},
+                                           Bounds{"LargestLater", "Л,3,2,1\nХ,30.2,4,9.9\nЛ,7,12,3\n", 3, 31, 13, 10},
+                                           Bounds{"FinalBlankLines", "Л,3,2,1\r\n\r\n\r\n", 1, 4, 3, 2}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(StartTest, OneSmallClassEndsAtTheFirstCrossing) {
+  const StartReport report = start("Л,1,1,1\n", 7);
+  ASSERT_EQ(report.runs.size(), 1u);
+  const auto shown = std::count_if(window.calls.begin(), window.calls.end(), [](auto& c) { return c.op == "show"; });
+  EXPECT_EQ(report.runs[0].drawn, shown);
+  EXPECT_GT(shown, 1);
+  // With L 100 the per-hectare factor is 1: pieces per hectare are the pieces drawn.
+  EXPECT_EQ(window.results[ResultBox::Text7], std::to_string(shown));
+  EXPECT_EQ(st.Crossings, 1);
+  EXPECT_TRUE(crossesTransect(st.Piece, 100));
+}
+
+TEST_F(StartTest, SameSeedSameEstimate) {
+  const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\nХ,31,22,11.2\nЛ,8,3,2.5\n";
+  window.inputs[InputBox::Text5] = "3";
+  const StartReport a = start(data, 99);
+  const auto firstResults = window.results;
+  const auto firstCalls = window.calls.size();
+  window.calls.clear();
+  EstimateState fresh;
+  st = fresh;
+  const StartReport b = start(data, 99);
+  EXPECT_EQ(window.results, firstResults);
+  EXPECT_EQ(window.calls.size(), firstCalls);
+  ASSERT_EQ(a.runs.size(), 3u);
+  for (std::size_t i = 0; i < a.runs.size(); ++i) {
+    EXPECT_EQ(a.runs[i].carbon, b.runs[i].carbon);
+    EXPECT_EQ(a.runs[i].drawn, b.runs[i].drawn);
+  }
+  EXPECT_NE(start(data, 100).runs[0].drawn + 0.0, a.runs[0].drawn + 0.5);  // other seeds run too
+}
+
+TEST_F(StartTest, ResultsAreTheRunAverages) {
+  window.inputs[InputBox::Text5] = "2";
+  const StartReport r = start("Л,24.5,18,6.3\nХ,12,7,0.4\nХ,31,22,11.2\n", 5);
+  ASSERT_EQ(r.runs.size(), 2u);
+  EXPECT_EQ(window.results[ResultBox::Text6], formatGeneral((r.runs[0].carbon + r.runs[1].carbon) / 2, ","));
+  EXPECT_EQ(window.results[ResultBox::Text12], formatGeneral((r.runs[0].volume + r.runs[1].volume) / 2, ","));
+  EXPECT_EQ(window.results[ResultBox::Text13], formatGeneral((r.runs[0].surface + r.runs[1].surface) / 2, ","));
+  EXPECT_EQ(window.results[ResultBox::Text7], formatGeneral(std::floor((r.runs[0].pieces + r.runs[1].pieces) / 2), ","));
+  // L 100: a hectare is the plot.
+  EXPECT_EQ(r.runs[0].pieces, static_cast<double>(r.runs[0].drawn));
+}
+
+TEST_F(StartTest, CallsTheWindowInOrder) {
+  start("Л,1,1,1\n", 3);
+  const auto& c = window.calls;
+  ASSERT_GE(c.size(), 14u);
+  EXPECT_EQ(c[0].op, "scale");
+  EXPECT_EQ(c[0].x1, 102.0f);
+  EXPECT_EQ(c[0].y1, 102.0f);
+  EXPECT_EQ(c[1].text, "Text10=0,0022257005941635");  // model 1 before the first piece
+  EXPECT_EQ(c[2].op, "clear");
+  EXPECT_EQ(c[3].op, "runText");
+  EXPECT_EQ(c[3].text, "1");
+  EXPECT_EQ(c[4].op, "events");
+  EXPECT_EQ(c[5].op, "show");
+  EXPECT_EQ(c[6].op, "box");
+  EXPECT_EQ((std::array{c[6].x1, c[6].y1, c[6].x2, c[6].y2}), (std::array{0.0f, 0.0f, 100.0f, 100.0f}));
+  EXPECT_EQ(c[7].op, "line");
+  EXPECT_EQ((std::array{c[7].x1, c[7].y1, c[7].x2, c[7].y2}), (std::array{50.0f, 0.0f, 50.0f, 100.0f}));
+  EXPECT_EQ(c[7].colour, TransectColour);
+  // The tick: D1m long, at right angles to the piece, from end 1.
+  EXPECT_EQ(c[8].op, "line");
+  EXPECT_FALSE(c[8].colour);
+  EXPECT_NEAR(std::hypot(c[8].x2 - c[8].x1, c[8].y2 - c[8].y1), 0.01, 1e-5);
+  EXPECT_EQ(c[9].op, "line");
+  EXPECT_FALSE(c[9].colour);
+  EXPECT_EQ(c[9].x1, c[8].x1);
+  EXPECT_EQ(c[9].y1, c[8].y1);
+  EXPECT_NEAR(std::hypot(c[9].x2 - c[9].x1, c[9].y2 - c[9].y1), 1, 1e-5);
+  EXPECT_NEAR((c[8].x2 - c[8].x1) * (c[9].x2 - c[9].x1) + (c[8].y2 - c[8].y1) * (c[9].y2 - c[9].y1), 0, 1e-6);
+  EXPECT_EQ(c[10].op, "events");
+  std::vector<std::string> last;
+  for (auto it = c.end() - 6; it != c.end(); ++it) last.push_back(it->text.substr(0, it->text.find('=')));
+  EXPECT_EQ(last, (std::vector<std::string>{"Text6", "Text12", "Text13", "Text7", "Text11", "Text9"}));
+}
+
+TEST_F(StartTest, ASecondStartRescalesAndClears) {
+  start("Л,1,1,1\n", 3);
+  window.calls.clear();
+  window.inputs[InputBox::Text1] = "20";
+  start("Л,1,1,1\n", 3);
+  ASSERT_GE(window.calls.size(), 3u);
+  EXPECT_EQ(window.calls[0].x1, 22.0f);
+  EXPECT_EQ(window.calls[2].op, "clear");
+}
+
+TEST_F(StartTest, ResultsFileHasAHeaderAndALinePerRun) {
+  window.check = true;
+  window.inputs[InputBox::Text5] = "3";
+  window.inputs[InputBox::Text4] = "plot7.txt";
+  dir.write("plot7.txt", "Л,24.5,18,6.3\nХ,12,7,0.4\n");
+  const StartReport r = Start(st, window, StartSettings{dir.dir(), ",", 11u});
+  const std::string text = dir.read("Carbon_plot7.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+  EXPECT_TRUE(text.starts_with("   Carbon_(t/ha)  "));
+  const std::size_t second = text.find("\r\n") + 2;
+  const std::string line = text.substr(second, text.find("\r\n", second) - second);
+  EXPECT_EQ(line.substr(0, 3 + formatGeneral(r.runs[0].carbon, ",").size() + 1),
+            "    " + formatGeneral(r.runs[0].carbon, ","));
+  EXPECT_NE(line.find(" " + formatGeneral(r.runs[0].pieces, ",")), std::string::npos);
+}
+
+TEST_F(StartTest, NoResultsFileWhenUnchecked) {
+  start("Л,24.5,18,6.3\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_test.txt"));
+}
+
+struct Refusal {
+  const char* name;
+  InputBox box;
+  const char* text;
+  const char* data;
+  const char* message;  // after the data file's folder where it names the file
+};
+
+class StartRefuses : public StartTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(StartRefuses, WithAMessageNamingTheFault) {
+  const Refusal& c = GetParam();
+  window.inputs[c.box] = c.text;
+  std::string message = failure(c.data);
+  if (message.find(dir.dir()) != std::string::npos) message.erase(message.find(dir.dir()), dir.dir().size());
+  EXPECT_EQ(message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartRefuses,
+    ::testing::Values(
+        Refusal{"ZeroLength", InputBox::Text1, "0", "Л,1,1,1\n",
+                "Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано 0"},
+        Refusal{"NegativeLength", InputBox::Text1, "-5", "Л,1,1,1\n",
+                "Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано -5"},
+        Refusal{"ZeroRuns", InputBox::Text5, "0", "Л,1,1,1\n",
+                "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0"},
+        Refusal{"NegativeRuns", InputBox::Text5, "-1", "Л,1,1,1\n",
+                "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано -1"},
+        Refusal{"PieceLenZero", InputBox::Text5, "1", "Л,1,1,1\nЛ,2,2,0\n",
+                "Файл данных test.txt, запись 2, поле PieceLen: длина 0 (деление на ноль)"},
+        Refusal{"D1BelowMinusHalf", InputBox::Text5, "1", "Л,1,1,1\nЛ,-0.7,2,1\n",
+                "Файл данных test.txt, запись 2, поле D1: -0.7 меньше -0.5, класс диаметра вне таблицы"},
+        Refusal{"NegativeD2", InputBox::Text5, "1", "Л,1,-2,1\n",
+                "Файл данных test.txt, запись 1, поле D2: -2 отрицательно, класс диаметра вне таблицы"},
+        Refusal{"AllLengthsNegative", InputBox::Text5, "1", "Л,1,1,-1\nХ,1,1,-2\n",
+                "Файл данных test.txt, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-1)"},
+        Refusal{"NoProbability", InputBox::Text5, "1", "Л,0.4,1,1\nХ,0,1,3\n",
+                "Файл данных test.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать "
+                "нечего"},
+        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(StartTest, RefusedRunCountKeepsModel1AndTheHeader) {
+  window.check = true;
+  window.inputs[InputBox::Text5] = "0";
+  EXPECT_NE(failure("Л,20,20,5\n"), "no failure");
+  EXPECT_EQ(window.results.size(), 1u);
+  EXPECT_EQ(window.results[ResultBox::Text10], "0,890280237665399");
+  EXPECT_EQ(dir.read("Carbon_test.txt"),
+            "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n");
+}
+
+// A window whose user ends the program after some pieces.
+struct Abandon {};
+class AbandoningWindow : public RecordingWindow {
+ public:
+  int left = 0;
+  void letEventsRun() override {
+    if (left-- == 0) throw Abandon{};
+  }
+};
+
+TEST(StartAbandoned, KeepsFinishedRunsAndLeavesNothingForTheNextStart) {
+  testing::TempDir dir;
+  const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\nХ,31,22,11.2\n";
+  dir.write("test.txt", data);
+  AbandoningWindow w;
+  w.recordDrawing = false;
+  w.check = true;
+  w.inputs[InputBox::Text5] = "5";
+
+  EstimateState fresh;
+  RecordingWindow reference = w;
+  const StartReport whole = Start(fresh, reference, StartSettings{dir.dir(), ",", 4u});
+  const std::int64_t twoRuns = whole.runs[0].drawn + whole.runs[1].drawn;
+
+  EstimateState st;
+  w.left = static_cast<int>(twoRuns + 3);  // into the third run
+  EXPECT_THROW(Start(st, w, StartSettings{dir.dir(), ",", 4u}), Abandon);
+  const std::string text = dir.read("Carbon_test.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);  // header and two runs
+
+  // The abandoned run's sums must not leak into the next estimate.
+  w.left = -1;
+  Start(st, w, StartSettings{dir.dir(), ",", 4u});
+  EXPECT_EQ(w.results, reference.results);
+}
+
+}  // namespace
+}  // namespace deadwood
