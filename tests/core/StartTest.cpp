@@ -108,7 +108,7 @@ TEST_F(StartTest, SameSeedSameEstimate) {
     EXPECT_EQ(a.runs[i].carbon, b.runs[i].carbon);
     EXPECT_EQ(a.runs[i].drawn, b.runs[i].drawn);
   }
-  EXPECT_NE(start(data, 100).runs[0].drawn + 0.0, a.runs[0].drawn + 0.5);  // other seeds run too
+  EXPECT_NE(start(data, 100).runs[0].carbon, a.runs[0].carbon);  // the seed does matter
 }
 
 TEST_F(StartTest, ResultsAreTheRunAverages) {
