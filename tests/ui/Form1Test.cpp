@@ -1,0 +1,409 @@
+// Form1 on the offscreen platform: its controls, a Start through Command1,
+// a failing Start, and the program ending mid-run.
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "UiTestSupport.h"
+#include "deadwood/ui/Form2.h"
+
+using namespace deadwood;
+using namespace deadwood::testing;
+using deadwood::ui::Form1;
+
+namespace {
+
+constexpr std::uint32_t Seed = 4242;
+
+std::string exampleData() {
+  std::ifstream in(DEADWOOD_EXAMPLE_FILE, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QString textOf(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+  if (auto* frame = qobject_cast<const QGroupBox*>(w)) return frame->title();
+  return QStringLiteral("<no text>");
+}
+
+int lineCount(const std::string& bytes) {
+  int n = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++n;
+  return n;
+}
+
+// Files of the folder that this process holds open.
+int openFilesIn(const std::filesystem::path& dir) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    const auto target = std::filesystem::read_symlink(fd.path(), ec);
+    if (!ec && target.string().starts_with(dir.string())) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QCOMPARE(QWidget().logicalDpiX(), 96); }
+
+  void controls_data();
+  void controls();
+  void windowsAtTheirPlaces();
+  void frameCaptionsAndControlFont();
+  void labelCaptionsFitTheirBoxes();
+
+  void startFillsResultBoxes_data();
+  void startFillsResultBoxes();
+  void failureShowsMessageAndStaysUsable_data();
+  void failureShowsMessageAndStaysUsable();
+  void command1IgnoredWhileRunning();
+  void finishMidRunKeepsFinishedRuns_data();
+  void finishMidRunKeepsFinishedRuns();
+  void finishOutsideRunEndsAtOnce();
+};
+
+void Form1Test::controls_data() {
+  QTest::addColumn<QString>("frame");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QRect>("twips");
+
+  struct Row {
+    const char* name;
+    const char* frame;
+    const char* text;
+    QRect twips;
+  };
+  const Row rows[] = {
+      {"Frame1", "Form1", "Параметры", {120, 120, 5775, 2775}},
+      {"Label1", "Frame1", "Длина трансекты", {240, 480, 1695, 255}},
+      {"Text1", "Frame1", "100", {2280, 360, 735, 375}},
+      {"Label2", "Frame1", "коэффициент пересчета объема в массу для хвойного сухостоя", {240, 720, 2055, 615}},
+      {"Text2", "Frame1", "0,492", {2280, 840, 735, 375}},
+      {"Label3", "Frame1", "коэффициент пересчета объема в массу для лиственного сухостоя", {240, 1440, 1935, 855}},
+      {"Text3", "Frame1", "0,361", {2280, 1560, 735, 375}},
+      {"Label4", "Frame1", "Файл данных:", {720, 2280, 1575, 255}},
+      {"Text4", "Frame1", "test.txt", {2640, 2160, 3015, 375}},
+      {"Check1", "Frame1", "Выводить в файл", {4080, 240, 1335, 495}},
+      {"Label5", "Frame1", "Количество прогонов", {3360, 720, 1215, 375}},
+      {"Text5", "Frame1", "1", {5040, 840, 615, 375}},
+      {"Label8", "Frame1", "коэффициент пересчета массы древесины в массу углерода", {3360, 1200, 1575, 855}},
+      {"Text8", "Frame1", "0,5", {5040, 1440, 615, 375}},
+      {"Frame2", "Form1", "Результаты", {6000, 120, 6735, 2775}},
+      {"Label10", "Frame2", "Углерод (тС/га) модель1", {120, 480, 1335, 375}},
+      {"Text10", "Frame2", "", {1560, 360, 1815, 375}},
+      {"Label6", "Frame2", "Углерод (тС/га) модель2", {120, 840, 1335, 375}},
+      {"Text6", "Frame2", "", {1560, 840, 1815, 405}},
+      {"Label11", "Frame2", "Число фрагментов/га модель1", {120, 1320, 1695, 495}},
+      {"Text11", "Frame2", "", {2280, 1320, 1095, 375}},
+      {"Label7", "Frame2", "Число фрагментов/га модель2", {120, 1800, 1695, 495}},
+      {"Text7", "Frame2", "", {2280, 1800, 1095, 375}},
+      {"Label12", "Frame2", "Объем валежа м3/га", {3720, 360, 1095, 375}},
+      {"Text12", "Frame2", "", {5040, 360, 1575, 375}},
+      {"Label13", "Frame2", "Повернхость валежа (м2/га)", {3720, 840, 1215, 375}},
+      {"Text13", "Frame2", "", {5040, 840, 1575, 375}},
+      {"Label9", "Frame2", "Число пересечений", {3720, 1440, 1215, 375}},
+      {"Text9", "Frame2", "", {5040, 1440, 735, 375}},
+      {"Command1", "Form1", "Старт", {12840, 240, 735, 1095}},
+      {"Command2", "Form1", "Финиш", {12840, 1680, 735, 1095}},
+  };
+  for (const Row& r : rows)
+    QTest::newRow(r.name) << QString::fromUtf8(r.frame) << QString::fromUtf8(r.text) << r.twips;
+}
+
+void Form1Test::controls() {
+  QFETCH(QString, frame);
+  QFETCH(QString, text);
+  QFETCH(QRect, twips);
+  Form1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+  const auto* w = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(w);
+  QCOMPARE(w->parentWidget()->objectName(), frame);
+  QCOMPARE(textOf(w), text);
+  // 15 twips to the pixel at 96 DPI.
+  QCOMPARE(w->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+  QVERIFY(w->isEnabled());
+  if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+    QVERIFY(!edit->isReadOnly());
+    QCOMPARE(edit->maxLength(), 32767);  // Qt's largest: no limit of its own
+  }
+  if (auto* check = qobject_cast<const QCheckBox*>(w)) QVERIFY(!check->isChecked());
+}
+
+void Form1Test::windowsAtTheirPlaces() {
+  Form1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+  QCOMPARE(form.geometry(), QRect(1065 / 15, 1455 / 15, 13695 / 15, 3015 / 15));
+
+  // The plot view comes with the first Start, hidden until a piece is drawn.
+  QVERIFY(!form.form2());
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\n");
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  form.findChild<QPushButton*>("Command1")->click();
+  ui::Form2* form2 = form.form2();
+  QVERIFY(form2);
+  QVERIFY(form2->isVisible());
+  QCOMPARE(form2->windowTitle(), QStringLiteral("Form2"));
+  QCOMPARE(form2->geometry(), QRect(3060 / 15, 4995 / 15, 5850 / 15, 5760 / 15));
+  const auto* runBox = form2->findChild<QLineEdit*>("Text1");
+  QVERIFY(runBox);
+  QCOMPARE(runBox->geometry(), QRect(120 / 15, 120 / 15, 495 / 15, 375 / 15));
+  QCOMPARE(runBox->text(), QStringLiteral("1"));
+  QCOMPARE(ui::Form2().findChild<QLineEdit*>("Text1")->text(), QStringLiteral("Text1"));
+}
+
+void Form1Test::frameCaptionsAndControlFont() {
+  Form1 form;
+  for (const char* name : {"Frame1", "Frame2"}) {
+    const QFont font = form.findChild<QGroupBox*>(name)->font();
+    QCOMPARE(font.pointSizeF(), 9.75);
+    QVERIFY(font.underline());
+    QCOMPARE(font.weight(), QFont::Normal);
+    if (QFontDatabase::families().contains("MS Sans Serif"))
+      QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
+    else
+      QCOMPARE(QFontInfo(font).styleHint(), QFont::SansSerif);
+  }
+  // The caption's underline must not reach the controls inside the frames.
+  for (const char* name : {"Label1", "Text1", "Check1", "Label9", "Text9", "Command1"}) {
+    const QFont font = form.findChild<QWidget*>(name)->font();
+    QVERIFY2(!font.underline(), name);
+    QCOMPARE(font, form.controlFont());
+  }
+}
+
+void Form1Test::labelCaptionsFitTheirBoxes() {
+  Form1 form;
+  const auto labels = form.findChildren<QLabel*>();
+  QCOMPARE(labels.size(), 13);
+  for (const QLabel* label : labels) {
+    QVERIFY(label->wordWrap());
+    const QRect needed = label->fontMetrics().boundingRect(QRect(QPoint(), label->size()),
+                                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                           label->text());
+    QVERIFY2(QRect(QPoint(), label->size()).contains(needed), qPrintable(label->objectName()));
+  }
+}
+
+void Form1Test::startFillsResultBoxes_data() {
+  QTest::addColumn<QString>("data");
+  QTest::addColumn<QStringList>("inputs");  // Text1, Text2, Text3, Text4, Text5, Text8
+  QTest::addColumn<bool>("toFile");
+
+  const QString example = QString::fromStdString(exampleData());
+  QTest::newRow("example, defaults") << example << QStringList{} << false;
+  QTest::newRow("one record, three runs, results file")
+      << QStringLiteral("Л,24.5,18,6.3\n") << QStringList{"100", "0,492", "0,361", "one.txt", "3", "0,5"} << true;
+  QTest::newRow("point decimals, small plot, CR LF")
+      << QStringLiteral("\"Е\",12.0,5,4.5\r\nЛ,30.2,21,7.1\r\nЛ,8.4,3,2.0\r\n")
+      << QStringList{"20", "0.45", "0.6", "small.txt", "2", "0.48"} << true;
+}
+
+void Form1Test::startFillsResultBoxes() {
+  QFETCH(QString, data);
+  QFETCH(QStringList, inputs);
+  QFETCH(bool, toFile);
+  Form1 form;
+  form.show();
+  for (int i = 0; i < inputs.size(); ++i) box(form, name(AllInputs[i]))->setText(inputs[i]);
+  form.findChild<QCheckBox*>("Check1")->setChecked(toFile);
+  const std::string file = box(form, "Text4")->text().toStdString();
+
+  TempDir dir;
+  dir.write(file, data.toStdString());
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  const Direct expected = runDirect(form, file, data.toStdString(), Seed);
+  QVERIFY2(expected.failure.empty(), expected.failure.c_str());
+
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QVERIFY(!form.isRunning());
+  for (ResultBox which : AllResults) {
+    QVERIFY2(!expected.results.at(which).empty(), name(which));
+    QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
+  }
+  // Results in the user's decimal separator.
+  const std::string carbon = box(form, "Text10")->text().toStdString();
+  QVERIFY2(carbon.find(decimalSeparator()) != std::string::npos, carbon.c_str());
+  QVERIFY(carbon.find(decimalSeparator() == "," ? '.' : ',') == std::string::npos);
+
+  const bool written = std::filesystem::exists(dir.path() / ("Carbon_" + file));
+  QCOMPARE(written, toFile);
+  if (toFile) QCOMPARE(dir.read("Carbon_" + file), expected.resultsFile);
+  QCOMPARE(openFilesIn(dir.path()), 0);
+}
+
+void Form1Test::failureShowsMessageAndStaysUsable_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("badText");
+  QTest::addColumn<QString>("data");
+
+  const QString good = QStringLiteral("Л,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  QTest::newRow("missing data file") << "Text4" << "nothere.txt" << good;
+  QTest::newRow("transect length not a number") << "Text1" << "сто" << good;
+  QTest::newRow("no runs") << "Text5" << "0" << good;
+  QTest::newRow("malformed record") << "" << "" << QStringLiteral("Л,24.5,18,6.3\nЕ,двенадцать,5,4.5\n");
+}
+
+void Form1Test::failureShowsMessageAndStaysUsable() {
+  QFETCH(QString, box);
+  QFETCH(QString, badText);
+  QFETCH(QString, data);
+  const std::string good = "Л,24.5,18,6.3\nЕ,12.0,5,4.5\n";
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", data.toStdString());
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  QString goodText;
+  if (!box.isEmpty()) {
+    goodText = testing::box(form, box.toLatin1())->text();
+    testing::box(form, box.toLatin1())->setText(badText);
+  }
+  // The message names the file by its path: the same folder.
+  const Direct expected = runDirect(form, dir, Seed);
+  QVERIFY(!expected.failure.empty());
+
+  {
+    MessageBoxCatcher catcher;
+    QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QCOMPARE(catcher.seen, 1);
+    QCOMPARE(catcher.title, QStringLiteral("Ошибка"));
+    QCOMPARE(catcher.text.toStdString(), expected.failure);
+  }
+  QVERIFY(!form.isRunning());
+  QVERIFY(form.findChild<QPushButton*>("Command1")->isEnabled());
+  QCOMPARE(openFilesIn(dir.path()), 0);
+
+  // Put right, the next Start works.
+  if (!box.isEmpty()) testing::box(form, box.toLatin1())->setText(goodText);
+  dir.write("test.txt", good);
+  const Direct fixed = runDirect(form, "test.txt", good, Seed);
+  QVERIFY2(fixed.failure.empty(), fixed.failure.c_str());
+  MessageBoxCatcher none;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(none.seen, 0);
+  for (ResultBox which : AllResults) QCOMPARE(testing::box(form, name(which))->text().toStdString(), fixed.results.at(which));
+}
+
+void Form1Test::command1IgnoredWhileRunning() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  const std::string data = exampleData();
+  dir.write("test.txt", data);
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  box(form, "Text5")->setText("3");
+  const Direct expected = runDirect(form, "test.txt", data, Seed);
+  auto* command1 = form.findChild<QPushButton*>("Command1");
+
+  // Clicked again and again while the runs go on.
+  int clicks = 0;
+  bool disabledEachTime = true;
+  QString carbon1WhileRunning;
+  QTimer clicker;
+  clicker.setInterval(1);
+  connect(&clicker, &QTimer::timeout, [&] {
+    if (!form.isRunning()) return;
+    disabledEachTime = disabledEachTime && !command1->isEnabled();
+    carbon1WhileRunning = box(form, "Text10")->text();
+    QTest::mouseClick(command1, Qt::LeftButton);
+    ++clicks;
+  });
+  clicker.start();
+  QTest::mouseClick(command1, Qt::LeftButton);
+  clicker.stop();
+
+  QVERIFY(clicks > 0);
+  QVERIFY(disabledEachTime);
+  // Model 1's carbon is there while the simulation runs.
+  QCOMPARE(carbon1WhileRunning.toStdString(), expected.results.at(ResultBox::Text10));
+  QVERIFY(command1->isEnabled());
+  for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
+}
+
+void Form1Test::finishMidRunKeepsFinishedRuns_data() {
+  QTest::addColumn<bool>("byCloseControl");
+  QTest::newRow("Command2") << false;
+  QTest::newRow("close control") << true;
+}
+
+void Form1Test::finishMidRunKeepsFinishedRuns() {
+  QFETCH(bool, byCloseControl);
+  Form1 form;
+  form.show();
+  QSignalSpy finished(&form, &Form1::finished);
+  TempDir dir;
+  const std::string data = exampleData();
+  dir.write("test.txt", data);
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  box(form, "Text5")->setText("1000");
+  form.findChild<QCheckBox*>("Check1")->setChecked(true);
+
+  // Ends the program once two runs are in the results file.
+  QTimer watcher;
+  watcher.setInterval(1);
+  connect(&watcher, &QTimer::timeout, [&] {
+    if (!form.isRunning() || lineCount(dir.read("Carbon_test.txt")) < 3) return;
+    watcher.stop();
+    if (byCloseControl)
+      form.close();
+    else
+      QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+  });
+  watcher.start();
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+  QCOMPARE(finished.count(), 1);
+  QVERIFY(!form.isRunning());
+  QVERIFY(!form.isVisible());
+  QCOMPARE(openFilesIn(dir.path()), 0);
+  const std::string written = dir.read("Carbon_test.txt");
+  const int runs = lineCount(written) - 1;
+  QVERIFY(runs >= 2 && runs < 1000);
+  // The abandoned run is the one after the last line.
+  QCOMPARE(form.form2()->findChild<QLineEdit*>("Text1")->text(), QString::number(runs + 1));
+  // Nothing of the abandoned run reached the result boxes.
+  QCOMPARE(box(form, "Text6")->text(), QString());
+
+  box(form, "Text5")->setText(QString::number(runs));
+  const Direct expected = runDirect(form, "test.txt", data, Seed);
+  QCOMPARE(written, expected.resultsFile);
+}
+
+void Form1Test::finishOutsideRunEndsAtOnce() {
+  Form1 form;
+  form.show();
+  QSignalSpy finished(&form, &Form1::finished);
+  QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+  QCOMPARE(finished.count(), 1);
+  QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"

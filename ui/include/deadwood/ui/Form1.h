@@ -1,0 +1,94 @@
+#pragma once
+// The main window: the parameters with their defaults, the result boxes, and
+// the buttons Старт (Command1) and Финиш (Command2). It owns the estimate's
+// state and the plot view, and offers the estimate its window operations.
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "deadwood/EstimateState.h"
+#include "deadwood/Window.h"
+#include "deadwood/ui/PlotPicture.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace deadwood::ui {
+
+class Form2;
+
+class Form1 : public QWidget, public deadwood::Window {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // Folder of the data and results files, with its trailing separator;
+  // defaultDataDir() unless set.
+  void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
+  const std::string& dataDir() const { return dataDir_; }
+  // A fixed generator seed in place of the time of day.
+  void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+  // How the plot view draws, when it is created (the first Start).
+  void setPlotDrawing(PlotPicture::Drawing drawing) { plotDrawing_ = drawing; }
+
+  bool isRunning() const { return running_; }
+  // The plot view; null until the first Start creates it.
+  Form2* form2() const { return form2_.get(); }
+  const EstimateState& state() const { return state_; }
+
+  // The font of the frame captions, and that of the other controls: the
+  // largest size at which every label's caption fits its box.
+  static QFont frameCaptionFont();
+  QFont controlFont() const { return controlFont_; }
+
+  // Window operations.
+  std::string readInput(InputBox box) override;
+  bool readCheck() override;
+  void setResult(ResultBox box, const std::string& text) override;
+  void letEventsRun() override;
+  void setPlotScale(float width, float height) override;
+  void clearPlot() override;
+  void setRunText(const std::string& text) override;
+  void showPlot() override;
+  void drawBox(float x1, float y1, float x2, float y2) override;
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override;
+
+ signals:
+  // The program is to end: Финиш, or the window's close control.
+  void finished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void start();
+  void finish();
+  void endProgram();
+  Form2& plot();
+  QFont fittingControlFont() const;
+
+  EstimateState state_;
+  std::unique_ptr<Form2> form2_;
+  PlotPicture::Drawing plotDrawing_ = PlotPicture::Drawing::DropRepeats;
+  std::string dataDir_;
+  std::optional<std::uint32_t> seed_;
+  bool running_ = false;
+  bool finishRequested_ = false;
+
+  std::array<QLineEdit*, 6> inputs_{};   // by InputBox
+  std::array<QLineEdit*, 7> results_{};  // by ResultBox
+  QCheckBox* check1_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  QFont controlFont_;
+};
+
+}  // namespace deadwood::ui

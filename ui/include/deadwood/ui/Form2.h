@@ -1,0 +1,46 @@
+#pragma once
+// The plot view: the square plot, the transect and the pieces of the current
+// run, and the run number in its run box Text1 above the drawing.
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+#include "deadwood/Window.h"
+#include "deadwood/ui/PlotPicture.h"
+
+namespace deadwood::ui {
+
+class Form2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form2(PlotPicture::Drawing drawing = PlotPicture::Drawing::DropRepeats);
+
+  void setPlotScale(float width, float height);
+  void clearPlot();
+  void setRunText(const QString& text);
+  void showPlot();
+  void drawBox(float x1, float y1, float x2, float y2);
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour);
+
+  // The drawing as it stands, in device pixels, without the run box.
+  const QImage& picture() { return picture_.image(); }
+  const PlotPicture& plotPicture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QSize devicePixels() const;
+  void changed();
+
+  QLineEdit* runBox_;
+  PlotPicture picture_;
+  QTimer frame_;
+};
+
+}  // namespace deadwood::ui

@@ -1,0 +1,73 @@
+#pragma once
+// The plot view's picture: an image of its own plus the drawing operations
+// since the last clear, so the picture can be shown again after the window is
+// uncovered and drawn anew at another size.
+//
+// Lines and boxes are opaque and aliased, so each operation's pixels depend on
+// the operation alone, and an operation repeated later leaves no trace of its
+// earlier copy: every pixel of the earlier copy is painted again, in the same
+// colour, after everything drawn between them. The run loop redraws the plot
+// outline and transect before every piece; dropping their earlier copies
+// gives exactly the picture of drawing every operation, at a fraction of the
+// cost. Operations are rendered into the image when the picture is looked at.
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <cstddef>
+#include <vector>
+
+namespace deadwood::ui {
+
+class PlotPicture {
+ public:
+  // EveryOperation renders each operation as it comes (for comparison).
+  enum class Drawing { DropRepeats, EveryOperation };
+
+  PlotPicture(QSize pixels, QColor background, QColor foreground, Drawing drawing = Drawing::DropRepeats);
+
+  // w units across and h down, origin top-left; applies to later operations.
+  void setScale(float width, float height);
+  float scaleWidth() const { return scaleWidth_; }
+  float scaleHeight() const { return scaleHeight_; }
+
+  // The picture is drawn again at the new size from the operations kept.
+  void resize(QSize pixels);
+  QSize size() const { return image_.size(); }
+
+  void clear();
+  void drawBox(float x1, float y1, float x2, float y2);
+  void drawLine(float x1, float y1, float x2, float y2, QColor colour);
+  QColor foreground() const { return foreground_; }
+  QColor background() const { return background_; }
+
+  // Operations that are not in the image yet.
+  bool pending() const { return rendered_ < ops_.size(); }
+  // The current picture, every operation so far in it.
+  const QImage& image();
+
+  // Operations kept since the last clear, for tests of the dropping.
+  std::size_t keptOperations() const { return ops_.size(); }
+
+ private:
+  struct Op {
+    bool box;
+    // In fractions of the scale at the time of drawing, so a later scale
+    // change leaves the picture as it was drawn.
+    double x1, y1, x2, y2;
+    QRgb colour;
+    friend bool operator==(const Op&, const Op&) = default;
+  };
+
+  void add(const Op& op);
+  void render(std::size_t from);
+
+  QImage image_;
+  QColor background_, foreground_;
+  Drawing drawing_;
+  float scaleWidth_, scaleHeight_;
+  std::vector<Op> ops_;
+  std::size_t rendered_ = 0;  // ops_[0, rendered_) are in the image
+};
+
+}  // namespace deadwood::ui

@@ -1,0 +1,87 @@
+#include "deadwood/ui/Form2.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "deadwood/ui/Twips.h"
+
+namespace deadwood::ui {
+namespace {
+
+// About the display's refresh rate: the run may draw thousands of pieces a
+// second, the screen need not show each one.
+constexpr int FrameMilliseconds = 16;
+
+}  // namespace
+
+Form2::Form2(PlotPicture::Drawing drawing)
+    : runBox_(new QLineEdit(QStringLiteral("Text1"), this)),
+      picture_(QSize(1, 1), palette().color(QPalette::Window), palette().color(QPalette::WindowText), drawing) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("Form2"));
+  runBox_->setObjectName(QStringLiteral("Text1"));
+  runBox_->setGeometry(twipsRect(*this, 120, 120, 495, 375));
+
+  // The image stands for the whole client area; nothing else paints under it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  const QRect client = twipsRect(*this, 3060, 4995, 5850, 5760);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  setGeometry(client.translated(screen ? screen->geometry().topLeft() : QPoint()));
+  picture_.resize(devicePixels());
+  picture_.setScale(5850, 5760);
+
+  frame_.setSingleShot(true);
+  frame_.setInterval(FrameMilliseconds);
+  connect(&frame_, &QTimer::timeout, this, [this] { update(); });
+}
+
+QSize Form2::devicePixels() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+
+void Form2::changed() {
+  if (!frame_.isActive()) frame_.start();
+}
+
+void Form2::setPlotScale(float width, float height) { picture_.setScale(width, height); }
+
+void Form2::clearPlot() {
+  picture_.clear();
+  changed();
+}
+
+void Form2::setRunText(const QString& text) { runBox_->setText(text); }
+
+void Form2::showPlot() {
+  if (!isVisible()) show();
+}
+
+void Form2::drawBox(float x1, float y1, float x2, float y2) {
+  picture_.drawBox(x1, y1, x2, y2);
+  changed();
+}
+
+void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
+  picture_.drawLine(x1, y1, x2, y2,
+                    colour ? QColor(colour->red, colour->green, colour->blue) : picture_.foreground());
+  changed();
+}
+
+void Form2::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QImage& image = picture_.image();
+  painter.drawImage(QRectF(rect()), image, QRectF(image.rect()));
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+  picture_.resize(devicePixels());
+  QWidget::resizeEvent(event);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+  // Only hidden: the next show plot brings it back with its scale and picture.
+  event->ignore();
+  hide();
+}
+
+}  // namespace deadwood::ui

@@ -1,0 +1,103 @@
+#include "deadwood/ui/PlotPicture.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace deadwood::ui {
+namespace {
+
+// How far back a repeat is looked for: the outline and transect come back
+// after one piece's tick and line.
+constexpr std::size_t RepeatWindow = 8;
+
+}  // namespace
+
+PlotPicture::PlotPicture(QSize pixels, QColor background, QColor foreground, Drawing drawing)
+    : image_(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32),
+      background_(background),
+      foreground_(foreground),
+      drawing_(drawing),
+      scaleWidth_(pixels.width()),
+      scaleHeight_(pixels.height()) {
+  image_.fill(background_);
+}
+
+void PlotPicture::setScale(float width, float height) {
+  scaleWidth_ = width;
+  scaleHeight_ = height;
+}
+
+void PlotPicture::resize(QSize pixels) {
+  pixels = pixels.expandedTo(QSize(1, 1));
+  if (pixels == image_.size()) return;
+  image_ = QImage(pixels, QImage::Format_RGB32);
+  image_.fill(background_);
+  rendered_ = 0;
+  render(0);
+}
+
+void PlotPicture::clear() {
+  ops_.clear();
+  rendered_ = 0;
+  image_.fill(background_);
+}
+
+void PlotPicture::drawBox(float x1, float y1, float x2, float y2) {
+  add({true, double(x1) / scaleWidth_, double(y1) / scaleHeight_, double(x2) / scaleWidth_,
+       double(y2) / scaleHeight_, foreground_.rgb()});
+}
+
+void PlotPicture::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
+  add({false, double(x1) / scaleWidth_, double(y1) / scaleHeight_, double(x2) / scaleWidth_,
+       double(y2) / scaleHeight_, colour.rgb()});
+}
+
+void PlotPicture::add(const Op& op) {
+  if (drawing_ == Drawing::EveryOperation) {
+    ops_.push_back(op);
+    render(rendered_);
+    return;
+  }
+  const std::size_t from = ops_.size() > RepeatWindow ? ops_.size() - RepeatWindow : 0;
+  const auto earlier = std::find(ops_.begin() + static_cast<std::ptrdiff_t>(from), ops_.end(), op);
+  if (earlier != ops_.end()) {
+    // Already in the image is fine too: the repeat paints over all of it.
+    const auto index = static_cast<std::size_t>(earlier - ops_.begin());
+    if (index < rendered_) --rendered_;
+    ops_.erase(earlier);
+  }
+  ops_.push_back(op);
+}
+
+const QImage& PlotPicture::image() {
+  if (pending()) render(rendered_);
+  return image_;
+}
+
+void PlotPicture::render(std::size_t from) {
+  if (from >= ops_.size()) return;
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const double w = image_.width(), h = image_.height();
+  QRgb current = ops_[from].colour;
+  painter.setPen(QPen(QColor::fromRgb(current), 0));  // cosmetic: one pixel wide
+  painter.setBrush(Qt::NoBrush);
+  for (std::size_t i = from; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    const QPointF p(op.x1 * w, op.y1 * h), q(op.x2 * w, op.y2 * h);
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
+    if (op.colour != current) {
+      current = op.colour;
+      painter.setPen(QPen(QColor::fromRgb(current), 0));
+    }
+    if (op.box)
+      painter.drawRect(QRectF(p, q).normalized());
+    else
+      painter.drawLine(p, q);
+  }
+  rendered_ = ops_.size();
+}
+
+}  // namespace deadwood::ui
