@@ -1,0 +1,122 @@
+#include "BenchData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace deadwood::bench {
+namespace {
+
+// Whole numbers from the generator's raw output: std::uniform_int_distribution
+// differs between standard libraries, this does not.
+class Draws {
+ public:
+  explicit Draws(std::uint32_t seed) : gen_(seed) {}
+  int between(int lo, int hi) { return lo + static_cast<int>(gen_() % static_cast<std::uint32_t>(hi - lo + 1)); }
+  const char* species() { return gen_() % 2 ? "Л" : "Х"; }
+
+ private:
+  std::mt19937 gen_;
+};
+
+// Tenths as a double: the quotient is correctly rounded, so it is the value
+// the reader gets from the text "n.d".
+double tenths(int t) { return t / 10.0; }
+
+DebrisRecord record(const char* species, int d1Tenths, int d2, int lenTenths) {
+  return DebrisRecord{species, tenths(d1Tenths), static_cast<std::int16_t>(d2), tenths(lenTenths)};
+}
+
+void appendTenths(std::string& out, double value) {
+  const long t = std::lround(value * 10);
+  out += std::to_string(t / 10);
+  out += '.';
+  out += static_cast<char>('0' + t % 10);
+}
+
+}  // namespace
+
+std::vector<DebrisRecord> spreadRecords(int count, std::uint32_t seed) {
+  Draws draw(seed);
+  std::vector<DebrisRecord> out;
+  out.push_back(record("Х", 609, 60, 309));
+  while (static_cast<int>(out.size()) < count)
+    out.push_back(record(draw.species(), draw.between(5, 609), draw.between(0, 60), draw.between(1, 309)));
+  return out;
+}
+
+std::vector<DebrisRecord> plotRecords(int count, std::uint32_t seed) {
+  Draws draw(seed);
+  std::vector<DebrisRecord> out;
+  while (static_cast<int>(out.size()) < count) {
+    const int d1 = draw.between(50, 500);
+    out.push_back(record(draw.species(), d1, draw.between(0, d1 / 10), draw.between(5, 100)));
+  }
+  return out;
+}
+
+std::vector<DebrisRecord> wideRecords(int count, std::uint32_t seed) {
+  std::vector<DebrisRecord> out = plotRecords(count, seed);
+  Draws draw(seed + 1);
+  // One record in 50 mistyped, the largest of them at the very top.
+  for (std::size_t i = 0; i < out.size(); i += 50)
+    out[i] = record(draw.species(), draw.between(600, 20000), draw.between(0, 2000), draw.between(100, 3000));
+  out.back() = record("Л", 20000, 2000, 3000);
+  return out;
+}
+
+std::string dataFileText(const std::vector<DebrisRecord>& records) {
+  std::string out;
+  for (const DebrisRecord& r : records) {
+    out += r.SpeciesCode == "Л" ? "\xCB" : "\xD5";  // Л, Х in Windows-1251
+    out += ',';
+    appendTenths(out, r.D1);
+    out += ',';
+    out += std::to_string(r.D2);
+    out += ',';
+    appendTenths(out, r.PieceLen);
+    out += "\r\n";
+  }
+  return out;
+}
+
+TopClasses topClasses(const std::vector<DebrisRecord>& records) {
+  TopClasses top{records.front().D1, static_cast<double>(records.front().D2), records.front().PieceLen};
+  for (const DebrisRecord& r : records) {
+    top.maxD1 = std::max(top.maxD1, r.D1);
+    top.maxD2 = std::max(top.maxD2, static_cast<double>(r.D2));
+    top.maxLen = std::max(top.maxLen, r.PieceLen);
+  }
+  top.maxD1 = std::floor(top.maxD1) + 1;
+  top.maxD2 = std::floor(top.maxD2) + 1;
+  top.maxLen = std::floor(top.maxLen) + 1;
+  return top;
+}
+
+ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
+  const double maxLen = topClasses(records).maxLen;
+  ClassTable table;
+  for (const DebrisRecord& r : records) {
+    const RecordClass rc = classOf(r, maxLen, "");
+    table.add(rc.cell, rc.weight);
+  }
+  table.normalise();
+  return table;
+}
+
+NullWindow::NullWindow(std::string dataFileName, int runCount)
+    : dataFileName_(std::move(dataFileName)), runCount_(std::to_string(runCount)) {}
+
+std::string NullWindow::readInput(InputBox box) {
+  switch (box) {
+    case InputBox::Text1: return "100";
+    case InputBox::Text2: return "0,492";
+    case InputBox::Text3: return "0,361";
+    case InputBox::Text4: return dataFileName_;
+    case InputBox::Text5: return runCount_;
+    case InputBox::Text8: return "0,5";
+  }
+  return {};
+}
+
+}  // namespace deadwood::bench

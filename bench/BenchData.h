@@ -1,0 +1,63 @@
+#pragma once
+// Field data for the benchmarks, made up from a fixed seed so that every
+// machine measures the same tables and the same runs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "deadwood/ClassTable.h"
+#include "deadwood/DebrisRecord.h"
+#include "deadwood/Window.h"
+
+namespace deadwood::bench {
+
+// Records spread uniformly over D1 0.5..60.9 cm, D2 0..60 cm and lengths
+// 0.1..30.9 m, both species, the largest of each present: the table has
+// MaxD1 = MaxD2 = 61 and MaxLen = 31, most records in a class of their own.
+std::vector<DebrisRecord> spreadRecords(int count, std::uint32_t seed);
+
+// A plausible plot: D1 5..50 cm, D2 up to D1, lengths 0.5..10 m (about 5 m
+// on average, so a 100 m transect draws some 3 000 pieces per 100 records).
+std::vector<DebrisRecord> plotRecords(int count, std::uint32_t seed);
+
+// A plot with gross typing errors: plotRecords plus pieces of D1 up to
+// 2000 cm, D2 up to 2000 cm and lengths up to 300 m. The full four-dimensional
+// table of such a file would have 3 × 2001 × 2001 × 301 cells.
+std::vector<DebrisRecord> wideRecords(int count, std::uint32_t seed);
+
+// The records as a data file: Windows-1251, one record per line, CR LF.
+std::string dataFileText(const std::vector<DebrisRecord>& records);
+
+// The top classes of the first pass: floor(largest) + 1.
+struct TopClasses {
+  double maxD1 = 0, maxD2 = 0, maxLen = 0;
+};
+TopClasses topClasses(const std::vector<DebrisRecord>& records);
+
+// The class table of the second pass, normalised.
+ClassTable classTableOf(const std::vector<DebrisRecord>& records);
+
+// The parameters a Start reads, and nothing drawn or shown: the window of a
+// headless run. Every operation returns at once.
+class NullWindow : public Window {
+ public:
+  NullWindow(std::string dataFileName, int runCount);
+
+  std::string readInput(InputBox box) override;
+  bool readCheck() override { return false; }
+  void setResult(ResultBox, const std::string&) override {}
+  void letEventsRun() override {}
+  void setPlotScale(float, float) override {}
+  void clearPlot() override {}
+  void setRunText(const std::string&) override {}
+  void showPlot() override {}
+  void drawBox(float, float, float, float) override {}
+  void drawLine(float, float, float, float, std::optional<Rgb>) override {}
+
+ private:
+  std::string dataFileName_;
+  std::string runCount_;
+};
+
+}  // namespace deadwood::bench

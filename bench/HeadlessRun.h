@@ -1,0 +1,28 @@
+#pragma once
+// One run-loop step at a time, without a window: the piece of a headless run
+// as a benchmark body. A window's benchmark can compare its own step to it.
+
+#include <cstdint>
+#include <vector>
+
+#include "BenchData.h"
+#include "deadwood/EstimateState.h"
+#include "deadwood/Random.h"
+
+namespace deadwood::bench {
+
+class HeadlessRun {
+ public:
+  // A 100 m plot with the default coefficients and the class table of records.
+  HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t seed);
+
+  // The run loop's body for one piece: events, the draw, PickClass, show,
+  // Pict (placement, border, Carbon, drawing, crossing test). A run that
+  // reaches its crossings starts the next, as the run loop does.
+  void piece(Window& window);
+
+  EstimateState state;
+  Uniform random;
+};
+
+}  // namespace deadwood::bench

@@ -1,0 +1,119 @@
+// A headless run, per piece, against the floor set by the random draws and
+// the trigonometry every piece needs whatever the implementation.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "BenchData.h"
+#include "BenchMain.h"
+#include "HeadlessRun.h"
+#include "deadwood/Constants.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood::bench {
+namespace {
+
+// One piece's five draws (the run loop's, then x, y, direction, exchange)
+// and the cosine and sine of its direction.
+void BM_Floor(benchmark::State& state) {
+  Uniform u;
+  u.seed(1);
+  for (auto _ : state) {
+    const float r = u.next(), x = u.next(), y = u.next();
+    const double theta = static_cast<double>(u.next()) * TwoPi;
+    const float exchange = u.next();
+    const double c = std::cos(theta), s = std::sin(theta);
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+    benchmark::DoNotOptimize(exchange);
+    benchmark::DoNotOptimize(c);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Floor);
+
+// Arg 0: the 61 × 61 × 31 table of 3000 spread records (the widest search);
+// arg 1: a plot of 100 records.
+std::vector<DebrisRecord> recordsFor(std::int64_t which) {
+  return which == 0 ? spreadRecords(3000, 61) : plotRecords(100, 7);
+}
+
+void BM_HeadlessPiece(benchmark::State& state) {
+  HeadlessRun run(recordsFor(state.range(0)), 1);
+  NullWindow window("", 1);
+  for (auto _ : state) run.piece(window);
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(state.range(0) == 0 ? "spread 3000" : "plot 100");
+}
+BENCHMARK(BM_HeadlessPiece)->Arg(0)->Arg(1);
+
+// The data files of whole Starts, in a folder of their own for the process.
+class DataDir {
+ public:
+  DataDir()
+      : path_(std::filesystem::temp_directory_path() / ("deadwood-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~DataDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string dir() const { return path_.string() + "/"; }
+  void write(const std::string& name, const std::vector<DebrisRecord>& records) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out << dataFileText(records);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const DataDir& dataDir() {
+  static const DataDir d;
+  return d;
+}
+
+// Whole Starts through the window operations, files read and all.
+void BM_HeadlessStart(benchmark::State& state) {
+  const std::vector<DebrisRecord> records = recordsFor(state.range(0));
+  const std::string name = "headless" + std::to_string(state.range(0)) + ".txt";
+  dataDir().write(name, records);
+  const int runs = static_cast<int>(state.range(1));
+  NullWindow window(name, runs);
+  const StartSettings settings{dataDir().dir(), ",", 1};
+
+  // The step benchmarked above must be the run loop's: same seed, same first run.
+  {
+    EstimateState st;
+    const StartReport report = Start(st, window, settings);
+    HeadlessRun step(records, 1);
+    std::int64_t drawn = 0;
+    do {
+      step.piece(window);
+      ++drawn;
+    } while (step.state.Crossings < step.state.RecordCount);
+    if (drawn != report.runs.at(0).drawn || (step.state.RunCarbon * 10000) / (100.0 * 100) != report.runs[0].carbon)
+      reportWrong("the headless step differs from the run loop of Start");
+  }
+
+  std::int64_t pieces = 0;
+  for (auto _ : state) {
+    EstimateState st;
+    const StartReport report = Start(st, window, settings);
+    for (const RunRecord& run : report.runs) pieces += run.drawn;
+  }
+  state.SetItemsProcessed(pieces);
+  state.counters["pieces/Start"] = static_cast<double>(pieces) / static_cast<double>(state.iterations());
+  state.SetLabel(state.range(0) == 0 ? "spread 3000" : "plot 100");
+}
+BENCHMARK(BM_HeadlessStart)->Args({0, 1})->Args({1, 10})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace deadwood::bench
