@@ -74,10 +74,21 @@ void ClassTable::normalise() {
 }
 
 std::optional<ClassCell> ClassTable::PickClass(float r) const {
-  // The first running sum strictly above r.
-  auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), static_cast<double>(r));
-  if (it == cumulative_.end()) return std::nullopt;
-  return picked_[static_cast<std::size_t>(it - cumulative_.begin())];
+  // The first running sum strictly above r. Running sums never decrease, so
+  // the search halves the range without a data-dependent branch: a draw is
+  // random, and a mispredicted branch per halving cost more than the compares.
+  const double x = r;
+  std::size_t n = cumulative_.size();
+  if (n == 0) return std::nullopt;
+  const double* base = cumulative_.data();
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base = base[half] <= x ? base + half : base;
+    n -= half;
+  }
+  const std::size_t i = static_cast<std::size_t>(base - cumulative_.data()) + (*base <= x ? 1 : 0);
+  if (i == cumulative_.size()) return std::nullopt;
+  return picked_[i];
 }
 
 const ClassTable::Entry* ClassTable::find(const ClassCell& cell) const {
