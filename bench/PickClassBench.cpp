@@ -16,6 +16,7 @@ namespace deadwood::bench {
 namespace {
 
 constexpr int Records = 3000;
+constexpr std::size_t DrawCount = std::size_t{1} << 20;  // a power of 2
 
 // ClassProb[s][d1][d2][k] in full, every cell present, and the literal scan.
 class DenseProb {
@@ -68,12 +69,13 @@ struct Fixture {
   Fixture() {
     Uniform u;
     u.seed(1);
-    draws.resize(1024);
+    // Too many for a branch predictor to learn their order, as fresh draws are.
+    draws.resize(DrawCount);
     for (float& r : draws) r = u.next();
     if (dense.maxD1() != 61 || dense.maxD2() != 61 || dense.maxLen() != 31)
       reportWrong("the PickClass table is not 61 × 61 × 31");
-    for (float r : draws)
-      if (table.PickClass(r) != dense.PickClass(r)) {
+    for (std::size_t i = 0; i < 1000; ++i)
+      if (const float r = draws[i]; table.PickClass(r) != dense.PickClass(r)) {
         reportWrong("binary search and full scan choose different cells for r = " + std::to_string(r));
         break;
       }
@@ -97,7 +99,7 @@ void BM_PickClass_BinarySearch(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(f.table.PickClass(f.draws[i]));
-    i = (i + 1) % f.draws.size();
+    i = (i + 1) & (DrawCount - 1);
   }
   setCounters(state, f);
 }
@@ -108,7 +110,7 @@ void BM_PickClass_FullScan(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(f.dense.PickClass(f.draws[i]));
-    i = (i + 1) % f.draws.size();
+    i = (i + 1) & (DrawCount - 1);
   }
   setCounters(state, f);
 }
