@@ -1,6 +1,7 @@
 // The plot view's picture: what a run leaves in it, that dropping the repeated
 // outline and transect changes no pixel, the user scale, and Form2's window.
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +96,7 @@ class PlotViewTest : public QObject {
   void droppedRepeatsGiveTheSamePixels();
   void resizeDrawsThePictureAgain();
   void scaleMapsXAndYSeparately();
+  void repaintsDuringRunNotPerPiece();
   void runBoxLiesAboveTheDrawing();
   void clearKeepsRunTextAndCloseOnlyHides();
 };
@@ -168,19 +170,23 @@ void PlotViewTest::droppedRepeatsGiveTheSamePixels_data() {
   QTest::addColumn<QSize>("size");
   QTest::addColumn<QString>("transect");
   QTest::addColumn<int>("every");  // frames: one look at the picture every so many pieces
-  QTest::newRow("window size, L 100") << QSize(390, 384) << "100" << 61;
-  QTest::newRow("tall, L 30") << QSize(250, 600) << "30" << 7;
-  QTest::newRow("one look per piece, L 200") << QSize(600, 500) << "200" << 1;
-  QTest::newRow("large, L 1000") << QSize(1100, 900) << "1000" << 97;
+  QTest::addColumn<int>("keptLimit");  // 0: as the window keeps them
+  QTest::newRow("window size, L 100") << QSize(390, 384) << "100" << 61 << 0;
+  QTest::newRow("tall, L 30") << QSize(250, 600) << "30" << 7 << 0;
+  QTest::newRow("one look per piece, L 200") << QSize(600, 500) << "200" << 1 << 0;
+  QTest::newRow("large, L 1000") << QSize(1100, 900) << "1000" << 97 << 0;
+  QTest::newRow("folded every 50 operations") << QSize(390, 384) << "100" << 13 << 50;
 }
 
 void PlotViewTest::droppedRepeatsGiveTheSamePixels() {
   QFETCH(QSize, size);
   QFETCH(QString, transect);
   QFETCH(int, every);
+  QFETCH(int, keptLimit);
   const auto calls = recordedRun(transect.toStdString(), "2", 99);
   PlotPicture dropping(size, background(), Qt::black, PlotPicture::Drawing::DropRepeats);
   PlotPicture everyOp(size, background(), Qt::black, PlotPicture::Drawing::EveryOperation);
+  if (keptLimit) dropping.setKeptLimit(keptLimit);
 
   // Plays both side by side, comparing whenever a frame is shown.
   std::size_t at = 0, pieces = 0, frames = 0;
@@ -201,7 +207,8 @@ void PlotViewTest::droppedRepeatsGiveTheSamePixels() {
   QVERIFY(frames > 10);
   QCOMPARE(dropping.image(), everyOp.image());
   // It did drop: about two operations kept per piece of the last run.
-  QVERIFY(dropping.keptOperations() * 3 < everyOp.keptOperations() * 2);
+  if (!keptLimit) QVERIFY(dropping.keptOperations() * 3 < everyOp.keptOperations() * 2);
+  if (keptLimit) QVERIFY(dropping.keptOperations() <= std::size_t(keptLimit));
 }
 
 void PlotViewTest::resizeDrawsThePictureAgain() {
@@ -246,6 +253,50 @@ void PlotViewTest::scaleMapsXAndYSeparately() {
   image = picture.image();
   QVERIFY(countInRow(image, bestRow(image, 100, 150, Black), 0, 150, Black) >= 149);
   QVERIFY(countInColumn(image, bestColumn(image, 150, 100, Black), 0, 100, Black) >= 99);
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(const Form1& form) : form_(form) {}
+  int whileRunning = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && form_.isRunning()) ++whileRunning;
+    return false;
+  }
+
+ private:
+  const Form1& form_;
+};
+
+}  // namespace
+
+void PlotViewTest::repaintsDuringRunNotPerPiece() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(3);
+  auto* command1 = form.findChild<QPushButton*>("Command1");
+  command1->click();  // makes the view
+  box(form, "Text1")->setText("1000");
+  box(form, "Text5")->setText("8");
+  PaintCounter paints(form);
+  form.form2()->installEventFilter(&paints);
+  QElapsedTimer clock;
+  clock.start();
+  command1->click();
+  const qint64 ms = clock.elapsed();
+
+  const QString seen = QString("%1 paints in %2 ms").arg(paints.whileRunning).arg(ms);
+  QVERIFY2(paints.whileRunning >= 1, qPrintable(seen));
+  // At most one frame per 16 ms, and one per run for the run box; the runs
+  // draw some 8 000 pieces each.
+  QVERIFY2(paints.whileRunning <= ms / 16 + 8 + 2, qPrintable(seen));
 }
 
 void PlotViewTest::runBoxLiesAboveTheDrawing() {

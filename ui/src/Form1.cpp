@@ -205,7 +205,10 @@ void Form1::letEventsRun() {
 }
 
 Form2& Form1::plot() {
-  if (!form2_) form2_ = std::make_unique<Form2>(plotDrawing_);
+  if (!form2_) {
+    form2_ = std::make_unique<Form2>(plotDrawing_);
+    form2_->setFont(controlFont_);
+  }
   return *form2_;
 }
 

@@ -32,14 +32,19 @@ void PlotPicture::setScale(float width, float height) {
 void PlotPicture::resize(QSize pixels) {
   pixels = pixels.expandedTo(QSize(1, 1));
   if (pixels == image_.size()) return;
-  image_ = QImage(pixels, QImage::Format_RGB32);
-  image_.fill(background_);
+  if (base_.isNull()) {
+    image_ = QImage(pixels, QImage::Format_RGB32);
+    image_.fill(background_);
+  } else {
+    image_ = base_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   rendered_ = 0;
   render(0);
 }
 
 void PlotPicture::clear() {
   ops_.clear();
+  base_ = QImage();
   rendered_ = 0;
   image_.fill(background_);
 }
@@ -55,9 +60,14 @@ void PlotPicture::drawLine(float x1, float y1, float x2, float y2, QColor colour
 }
 
 void PlotPicture::add(const Op& op) {
+  if (ops_.size() >= keptLimit_) {
+    render(rendered_);
+    base_ = image_;
+    ops_.clear();
+    rendered_ = 0;
+  }
   if (drawing_ == Drawing::EveryOperation) {
     ops_.push_back(op);
-    render(rendered_);
     return;
   }
   const std::size_t from = ops_.size() > RepeatWindow ? ops_.size() - RepeatWindow : 0;

@@ -10,6 +10,9 @@
 // outline and transect before every piece; dropping their earlier copies
 // gives exactly the picture of drawing every operation, at a fraction of the
 // cost. Operations are rendered into the image when the picture is looked at.
+//
+// A run of millions of pieces would keep too much: past a limit the kept
+// operations are folded into a base image, which a resize can only scale.
 
 #include <QColor>
 #include <QImage>
@@ -21,7 +24,8 @@ namespace deadwood::ui {
 
 class PlotPicture {
  public:
-  // EveryOperation renders each operation as it comes (for comparison).
+  // EveryOperation drops nothing: every operation is drawn, in order (for
+  // comparison).
   enum class Drawing { DropRepeats, EveryOperation };
 
   PlotPicture(QSize pixels, QColor background, QColor foreground, Drawing drawing = Drawing::DropRepeats);
@@ -46,8 +50,9 @@ class PlotPicture {
   // The current picture, every operation so far in it.
   const QImage& image();
 
-  // Operations kept since the last clear, for tests of the dropping.
+  // Operations kept since the last clear or fold, for tests.
   std::size_t keptOperations() const { return ops_.size(); }
+  void setKeptLimit(std::size_t limit) { keptLimit_ = limit; }
 
  private:
   struct Op {
@@ -63,6 +68,8 @@ class PlotPicture {
   void render(std::size_t from);
 
   QImage image_;
+  QImage base_;  // what was folded, when anything was; else the background
+  std::size_t keptLimit_ = std::size_t{1} << 20;
   QColor background_, foreground_;
   Drawing drawing_;
   float scaleWidth_, scaleHeight_;
