@@ -40,6 +40,9 @@ void ClassTable::clear() {
   entries_.clear();
   picked_.clear();
   cumulative_.clear();
+  guide_.clear();
+  guideBits_ = 0;
+  guideScale_ = 1;
   totalWeight_ = 0;
 }
 
@@ -71,22 +74,46 @@ void ClassTable::normalise() {
     picked_.push_back(e.cell);
     cumulative_.push_back(cum);
   }
+
+  // About one guide entry per cell; a draw has 24 bits, so more would not help.
+  guideBits_ = 0;
+  while (guideBits_ < 24 && (std::size_t{1} << guideBits_) < cumulative_.size()) ++guideBits_;
+  const std::size_t buckets = std::size_t{1} << guideBits_;
+  guideScale_ = static_cast<double>(buckets);
+  guide_.assign(buckets + 1, 0);
+  std::size_t i = 0;
+  for (std::size_t b = 0; b <= buckets; ++b) {
+    const double edge = std::ldexp(static_cast<double>(b), -guideBits_);  // exact
+    while (i < cumulative_.size() && cumulative_[i] <= edge) ++i;
+    guide_[b] = i;
+  }
 }
 
 std::optional<ClassCell> ClassTable::PickClass(float r) const {
-  // The first running sum strictly above r. Running sums never decrease, so
-  // the search halves the range without a data-dependent branch: a draw is
-  // random, and a mispredicted branch per halving cost more than the compares.
+  // The first running sum strictly above r.
+  if (cumulative_.empty()) return std::nullopt;
   const double x = r;
-  std::size_t n = cumulative_.size();
-  if (n == 0) return std::nullopt;
-  const double* base = cumulative_.data();
-  while (n > 1) {
-    const std::size_t half = n / 2;
-    base = base[half] <= x ? base + half : base;
-    n -= half;
+  std::size_t lo = 0, hi = cumulative_.size();
+  if (x >= 0 && x < 1) {
+    // b / 2^guideBits_ <= x < (b + 1) / 2^guideBits_ exactly: scaling by a
+    // power of two does not round.
+    const auto b = static_cast<std::size_t>(x * guideScale_);
+    lo = guide_[b];
+    hi = guide_[b + 1];
   }
-  const std::size_t i = static_cast<std::size_t>(base - cumulative_.data()) + (*base <= x ? 1 : 0);
+  // Running sums never decrease, so the range halves without a data-dependent
+  // branch: a draw is random, and a mispredicted branch per halving costs more
+  // than the compares. "Not x < sum" keeps a NaN choosing nothing, as the scan does.
+  std::size_t i = lo;
+  if (std::size_t n = hi - lo; n > 0) {
+    const double* base = cumulative_.data() + lo;
+    while (n > 1) {
+      const std::size_t half = n / 2;
+      base = !(x < base[half]) ? base + half : base;
+      n -= half;
+    }
+    i = static_cast<std::size_t>(base - cumulative_.data()) + (!(x < *base) ? 1 : 0);
+  }
   if (i == cumulative_.size()) return std::nullopt;
   return picked_[i];
 }

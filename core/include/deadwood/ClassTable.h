@@ -69,6 +69,12 @@ class ClassTable {
   double totalWeight_ = 0;
   std::vector<ClassCell> picked_;     // cells that take part, in scan order
   std::vector<double> cumulative_;    // their running sums of ClassProb
+  // guide_[b]: the first running sum above b / 2^guideBits_, for b 0..2^guideBits_.
+  // A draw in [b, b + 1) / 2^guideBits_ has its cell between guide_[b] and
+  // guide_[b + 1], usually one or two cells, whatever the size of the table.
+  std::vector<std::size_t> guide_;
+  int guideBits_ = 0;
+  double guideScale_ = 1;  // 2^guideBits_
 };
 
 }  // namespace deadwood
