@@ -109,7 +109,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   setGeometry(client.translated(screen ? screen->geometry().topLeft() : QPoint()));
 
-  QGroupBox* frames[3] = {nullptr, nullptr, nullptr};
+  QGroupBox* frames[3] = {nullptr, nullptr, nullptr};  // by number; 0 the window
+  int frameCount = 0;
   for (const Control& c : Controls) {
     QWidget* owner = c.frame ? static_cast<QWidget*>(frames[c.frame]) : this;
     const QString caption = QString::fromUtf8(c.caption);
@@ -118,7 +119,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
       case Kind::Frame: {
         auto* frame = new QGroupBox(caption, owner);
         frame->setFont(frameCaptionFont());
-        frames[c.name[5] - '0'] = frame;
+        frames[++frameCount] = frame;
         widget = frame;
         break;
       }
@@ -133,15 +134,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
         widget = new QLineEdit(caption, owner);
         break;
       case Kind::Check:
-        check1_ = new WrappingCheckBox(caption, owner);
-        widget = check1_;
+        widget = new WrappingCheckBox(caption, owner);
         break;
-      case Kind::Button: {
-        auto* button = new QPushButton(caption, owner);
-        (command1_ ? command2_ : command1_) = button;
-        widget = button;
+      case Kind::Button:
+        widget = new QPushButton(caption, owner);
         break;
-      }
     }
     widget->setObjectName(QString::fromLatin1(c.name));
     widget->setGeometry(twipsRect(*this, c.left, c.top, c.width, c.height));
@@ -150,6 +147,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
     inputs_[i] = findChild<QLineEdit*>(QLatin1String(name(Inputs[i])));
   for (std::size_t i = 0; i < std::size(Results); ++i)
     results_[i] = findChild<QLineEdit*>(QLatin1String(name(Results[i])));
+  check1_ = findChild<WrappingCheckBox*>(QStringLiteral("Check1"));
+  command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
+  command2_ = findChild<QPushButton*>(QStringLiteral("Command2"));
 
   controlFont_ = fittingControlFont();
   setFont(controlFont_);
@@ -172,8 +172,7 @@ QFont Form1::fittingControlFont() const {
 
   std::vector<std::pair<QString, QSize>> labels;
   for (const QLabel* label : findChildren<QLabel*>()) labels.emplace_back(label->text(), label->size());
-  auto* check = static_cast<WrappingCheckBox*>(check1_);
-  const QSize checkCaption = check->captionRect().size();
+  const QSize checkCaption = static_cast<WrappingCheckBox*>(check1_)->captionRect().size();
 
   const double largest = std::max(font.pointSizeF(), 6.0);
   for (double size = largest; size >= 5.0; size -= 0.25) {
