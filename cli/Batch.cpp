@@ -1,0 +1,106 @@
+#include "Batch.h"
+
+#include <exception>
+#include <string_view>
+
+#include "FileResult.h"
+#include "HeadlessWindow.h"
+#include "JsonOutput.h"
+#include "ProgressLine.h"
+#include "SvgPlot.h"
+#include "TextOutput.h"
+#include "deadwood/ParamText.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood::cli {
+namespace {
+
+// "plots/a.txt" is the data directory "plots/" and the file name "a.txt", so
+// dataDir + name is the path exactly as given.
+struct FileLocation {
+  std::string dir;
+  std::string name;
+};
+
+FileLocation locate(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+void write(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// Only for the progress line; Start itself refuses an invalid count.
+int runCountForProgress(const std::string& text) {
+  try {
+    return toWhole16(text, InputBox::Text5);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
+             bool progressOnErr) {
+  ProgressLine progress(progressOnErr);
+  HeadlessWindow window(progress);
+  window.setInput(InputBox::Text1, o.length);
+  window.setInput(InputBox::Text2, o.conifer);
+  window.setInput(InputBox::Text3, o.deciduous);
+  window.setInput(InputBox::Text8, o.carbonFraction);
+  window.setInput(InputBox::Text5, o.runs);
+  window.setCheck(o.results);
+  const int runCount = runCountForProgress(o.runs);
+
+  int status = 0;
+  bool pictureReady = false;
+  for (std::size_t k = 0; k < o.files.size(); ++k) {
+    const std::string& file = o.files[k];
+    const bool last = k + 1 == o.files.size();
+    const FileLocation where = locate(file);
+    window.reset();
+    window.setInput(InputBox::Text4, where.name);
+    window.setRecordPlot(last && !o.plotPath.empty());
+    progress.startFile(k + 1, o.files.size(), file, runCount);
+
+    StartSettings settings;
+    settings.dataDir = where.dir;
+    settings.decimalSeparator = decimalSeparator;
+    settings.seed = o.seed;
+    try {
+      // As at the program's start: nothing of an earlier file carries over.
+      EstimateState state;
+      StartReport report = Start(state, window, settings);
+      const FileResult result = fileResult(state, std::move(report));
+      progress.clear();
+      write(out, o.json ? jsonLine(file, result) + "\n" : textBlock(file, result, window, decimalSeparator) + "\n");
+      pictureReady = last;
+    } catch (const std::exception& e) {
+      progress.clear();
+      status = 1;
+      if (o.json) write(out, jsonErrorLine(file, e.what()) + "\n");
+      write(err, textError(file, e.what()));
+    }
+  }
+
+  if (!o.plotPath.empty()) {
+    if (!pictureReady) {
+      write(err, "deadwood-cli: рисунок не записан: последний файл данных не обработан\n");
+      status = 1;
+    } else {
+      try {
+        writeSvg(o.plotPath, window.picture());
+      } catch (const std::exception& e) {
+        write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+        status = 1;
+      }
+    }
+  }
+  return status;
+}
+
+}  // namespace deadwood::cli

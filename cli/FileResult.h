@@ -1,0 +1,37 @@
+#pragma once
+// One data file's outcome in numbers: the values behind the result boxes, the
+// runs, and their spread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deadwood/EstimateState.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood::cli {
+
+struct RunSpread {  // sample standard deviation (n - 1) over the runs
+  double carbon = 0, volume = 0, surface = 0, pieces = 0;
+};
+
+struct FileResult {
+  std::uint32_t seed = 0;
+  std::int64_t records = 0;  // Text9
+  double carbon1 = 0;        // Text10
+  double pieces1 = 0;        // Text11, whole
+  double carbon2 = 0;        // Text6
+  double volume2 = 0;        // Text12
+  double surface2 = 0;       // Text13
+  double pieces2 = 0;        // Text7, whole
+  std::optional<RunSpread> spread;  // none for a single run
+  std::vector<RunRecord> runs;
+};
+
+// From the state a successful Start left and its report. The box values are
+// formed by the same operations in the same order as the result boxes', so
+// they are the very doubles the boxes show.
+FileResult fileResult(const EstimateState& state, StartReport report);
+
+}  // namespace deadwood::cli

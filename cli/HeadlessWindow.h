@@ -1,0 +1,81 @@
+#pragma once
+// The window operations without a window: the parameter boxes hold the
+// command line's texts, the result boxes keep what the estimate writes, and
+// the plot view is recorded only when a picture is wanted.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ProgressLine.h"
+#include "deadwood/Window.h"
+
+namespace deadwood::cli {
+
+struct PlotLine {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  friend bool operator==(const PlotLine&, const PlotLine&) = default;
+};
+
+struct ColouredLine {
+  PlotLine line;
+  Rgb colour;
+  friend bool operator==(const ColouredLine&, const ColouredLine&) = default;
+};
+
+// What the plot view shows: the drawing since the last clear.
+struct PlotPicture {
+  float width = 0, height = 0;  // the scale, in plot units
+  // The outline and the transect are drawn again for every piece at the same
+  // place; a repeat of the element just before it is kept once.
+  std::vector<PlotLine> boxes;
+  std::vector<ColouredLine> colouredLines;
+  std::vector<PlotLine> lines;  // foreground colour, in drawing order
+
+  // Keeps the capacity, so the runs after the first allocate nothing.
+  void clear() {
+    boxes.clear();
+    colouredLines.clear();
+    lines.clear();
+  }
+};
+
+class HeadlessWindow final : public Window {
+ public:
+  explicit HeadlessWindow(ProgressLine& progress) : progress_(progress) {}
+
+  void setInput(InputBox box, std::string text) { inputs_[index(box)] = std::move(text); }
+  void setCheck(bool checked) { check_ = checked; }
+  // Whether the plot operations are recorded; off, they cost nothing.
+  void setRecordPlot(bool record) { recordPlot_ = record; }
+  // Empties the result boxes and the picture before the next estimate.
+  void reset();
+
+  const std::string& result(ResultBox box) const { return results_[index(box)]; }
+  const PlotPicture& picture() const { return picture_; }
+
+  std::string readInput(InputBox box) override { return inputs_[index(box)]; }
+  bool readCheck() override { return check_; }
+  void setResult(ResultBox box, const std::string& text) override { results_[index(box)] = text; }
+  void letEventsRun() override {}
+
+  void setPlotScale(float width, float height) override;
+  void clearPlot() override;
+  void setRunText(const std::string& text) override { progress_.run(text); }
+  void showPlot() override {}
+  void drawBox(float x1, float y1, float x2, float y2) override;
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override;
+
+ private:
+  static std::size_t index(InputBox box);
+  static std::size_t index(ResultBox box);
+
+  ProgressLine& progress_;
+  std::array<std::string, 6> inputs_;
+  bool check_ = false;
+  std::array<std::string, 7> results_;
+  bool recordPlot_ = false;
+  PlotPicture picture_;
+};
+
+}  // namespace deadwood::cli

@@ -1,0 +1,201 @@
+#include "JsonOutput.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace deadwood::cli {
+namespace {
+
+template <typename Integer>
+void appendInteger(std::string& out, Integer value) {
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)ec;  // 24 characters hold any 64-bit integer
+  out.append(buffer, end);
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  std::size_t n;
+  std::uint32_t cp;
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) n = 2, cp = b & 0x1F;
+  else if (b >= 0xE0 && b <= 0xEF) n = 3, cp = b & 0x0F;
+  else if (b >= 0xF0 && b <= 0xF4) n = 4, cp = b & 0x07;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+void appendKey(std::string& out, std::string_view key) {
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+}  // namespace
+
+void appendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)ec;  // the shortest form of a double fits in 24 characters
+  out.append(buffer, end);
+}
+
+void appendJsonWhole(std::string& out, double value) {
+  // Within ±2^63 the whole value converts exactly; beyond, the double form is exact too.
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.2233720368547758e18)
+    appendInteger(out, static_cast<std::int64_t>(value));
+  else
+    appendJsonNumber(out, value);
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\u00";
+      out += Hex[c >> 4];
+      out += Hex[c & 0xF];
+    } else if (c >= 0x80) {
+      // A file name need not be UTF-8; JSON must be.
+      const std::size_t n = utf8Length(text, i);
+      if (n == 0) {
+        out += "\xEF\xBF\xBD";  // U+FFFD
+        ++i;
+        continue;
+      }
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    } else {
+      out += static_cast<char>(c);
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+std::string jsonLine(std::string_view file, const FileResult& r) {
+  std::string out;
+  out.reserve(256 + r.runs.size() * 110);
+  out += '{';
+  appendKey(out, "file");
+  appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "seed");
+  appendInteger(out, r.seed);
+  out += ',';
+  appendKey(out, "records");
+  appendInteger(out, r.records);
+
+  out += ',';
+  appendKey(out, "model1");
+  out += '{';
+  appendKey(out, "carbon");
+  appendJsonNumber(out, r.carbon1);
+  out += ',';
+  appendKey(out, "pieces");
+  appendJsonWhole(out, r.pieces1);
+  out += '}';
+
+  out += ',';
+  appendKey(out, "model2");
+  out += '{';
+  appendKey(out, "carbon");
+  appendJsonNumber(out, r.carbon2);
+  out += ',';
+  appendKey(out, "volume");
+  appendJsonNumber(out, r.volume2);
+  out += ',';
+  appendKey(out, "surface");
+  appendJsonNumber(out, r.surface2);
+  out += ',';
+  appendKey(out, "pieces");
+  appendJsonWhole(out, r.pieces2);
+  out += ',';
+  appendKey(out, "sd");
+  out += '{';
+  const auto spread = [&](double RunSpread::*value) {
+    if (r.spread)
+      appendJsonNumber(out, (*r.spread).*value);
+    else
+      out += "null";
+  };
+  appendKey(out, "carbon");
+  spread(&RunSpread::carbon);
+  out += ',';
+  appendKey(out, "volume");
+  spread(&RunSpread::volume);
+  out += ',';
+  appendKey(out, "surface");
+  spread(&RunSpread::surface);
+  out += ',';
+  appendKey(out, "pieces");
+  spread(&RunSpread::pieces);
+  out += '}';
+
+  out += ',';
+  appendKey(out, "runs");
+  out += '[';
+  for (std::size_t i = 0; i < r.runs.size(); ++i) {
+    const RunRecord& run = r.runs[i];
+    if (i > 0) out += ',';
+    out += '{';
+    appendKey(out, "carbon");
+    appendJsonNumber(out, run.carbon);
+    out += ',';
+    appendKey(out, "volume");
+    appendJsonNumber(out, run.volume);
+    out += ',';
+    appendKey(out, "surface");
+    appendJsonNumber(out, run.surface);
+    out += ',';
+    appendKey(out, "pieces");
+    appendJsonNumber(out, run.pieces);
+    out += ',';
+    appendKey(out, "drawn");
+    appendInteger(out, run.drawn);
+    out += '}';
+  }
+  out += "]}}";
+  return out;
+}
+
+std::string jsonErrorLine(std::string_view file, std::string_view message) {
+  std::string out = "{";
+  appendKey(out, "file");
+  appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "error");
+  appendJsonString(out, message);
+  out += '}';
+  return out;
+}
+
+}  // namespace deadwood::cli

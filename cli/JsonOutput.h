@@ -1,0 +1,21 @@
+#pragma once
+// JSON Lines: one object per data file. Numbers in the shortest form that reads
+// back to the same double, '.' always; whole numbers without a fraction; a
+// number that is not finite as null, so the line stays valid JSON.
+
+#include <string>
+#include <string_view>
+
+#include "FileResult.h"
+
+namespace deadwood::cli {
+
+std::string jsonLine(std::string_view file, const FileResult& result);
+std::string jsonErrorLine(std::string_view file, std::string_view message);
+
+// Parts, exposed for their own checks.
+void appendJsonNumber(std::string& out, double value);
+void appendJsonWhole(std::string& out, double value);  // a whole-valued double
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace deadwood::cli

@@ -1,0 +1,110 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace deadwood::cli {
+namespace {
+
+// CLI11 pads by bytes, so the metavariables stay Latin (TEXT, N) to keep the
+// help's columns straight; the rest is Russian.
+
+// CLI11 explains in English; the user reads Russian. The offending item is the
+// part of the library's message after its first ": ".
+std::string tail(const std::string& message) {
+  const auto colon = message.find(": ");
+  return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+std::string head(const std::string& message) {
+  const auto colon = message.find(':');
+  return colon == std::string::npos ? message : message.substr(0, colon);
+}
+
+std::string usageMessage(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) return "не задан ни один файл данных";
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "лишние или неизвестные аргументы: " + tail(what);
+  if (dynamic_cast<const CLI::ValidationError*>(&e)) return what;  // our validators speak Russian
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    if (what.find("missing") != std::string::npos) return "у параметра " + head(what) + " нет значения";
+    return "параметр " + head(what) + " задан больше одного раза";
+  }
+  return "ошибка в командной строке: " + what;
+}
+
+void russianLabels(CLI::App& app) {
+  auto formatter = app.get_formatter();
+  formatter->label("Usage", "Использование");
+  formatter->label("OPTIONS", "ПАРАМЕТРЫ");
+  formatter->label("Positionals", "Аргументы");
+  formatter->label("REQUIRED", "");  // DATAFILE... says it; a Cyrillic word would skew the column
+  formatter->column_width(34);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parseSeed(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Оценка запаса валежа по данным учёта на трансекте, без окна: каждый файл данных "
+               "обрабатывается так же, как кнопкой «Старт».",
+               "deadwood-cli"};
+  russianLabels(app);
+  app.option_defaults()->group("Параметры");
+  app.set_help_flag("-h,--help", "показать эту справку и выйти");
+  app.set_version_flag("--version", std::string("deadwood-cli ") + DEADWOOD_VERSION, "показать версию и выйти");
+
+  Options o;
+  std::string seedText;
+  app.add_option("-L,--length", o.length, "длина трансекты, м (поле «Длина трансекты»)")
+      ->type_name("TEXT")
+      ->capture_default_str();
+  app.add_option("--conifer", o.conifer, "коэффициент пересчета объема в массу, хвойные")
+      ->type_name("TEXT")
+      ->capture_default_str();
+  app.add_option("--deciduous", o.deciduous, "коэффициент пересчета объема в массу, лиственные")
+      ->type_name("TEXT")
+      ->capture_default_str();
+  app.add_option("--carbon-fraction", o.carbonFraction, "коэффициент пересчета массы древесины в массу углерода")
+      ->type_name("TEXT")
+      ->capture_default_str();
+  app.add_option("-n,--runs", o.runs, "количество прогонов модели 2")->type_name("TEXT")->capture_default_str();
+  app.add_option("--seed", seedText, "начальное число генератора, 0..4294967295 (без него: от времени суток)")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return parseSeed(text) ? std::string()
+                                   : "\"" + text + "\" не является целым числом от 0 до 4294967295";
+          },
+          "", "seed"));
+  app.add_flag("--results", o.results, "записать файл результатов Carbon_<имя файла> рядом с каждым файлом данных");
+  app.add_flag("--json", o.json, "по одному объекту JSON на файл данных, по строке на объект");
+  app.add_option("--plot", o.plotPath, "нарисовать последний прогон последнего файла в SVG")
+      ->type_name("FILE.svg")
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
+          "plot"));
+  app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
+  app.footer("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в командной строке.");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    app.exit(e, out, err);
+    return {std::nullopt, 0};
+  } catch (const CLI::ParseError& e) {
+    err << "deadwood-cli: " << usageMessage(e) << "\nСправка: deadwood-cli --help\n";
+    return {std::nullopt, UsageError};
+  }
+  if (app.count("--seed") > 0) o.seed = parseSeed(seedText);
+  return {std::move(o), 0};
+}
+
+}  // namespace deadwood::cli

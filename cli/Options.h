@@ -1,0 +1,41 @@
+#pragma once
+// The command line of deadwood-cli.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace deadwood::cli {
+
+struct Options {
+  // Texts of the window's parameter boxes, converted by the same rules.
+  std::string length = "100";          // Text1
+  std::string conifer = "0,492";       // Text2
+  std::string deciduous = "0,361";     // Text3
+  std::string carbonFraction = "0,5";  // Text8
+  std::string runs = "1";              // Text5
+  std::optional<std::uint32_t> seed;   // none: from the time of day
+  bool results = false;                // write Carbon_<name> beside each data file
+  bool json = false;                   // JSON Lines instead of readable blocks
+  std::string plotPath;                // empty: no picture
+  std::vector<std::string> files;
+};
+
+// Exit status for bad usage.
+inline constexpr int UsageError = 2;
+
+struct ParseOutcome {
+  std::optional<Options> options;  // none: stop with exitCode
+  int exitCode = 0;
+};
+
+// Parses the arguments. --help and --version are written to out and give exit
+// code 0; bad usage is explained on err and gives UsageError.
+ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// A seed as written on the command line: decimal digits only, 0..4294967295.
+std::optional<std::uint32_t> parseSeed(const std::string& text);
+
+}  // namespace deadwood::cli

@@ -1,0 +1,41 @@
+#include "ProgressLine.h"
+
+#include <cstdio>
+
+namespace deadwood::cli {
+namespace {
+// Carriage return, then erase to the end of the line.
+constexpr std::string_view Wipe = "\r\033[K";
+}  // namespace
+
+void ProgressLine::startFile(std::size_t index, std::size_t count, std::string_view name, int runCount) {
+  if (!enabled_) return;
+  prefix_ = "Файл " + std::to_string(index) + " из " + std::to_string(count) + " (" + std::string(name) +
+            "), прогон ";
+  suffix_ = runCount > 0 ? " из " + std::to_string(runCount) : std::string();
+  fileShown_ = false;
+}
+
+void ProgressLine::run(std::string_view runText) {
+  if (!enabled_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (fileShown_ && now - lastWrite_ < std::chrono::milliseconds(100)) return;
+  fileShown_ = true;
+  lastWrite_ = now;
+  line_.assign(Wipe);
+  line_ += prefix_;
+  line_ += runText;
+  line_ += suffix_;
+  std::fwrite(line_.data(), 1, line_.size(), stderr);
+  std::fflush(stderr);
+  shown_ = true;
+}
+
+void ProgressLine::clear() {
+  if (!shown_) return;
+  std::fwrite(Wipe.data(), 1, Wipe.size(), stderr);
+  std::fflush(stderr);
+  shown_ = false;
+}
+
+}  // namespace deadwood::cli

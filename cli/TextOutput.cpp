@@ -1,0 +1,99 @@
+#include "TextOutput.h"
+
+#include <algorithm>
+#include <span>
+
+#include "deadwood/NumberFormat.h"
+
+namespace deadwood::cli {
+namespace {
+
+// Width on a terminal: UTF-8 code points (the labels are Cyrillic).
+std::size_t width(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void appendPadded(std::string& out, std::string_view text, std::size_t column) {
+  out += text;
+  out.append(column > width(text) ? column - width(text) : 1, ' ');
+}
+
+struct Row {
+  std::string_view label;
+  std::string value;
+  std::string spread;  // empty: none
+};
+
+}  // namespace
+
+std::string textBlock(std::string_view file, const FileResult& r, const HeadlessWindow& w,
+                      const std::string& separator) {
+  const bool spread = r.spread.has_value();
+  const auto sd = [&](double RunSpread::*value) { return spread ? formatGeneral((*r.spread).*value, separator) : ""; };
+  const Row model1[] = {
+      {"Углерод (тС/га) модель1", w.result(ResultBox::Text10), ""},
+      {"Число фрагментов/га модель1", w.result(ResultBox::Text11), ""},
+  };
+  const Row model2[] = {
+      {"Углерод (тС/га) модель2", w.result(ResultBox::Text6), sd(&RunSpread::carbon)},
+      {"Объем валежа м3/га", w.result(ResultBox::Text12), sd(&RunSpread::volume)},
+      {"Повернхость валежа (м2/га)", w.result(ResultBox::Text13), sd(&RunSpread::surface)},
+      {"Число фрагментов/га модель2", w.result(ResultBox::Text7), sd(&RunSpread::pieces)},
+  };
+  const std::string_view meanCaption = "среднее";
+  std::size_t labelColumn = 0, valueColumn = width(meanCaption);
+  for (const std::span<const Row> rows : {std::span<const Row>(model1), std::span<const Row>(model2)})
+    for (const Row& row : rows) {
+      labelColumn = std::max(labelColumn, width(row.label));
+      valueColumn = std::max(valueColumn, width(row.value));
+    }
+  labelColumn += 4;  // two of indent, two of gap
+  valueColumn += 3;
+
+  std::string out;
+  out += "Файл данных: ";
+  out += file;
+  out += "\nНачальное число генератора (--seed): ";
+  out += std::to_string(r.seed);
+  out += "\nЧисло пересечений: ";
+  out += w.result(ResultBox::Text9);
+  out += "\nМодель 1\n";
+  for (const Row& row : model1) {
+    out += "  ";
+    appendPadded(out, row.label, labelColumn - 2);
+    out += row.value;
+    out += '\n';
+  }
+  out += "Модель 2, прогонов: ";
+  out += std::to_string(r.runs.size());
+  out += '\n';
+  if (spread) {
+    out.append(labelColumn, ' ');
+    appendPadded(out, meanCaption, valueColumn);
+    out += "ст. отклонение\n";
+  }
+  for (const Row& row : model2) {
+    out += "  ";
+    appendPadded(out, row.label, labelColumn - 2);
+    if (spread) {
+      appendPadded(out, row.value, valueColumn);
+      out += row.spread;
+    } else {
+      out += row.value;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string textError(std::string_view file, std::string_view message) {
+  std::string out = "deadwood-cli: ";
+  out += file;
+  out += ": ";
+  out += message;
+  out += '\n';
+  return out;
+}
+
+}  // namespace deadwood::cli

@@ -1,0 +1,17 @@
+#pragma once
+// The readable block of one data file: the window's labels and the texts its
+// result boxes would show, the seed, and for several runs their spread.
+
+#include <string>
+#include <string_view>
+
+#include "FileResult.h"
+#include "HeadlessWindow.h"
+
+namespace deadwood::cli {
+
+std::string textBlock(std::string_view file, const FileResult& result, const HeadlessWindow& window,
+                      const std::string& decimalSeparator);
+std::string textError(std::string_view file, std::string_view message);
+
+}  // namespace deadwood::cli

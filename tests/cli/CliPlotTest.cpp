@@ -1,0 +1,134 @@
+// --plot: the last run of the last data file as SVG, the same lines in the
+// same coordinates as the plot view gets them.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "DirectStart.h"
+#include "Fixtures.h"
+#include "RunCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+struct Element {
+  std::string name;
+  std::map<std::string, std::string> attributes;
+};
+
+// The elements of an SVG text in order; fails the test when tags do not nest
+// or text is left outside the root.
+std::vector<Element> parseSvg(const std::string& svg) {
+  std::vector<Element> elements;
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  EXPECT_EQ(svg.rfind(declaration, 0), 0u) << "no XML declaration";
+  const std::regex tag(R"re(<(/?)([A-Za-z]+)((?:\s+[A-Za-z][A-Za-z0-9-]*="[^"<>]*")*)\s*(/?)>)re");
+  const std::regex attribute(R"re(([A-Za-z][A-Za-z0-9-]*)="([^"]*)")re");
+  const auto blank = [](const std::string& text) { return text.find_first_not_of(" \n") == std::string::npos; };
+  std::vector<std::string> open;
+  auto at = svg.cbegin() + static_cast<long>(std::min(declaration.size(), svg.size()));
+  std::smatch m;
+  while (std::regex_search(at, svg.cend(), m, tag)) {
+    EXPECT_TRUE(blank(std::string(at, at + m.position(0)))) << "stray text before " << m.str(0);
+    at += m.position(0) + m.length(0);
+    if (m[1] == "/") {
+      EXPECT_FALSE(open.empty()) << "closing " << m[2] << " without opening";
+      if (open.empty()) break;
+      EXPECT_EQ(open.back(), m[2]);
+      open.pop_back();
+      continue;
+    }
+    EXPECT_TRUE(!open.empty() || (elements.empty() && m[2] == "svg")) << m[2] << " outside the root";
+    Element e{m[2], {}};
+    const std::string attributes = m[3];
+    for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute), end; a != end; ++a)
+      e.attributes[(*a)[1]] = (*a)[2];
+    elements.push_back(std::move(e));
+    if (m[4] != "/") open.push_back(m[2]);
+  }
+  EXPECT_TRUE(open.empty()) << "unclosed " << (open.empty() ? "" : open.back());
+  EXPECT_TRUE(blank(std::string(at, svg.cend()))) << "text after the root";
+  return elements;
+}
+
+float number(const std::string& text) {
+  float v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  EXPECT_TRUE(ec == std::errc{} && end == text.data() + text.size()) << text;
+  return v;
+}
+
+TEST(CliPlot, DrawsTheLastRunOfTheLastFile) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  dir.write("b.txt", PlotB);
+  const CliRun run =
+      runCli(dir.path(), {"--json", "--plot", "pic.svg", "-L", "60", "-n", "2", "--seed", "5", "a.txt", "b.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto last = nlohmann::json::parse(lines(run.out).at(1));
+  const auto drawn = last["model2"]["runs"][1]["drawn"].get<std::int64_t>();
+
+  // What the plot view was given in the last run.
+  const auto d = startDirect(dir.dir(), "b.txt", {{InputBox::Text1, "60"}, {InputBox::Text5, "2"}}, 5);
+  const auto& calls = d->window.calls;
+  std::size_t lastClear = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].op == "clear") lastClear = i;
+  std::vector<Call> pieceLines;
+  for (std::size_t i = lastClear; i < calls.size(); ++i)
+    if (calls[i].op == "line" && !calls[i].colour) pieceLines.push_back(calls[i]);
+  ASSERT_EQ(pieceLines.size(), static_cast<std::size_t>(2 * drawn));
+
+  const std::vector<Element> svg = parseSvg(dir.read("pic.svg"));
+  ASSERT_FALSE(svg.empty());
+  EXPECT_EQ(svg[0].name, "svg");
+  EXPECT_EQ(svg[0].attributes.at("viewBox"), "0 0 62 62");
+  std::vector<Element> outlines, transects, plain;
+  for (const Element& e : svg) {
+    if (e.name == "path") outlines.push_back(e);
+    if (e.name == "line") (e.attributes.contains("stroke") ? transects : plain).push_back(e);
+  }
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].attributes.at("d"), "M0 0H60V60H0Z");
+  ASSERT_EQ(transects.size(), 1u);
+  EXPECT_EQ(transects[0].attributes,
+            (std::map<std::string, std::string>{
+                {"x1", "30"}, {"y1", "0"}, {"x2", "30"}, {"y2", "60"}, {"stroke", "#C80000"}}));
+
+  // Tick, then piece, for every piece drawn, in drawing order and at the very coordinates.
+  ASSERT_EQ(plain.size(), pieceLines.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i));
+    const auto& a = plain[i].attributes;
+    EXPECT_EQ(number(a.at("x1")), pieceLines[i].x1);
+    EXPECT_EQ(number(a.at("y1")), pieceLines[i].y1);
+    EXPECT_EQ(number(a.at("x2")), pieceLines[i].x2);
+    EXPECT_EQ(number(a.at("y2")), pieceLines[i].y2);
+  }
+}
+
+TEST(CliPlot, NoPictureWhenTheLastFileFails) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  const CliRun run = runCli(dir.path(), {"--plot", "pic.svg", "--seed", "5", "a.txt", "missing.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pic.svg"));
+  EXPECT_NE(run.err.find("deadwood-cli: рисунок не записан: последний файл данных не обработан\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(CliPlot, AFileThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  const CliRun run = runCli(dir.path(), {"--plot", "no/such/folder/pic.svg", "--seed", "5", "a.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Файл данных: a.txt"), std::string::npos);
+  EXPECT_EQ(run.err, "deadwood-cli: Не удалось записать рисунок в файл no/such/folder/pic.svg\n");
+}
+
+}  // namespace
+}  // namespace deadwood::testing

@@ -1,0 +1,63 @@
+// Bad usage is refused with exit status 2 and a Russian explanation; --help
+// and --version answer and exit 0.
+
+#include <gtest/gtest.h>
+
+#include "RunCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string message;  // the first line on standard error
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+const UsageCase usageCases[] = {
+    {"NoDataFile", {"--seed", "1"}, "deadwood-cli: не задан ни один файл данных"},
+    {"UnknownOption", {"--colour", "a.txt"}, "deadwood-cli: лишние или неизвестные аргументы: --colour"},
+    {"SeedWithoutValue", {"a.txt", "--seed"}, "deadwood-cli: у параметра --seed нет значения"},
+    {"SeedNegative", {"--seed", "-1", "a.txt"},
+     "deadwood-cli: --seed: \"-1\" не является целым числом от 0 до 4294967295"},
+    {"SeedPastRange", {"--seed", "4294967296", "a.txt"},
+     "deadwood-cli: --seed: \"4294967296\" не является целым числом от 0 до 4294967295"},
+    {"SeedFraction", {"--seed", "1.5", "a.txt"},
+     "deadwood-cli: --seed: \"1.5\" не является целым числом от 0 до 4294967295"},
+    {"SeedWithSign", {"--seed", "+7", "a.txt"},
+     "deadwood-cli: --seed: \"+7\" не является целым числом от 0 до 4294967295"},
+    {"OptionTwice", {"-n", "2", "--runs", "3", "a.txt"}, "deadwood-cli: параметр --runs задан больше одного раза"},
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, IsRefusedWithStatus2) {
+  TempDir dir;
+  dir.write("a.txt", "Л,20,20,5\n");
+  const CliRun run = runCli(dir.path(), GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().message + "\nСправка: deadwood-cli --help\n");
+  // Nothing ran: no results file, no output.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_a.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliUsage, ::testing::ValuesIn(usageCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(CliUsage, HelpAndVersion) {
+  TempDir dir;
+  const CliRun help = runCli(dir.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Использование: deadwood-cli [ПАРАМЕТРЫ] DATAFILE..."), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--seed N"), std::string::npos) << help.out;
+
+  const CliRun version = runCli(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("deadwood-cli ") + DEADWOOD_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace deadwood::testing
