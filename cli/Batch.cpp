@@ -75,7 +75,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       // As at the program's start: nothing of an earlier file carries over.
       EstimateState state;
       StartReport report = Start(state, window, settings);
-      const FileResult result = fileResult(state, std::move(report));
+      const FileResult result = fileResult(std::move(report));
       progress.clear();
       write(out, o.json ? jsonLine(file, result) + "\n" : textBlock(file, result, window, decimalSeparator) + "\n");
       pictureReady = last;

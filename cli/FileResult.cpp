@@ -20,18 +20,17 @@ double sampleDeviation(const std::vector<RunRecord>& runs, double RunRecord::*va
 
 }  // namespace
 
-FileResult fileResult(const EstimateState& st, StartReport report) {
+FileResult fileResult(StartReport report) {
   FileResult r;
-  const double L2 = static_cast<double>(st.TransectLen) * st.TransectLen;
-  const double n = st.RunCount;
+  const FinalResults& f = report.results;
   r.seed = report.seed;
-  r.records = st.RecordCount;
-  r.carbon1 = st.Carbon1;
-  r.pieces1 = std::floor(st.Pieces1 * (10000 / L2));
-  r.carbon2 = st.SumCarbon / n;
-  r.volume2 = st.SumVolume / n;
-  r.surface2 = st.SumSurface / n;
-  r.pieces2 = std::floor(st.SumPieces / n);
+  r.records = f.records;
+  r.carbon1 = f.carbon1;
+  r.pieces1 = f.pieces1;
+  r.carbon2 = f.carbon2;
+  r.volume2 = f.volume2;
+  r.surface2 = f.surface2;
+  r.pieces2 = f.pieces2;
   r.runs = std::move(report.runs);
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "deadwood/EstimateState.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::cli {
@@ -29,9 +28,7 @@ struct FileResult {
   std::vector<RunRecord> runs;
 };
 
-// From the state a successful Start left and its report. The box values are
-// formed by the same operations in the same order as the result boxes', so
-// they are the very doubles the boxes show.
-FileResult fileResult(const EstimateState& state, StartReport report);
+// From the report of a successful Start: the very doubles the boxes show.
+FileResult fileResult(StartReport report);
 
 }  // namespace deadwood::cli

@@ -151,12 +151,20 @@ class Estimate {
     }
 
     const double n = st_.RunCount;
-    window_.setResult(ResultBox::Text6, format(st_.SumCarbon / n));
-    window_.setResult(ResultBox::Text12, format(st_.SumVolume / n));
-    window_.setResult(ResultBox::Text13, format(st_.SumSurface / n));
-    window_.setResult(ResultBox::Text7, format(std::floor(st_.SumPieces / n)));
-    window_.setResult(ResultBox::Text11, format(std::floor(st_.Pieces1 * (10000 / L2))));
-    window_.setResult(ResultBox::Text9, std::to_string(st_.RecordCount));
+    FinalResults& f = report_.results;
+    f.carbon1 = st_.Carbon1;
+    f.carbon2 = st_.SumCarbon / n;
+    f.volume2 = st_.SumVolume / n;
+    f.surface2 = st_.SumSurface / n;
+    f.pieces2 = std::floor(st_.SumPieces / n);
+    f.pieces1 = std::floor(st_.Pieces1 * (10000 / L2));
+    f.records = st_.RecordCount;
+    window_.setResult(ResultBox::Text6, format(f.carbon2));
+    window_.setResult(ResultBox::Text12, format(f.volume2));
+    window_.setResult(ResultBox::Text13, format(f.surface2));
+    window_.setResult(ResultBox::Text7, format(f.pieces2));
+    window_.setResult(ResultBox::Text11, format(f.pieces1));
+    window_.setResult(ResultBox::Text9, std::to_string(f.records));
     results_.reset();
   }
 

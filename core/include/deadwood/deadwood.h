@@ -33,9 +33,21 @@ struct RunRecord {
   std::int64_t drawn = 0;  // pieces drawn in the run
 };
 
+// The values the seven result boxes show, before they become text.
+struct FinalResults {
+  double carbon1 = 0;   // Text10, model 1, t C/ha
+  double pieces1 = 0;   // Text11, model 1, pieces/ha, whole
+  double carbon2 = 0;   // Text6, model 2, t C/ha
+  double volume2 = 0;   // Text12, m³/ha
+  double surface2 = 0;  // Text13, m²/ha
+  double pieces2 = 0;   // Text7, model 2, pieces/ha, whole
+  std::int64_t records = 0;  // Text9, intersections in the field data
+};
+
 // What a Start leaves beside the window's boxes, for batch use.
 struct StartReport {
   std::uint32_t seed = 0;
+  FinalResults results;
   std::vector<RunRecord> runs;
 };
 
