@@ -75,6 +75,7 @@ class Form1Test : public QObject {
   void finishMidRunKeepsFinishedRuns_data();
   void finishMidRunKeepsFinishedRuns();
   void finishOutsideRunEndsAtOnce();
+  void hidingAndResizingForm2MidRunChangesNoResult();
 };
 
 void Form1Test::controls_data() {
@@ -407,3 +408,37 @@ void Form1Test::finishOutsideRunEndsAtOnce() {
 
 QTEST_MAIN(Form1Test)
 #include "Form1Test.moc"
+
+void Form1Test::hidingAndResizingForm2MidRunChangesNoResult() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  const std::string data = exampleData();
+  dir.write("test.txt", data);
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  box(form, "Text5")->setText("40");
+  form.findChild<QCheckBox*>("Check1")->setChecked(true);
+
+  // While the runs go: hide the plot view, resize it, bring it back, again and again.
+  int step = 0;
+  QTimer meddler;
+  meddler.setInterval(2);
+  connect(&meddler, &QTimer::timeout, [&] {
+    if (!form.isRunning()) return;
+    QWidget* plot = form.form2();
+    switch (step++ % 3) {
+      case 0: plot->hide(); break;
+      case 1: plot->resize(150 + step % 300, 400 - step % 250); break;
+      case 2: plot->show(); break;
+    }
+  });
+  meddler.start();
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  meddler.stop();
+  QVERIFY2(step > 3, "the run ended before the plot view was touched");
+
+  const Direct expected = runDirect(form, "test.txt", data, Seed);
+  for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
+  QCOMPARE(dir.read("Carbon_test.txt"), expected.resultsFile);
+}
