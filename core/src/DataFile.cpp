@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "deadwood/Failure.h"
 #include "deadwood/TextDecoding.h"
@@ -20,10 +19,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::string readBytes(const std::string& path) {
   std::ifstream in(utf8Path(path), std::ios::binary);
   if (!in) throw Failure("Не удалось открыть файл данных " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  // Read by read(), which marks a failed read as bad; copying the rdbuf() into
+  // a string stream would lose the error, and a folder would read as empty.
+  std::string bytes;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw Failure("Ошибка чтения файла данных " + path);
-  return std::move(bytes).str();
+  return bytes;
 }
 
 // A decimal number with '.' as separator: sign, digits, optional exponent.

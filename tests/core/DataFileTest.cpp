@@ -125,5 +125,19 @@ TEST(DataFile, RefusesAMissingFile) {
   }
 }
 
+// A folder where the file should be (an empty Text4 names the data folder
+// itself) opens, but every read fails: that must not pass for an empty file.
+TEST(DataFile, RefusesAFolderInItsPlace) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "test.txt");
+  const std::string path = dir.dir() + "test.txt";
+  try {
+    DataFile file(path);
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Ошибка чтения файла данных " + path);
+  }
+}
+
 }  // namespace
 }  // namespace deadwood
