@@ -38,8 +38,7 @@ RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::string& w
 void ClassTable::clear() {
   added_.clear();
   entries_.clear();
-  picked_.clear();
-  cumulative_.clear();
+  picks_.clear();
   guide_.clear();
   guideBits_ = 0;
   guideScale_ = 1;
@@ -63,59 +62,51 @@ void ClassTable::normalise() {
   added_.clear();
   added_.shrink_to_fit();
 
-  picked_.clear();
-  cumulative_.clear();
+  picks_.clear();
   double cum = 0;
   for (Entry& e : entries_) {
     // d1 = 0 weighs in the total but is never drawn.
     if (e.cell.d1 < 1) continue;
     e.probability = e.weight / totalWeight_;
     cum = cum + e.probability;
-    picked_.push_back(e.cell);
-    cumulative_.push_back(cum);
+    picks_.push_back(Pick{cum, e.cell});
   }
 
-  // About one guide entry per cell; a draw has 24 bits, so more would not help.
-  guideBits_ = 0;
-  while (guideBits_ < 24 && (std::size_t{1} << guideBits_) < cumulative_.size()) ++guideBits_;
+  // Two to four guide entries per cell; a draw has 24 bits, so more would not help.
+  guideBits_ = 1;
+  while (guideBits_ < 24 && (std::size_t{1} << guideBits_) < 2 * picks_.size()) ++guideBits_;
   const std::size_t buckets = std::size_t{1} << guideBits_;
   guideScale_ = static_cast<double>(buckets);
   guide_.assign(buckets + 1, 0);
   std::size_t i = 0;
   for (std::size_t b = 0; b <= buckets; ++b) {
     const double edge = std::ldexp(static_cast<double>(b), -guideBits_);  // exact
-    while (i < cumulative_.size() && cumulative_[i] <= edge) ++i;
+    while (i < picks_.size() && picks_[i].cumulative <= edge) ++i;
     guide_[b] = i;
   }
 }
 
 std::optional<ClassCell> ClassTable::PickClass(float r) const {
   // The first running sum strictly above r.
-  if (cumulative_.empty()) return std::nullopt;
+  if (picks_.empty()) return std::nullopt;
   const double x = r;
-  std::size_t lo = 0, hi = cumulative_.size();
+  std::size_t i;
   if (x >= 0 && x < 1) {
     // b / 2^guideBits_ <= x < (b + 1) / 2^guideBits_ exactly: scaling by a
-    // power of two does not round.
+    // power of two does not round. The bucket holds one cell edge or none as
+    // a rule, so the first comparison usually ends the walk.
     const auto b = static_cast<std::size_t>(x * guideScale_);
-    lo = guide_[b];
-    hi = guide_[b + 1];
+    i = guide_[b];
+    const std::size_t hi = guide_[b + 1];
+    while (i < hi && !(x < picks_[i].cumulative)) ++i;
+  } else {
+    // Not a draw: the whole range. A NaN chooses nothing, as in the scan.
+    i = static_cast<std::size_t>(
+        std::upper_bound(picks_.begin(), picks_.end(), x, [](double v, const Pick& p) { return v < p.cumulative; }) -
+        picks_.begin());
   }
-  // Running sums never decrease, so the range halves without a data-dependent
-  // branch: a draw is random, and a mispredicted branch per halving costs more
-  // than the compares. "Not x < sum" keeps a NaN choosing nothing, as the scan does.
-  std::size_t i = lo;
-  if (std::size_t n = hi - lo; n > 0) {
-    const double* base = cumulative_.data() + lo;
-    while (n > 1) {
-      const std::size_t half = n / 2;
-      base = !(x < base[half]) ? base + half : base;
-      n -= half;
-    }
-    i = static_cast<std::size_t>(base - cumulative_.data()) + (!(x < *base) ? 1 : 0);
-  }
-  if (i == cumulative_.size()) return std::nullopt;
-  return picked_[i];
+  if (i == picks_.size()) return std::nullopt;
+  return picks_[i].cell;
 }
 
 const ClassTable::Entry* ClassTable::find(const ClassCell& cell) const {

@@ -51,7 +51,7 @@ class ClassTable {
   double ClassWeight(const ClassCell& cell) const;
   double ClassProb(const ClassCell& cell) const;
   // Whether some draw can choose a cell.
-  bool anyProbability() const { return !cumulative_.empty() && cumulative_.back() > 0; }
+  bool anyProbability() const { return !picks_.empty() && picks_.back().cumulative > 0; }
 
   struct Entry {
     ClassCell cell;
@@ -67,11 +67,16 @@ class ClassTable {
   std::vector<Entry> added_;    // one per record, until normalise()
   std::vector<Entry> entries_;  // one per cell, sorted by cell
   double totalWeight_ = 0;
-  std::vector<ClassCell> picked_;     // cells that take part, in scan order
-  std::vector<double> cumulative_;    // their running sums of ClassProb
+  // The cells that take part, in scan order, each with the running sum of
+  // ClassProb up to it: side by side, so a pick touches one cache line.
+  struct Pick {
+    double cumulative = 0;
+    ClassCell cell;
+  };
+  std::vector<Pick> picks_;
   // guide_[b]: the first running sum above b / 2^guideBits_, for b 0..2^guideBits_.
   // A draw in [b, b + 1) / 2^guideBits_ has its cell between guide_[b] and
-  // guide_[b + 1], usually one or two cells, whatever the size of the table.
+  // guide_[b + 1], as a rule the first or the second, whatever the size of the table.
   std::vector<std::size_t> guide_;
   int guideBits_ = 0;
   double guideScale_ = 1;  // 2^guideBits_
