@@ -171,8 +171,11 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   const double half = static_cast<double>(st.TransectLen) / 2;
   SimPiece& p = st.Piece;
 
-  window.drawBox(0, 0, Lf, Lf);
-  window.drawLine(static_cast<float>(half), 0, static_cast<float>(half), Lf, TransectColour);
+  const bool draw = window.drawsPlot();
+  if (draw) {
+    window.drawBox(0, 0, Lf, Lf);
+    window.drawLine(static_cast<float>(half), 0, static_cast<float>(half), Lf, TransectColour);
+  }
 
   // End 1 is a single-precision product, so it always lies inside the plot.
   const float rx = random.next();
@@ -191,12 +194,14 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
     std::swap(p.X1, p.X2);
     std::swap(p.Y1, p.Y2);
   }
-  const double tick = theta - Pi / 2;
-  window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1),
-                  static_cast<float>(p.X1 + p.D1m * std::cos(tick)), static_cast<float>(p.Y1 + p.D1m * std::sin(tick)),
-                  std::nullopt);
-  window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1), static_cast<float>(p.X2),
-                  static_cast<float>(p.Y2), std::nullopt);
+  if (draw) {
+    const double tick = theta - Pi / 2;
+    window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1),
+                    static_cast<float>(p.X1 + p.D1m * std::cos(tick)),
+                    static_cast<float>(p.Y1 + p.D1m * std::sin(tick)), std::nullopt);
+    window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1), static_cast<float>(p.X2),
+                    static_cast<float>(p.Y2), std::nullopt);
+  }
 
   if (crossesTransect(p, st.TransectLen)) st.Crossings = st.Crossings + 1;
 }
