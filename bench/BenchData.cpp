@@ -104,8 +104,8 @@ ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
   return table;
 }
 
-NullWindow::NullWindow(std::string dataFileName, int runCount)
-    : dataFileName_(std::move(dataFileName)), runCount_(std::to_string(runCount)) {}
+NullWindow::NullWindow(std::string dataFileName, int runCount, bool drawsPlot)
+    : dataFileName_(std::move(dataFileName)), runCount_(std::to_string(runCount)), drawsPlot_(drawsPlot) {}
 
 std::string NullWindow::readInput(InputBox box) {
   switch (box) {

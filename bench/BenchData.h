@@ -39,10 +39,11 @@ TopClasses topClasses(const std::vector<DebrisRecord>& records);
 ClassTable classTableOf(const std::vector<DebrisRecord>& records);
 
 // The parameters a Start reads, and nothing drawn or shown: the window of a
-// headless run. Every operation returns at once.
+// headless run. Every operation returns at once. With drawsPlot the estimate
+// still makes its drawing calls (and computes their coordinates) for nothing.
 class NullWindow : public Window {
  public:
-  NullWindow(std::string dataFileName, int runCount);
+  NullWindow(std::string dataFileName, int runCount, bool drawsPlot = false);
 
   std::string readInput(InputBox box) override;
   bool readCheck() override { return false; }
@@ -54,10 +55,12 @@ class NullWindow : public Window {
   void showPlot() override {}
   void drawBox(float, float, float, float) override {}
   void drawLine(float, float, float, float, std::optional<Rgb>) override {}
+  bool drawsPlot() const override { return drawsPlot_; }
 
  private:
   std::string dataFileName_;
   std::string runCount_;
+  bool drawsPlot_;
 };
 
 }  // namespace deadwood::bench

@@ -45,14 +45,18 @@ std::vector<DebrisRecord> recordsFor(std::int64_t which) {
   return which == 0 ? spreadRecords(3000, 61) : plotRecords(100, 7);
 }
 
+std::string label(std::int64_t which) { return which == 0 ? "spread 3000" : "plot 100"; }
+
+// Arg 2: 0, a window that draws nothing and says so (drawsPlot false), as a
+// batch run has; 1, one that is handed every drawing call and ignores it.
 void BM_HeadlessPiece(benchmark::State& state) {
   HeadlessRun run(recordsFor(state.range(0)), 1);
-  NullWindow window("", 1);
+  NullWindow window("", 1, state.range(1) != 0);
   for (auto _ : state) run.piece(window);
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(state.range(0) == 0 ? "spread 3000" : "plot 100");
+  state.SetLabel(label(state.range(0)) + (state.range(1) ? ", drawing calls" : ""));
 }
-BENCHMARK(BM_HeadlessPiece)->Arg(0)->Arg(1);
+BENCHMARK(BM_HeadlessPiece)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
 // The data files of whole Starts, in a folder of their own for the process.
 class DataDir {
@@ -111,7 +115,7 @@ void BM_HeadlessStart(benchmark::State& state) {
   }
   state.SetItemsProcessed(pieces);
   state.counters["pieces/Start"] = static_cast<double>(pieces) / static_cast<double>(state.iterations());
-  state.SetLabel(state.range(0) == 0 ? "spread 3000" : "plot 100");
+  state.SetLabel(label(state.range(0)));
 }
 BENCHMARK(BM_HeadlessStart)->Args({0, 1})->Args({1, 10})->Unit(benchmark::kMillisecond);
 
