@@ -1,0 +1,215 @@
+// Every refusal of the estimate, through deadwood-cli: exit status 1, a
+// message that names the fault, valid JSON Lines, and the other files of the
+// same call still give their results.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "RunCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// How the faulty file stands in the working folder.
+enum class Layout {
+  File,                  // plot.txt holds data
+  Missing,               // there is no plot.txt
+  FolderInPlace,         // plot.txt is a folder
+  ResultsFolderInPlace,  // plot.txt holds data, Carbon_plot.txt is a folder
+  ReadOnlyFolder,        // ro/plot.txt holds data, ro/ cannot be written
+};
+
+struct Refusal {
+  std::string name;
+  std::string data;
+  std::vector<std::string> args;  // besides --json, --seed and the files
+  std::string message;
+  bool everyFile = false;         // a parameter's fault: the good files are refused as well
+  Layout layout = Layout::File;
+  std::string jsonMessage = {};   // where JSON must show the message otherwise (not UTF-8)
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+const std::string Good = "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n";
+const std::string GoodFile = "good/ok.txt";
+
+const Refusal refusals[] = {
+    {"EmptyFile", "", {}, "Файл данных plot.txt не содержит ни одной записи"},
+    {"EndsInsideRecord", "Л,24.5,18,6.3\r\nХ,12,7\r\n", {},
+     "Файл данных plot.txt, запись 2, поле PieceLen: файл кончается внутри записи"},
+    {"TextForNumber", "\xCB,\xF1\xEE\xF0\xEE\xEA,18,6.3\r\n", {},  // "сорок" in Windows-1251
+     "Файл данных plot.txt, запись 1, поле D1: \"сорок\" не является числом"},
+    {"D2OutOfRange", "Л,24.5,40000,6.3\n", {},
+     "Файл данных plot.txt, запись 1, поле D2: \"40000\" вне диапазона -32768..32767"},
+    {"PieceLenZero", "Л,24.5,18,6.3\nХ,12,7,0\n", {},
+     "Файл данных plot.txt, запись 2, поле PieceLen: длина 0 (деление на ноль)"},
+    {"D1BelowMinusHalf", "Л,24.5,18,6.3\nХ,-0.7,7,0.4\n", {},
+     "Файл данных plot.txt, запись 2, поле D1: -0.7 меньше -0.5, класс диаметра вне таблицы"},
+    {"NegativeD2", "Л,24.5,-3,6.3\n", {},
+     "Файл данных plot.txt, запись 1, поле D2: -3 отрицательно, класс диаметра вне таблицы"},
+    {"AllLengthsNegative", "Л,24.5,18,-6.3\nХ,12,7,-0.4\n", {},
+     "Файл данных plot.txt, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-6.3)"},
+    {"NoClassWithProbability", "Л,0.4,1,1\nХ,0,1,3\n", {},
+     "Файл данных plot.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего"},
+    {"LengthZero", Good, {"--length=0"},
+     "Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано 0", true},
+    {"LengthNegative", Good, {"--length=-5"},
+     "Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано -5", true},
+    {"LengthNotANumber", Good, {"--length=abc"}, "Поле Text1 («Длина трансекты»): \"abc\" не является числом", true},
+    {"LengthOutOfRange", Good, {"--length=40000"},
+     "Поле Text1 («Длина трансекты»): \"40000\" вне диапазона целых чисел -32768..32767", true},
+    {"LengthNotUtf8", Good, {"--length=\xE4\xEB"}, "Поле Text1 («Длина трансекты»): \"\xE4\xEB\" не является числом", true,
+     Layout::File, "Поле Text1 («Длина трансекты»): \"\uFFFD\uFFFD\" не является числом"},
+    {"RunCountZero", Good, {"--runs=0"},
+     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0", true},
+    {"RunCountNegative", Good, {"--runs=-1"},
+     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано -1", true},
+    {"ConiferTwoSeparators", Good, {"--conifer=1,2,3"},
+     "Поле Text2 («коэффициент для хвойного сухостоя»): \"1,2,3\" не является числом", true},
+    {"DeciduousTwoPoints", Good, {"--deciduous=1.2.3"},
+     "Поле Text3 («коэффициент для лиственного сухостоя»): \"1.2.3\" не является числом", true},
+    {"CarbonFractionOutOfRange", Good, {"--carbon-fraction=1e39"},
+     "Поле Text8 («коэффициент пересчета в углерод»): \"1e39\" вне диапазона чисел одинарной точности", true},
+    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt", false,
+     Layout::ResultsFolderInPlace},
+    {"ResultsInReadOnlyFolder", Good, {"--results"}, "Не удалось создать файл результатов ro/Carbon_plot.txt", false,
+     Layout::ReadOnlyFolder},
+    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt", false, Layout::Missing},
+    {"DataFileIsAFolder", "", {}, "Ошибка чтения файла данных plot.txt", false, Layout::FolderInPlace},
+};
+
+// Root writes into a read-only folder all the same, so there the program runs
+// as nobody, from a copy it can reach.
+constexpr uid_t Nobody = 65534;
+
+CliRun runAsNobody(const TempDir& dir, const std::vector<std::string>& args) {
+  const fs::path program = dir.path() / "deadwood-cli";
+  fs::copy_file(DEADWOOD_CLI_PATH, program);
+  TempDir capture;
+  const std::string outPath = (capture.path() / "out").string(), errPath = (capture.path() / "err").string();
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+  std::vector<std::string> argText{program.string()};
+  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string locale = "LC_ALL=C";
+  char* envp[] = {locale.data(), nullptr};
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir.path().c_str()) != 0 ||
+        setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+      _exit(125);
+    execve(argv[0], argv.data(), envp);
+    _exit(126);
+  }
+  close(out);
+  close(err);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0) {
+  }
+  CliRun run;
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = capture.read("out");
+  run.err = capture.read("err");
+  return run;
+}
+
+// Whether nobody can walk down to the folder.
+bool reachableByAll(fs::path p) {
+  for (; !p.empty() && p != p.root_path(); p = p.parent_path())
+    if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+  return true;
+}
+
+class CliRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
+  const Refusal& c = GetParam();
+  TempDir dir;
+  fs::create_directories(dir.path() / "good");
+  std::ofstream(dir.path() / GoodFile, std::ios::binary) << Good;
+
+  std::string faulty = "plot.txt";
+  switch (c.layout) {
+    case Layout::File: std::ofstream(dir.path() / faulty, std::ios::binary) << c.data; break;
+    case Layout::Missing: break;
+    case Layout::FolderInPlace: fs::create_directory(dir.path() / faulty); break;
+    case Layout::ResultsFolderInPlace:
+      std::ofstream(dir.path() / faulty, std::ios::binary) << c.data;
+      fs::create_directory(dir.path() / "Carbon_plot.txt");
+      break;
+    case Layout::ReadOnlyFolder:
+      faulty = "ro/plot.txt";
+      fs::create_directory(dir.path() / "ro");
+      std::ofstream(dir.path() / faulty, std::ios::binary) << c.data;
+      fs::permissions(dir.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+      break;
+  }
+
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--json", "--seed", "7", GoodFile, faulty, GoodFile});
+  CliRun run;
+  if (c.layout == Layout::ReadOnlyFolder && geteuid() == 0) {
+    if (!reachableByAll(dir.path().parent_path())) GTEST_SKIP() << "nobody cannot reach " << dir.path();
+    const auto readable = fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), readable, fs::perm_options::add);
+    fs::permissions(dir.path() / "good", fs::perms::all);
+    fs::permissions(dir.path() / GoodFile, fs::perms::others_read, fs::perm_options::add);
+    fs::permissions(dir.path() / faulty, fs::perms::others_read, fs::perm_options::add);
+    run = runAsNobody(dir, args);
+  } else {
+    run = runCli(dir.path(), args);
+  }
+  fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+  if (fs::exists(dir.path() / "ro")) fs::permissions(dir.path() / "ro", fs::perms::owner_all, fs::perm_options::add);
+
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("deadwood-cli: " + faulty + ": " + c.message + "\n"), std::string::npos) << run.err;
+
+  const auto out = lines(run.out);
+  ASSERT_EQ(out.size(), 3u) << run.out;
+  std::vector<json> objects;
+  for (const std::string& line : out) {
+    try {
+      objects.push_back(json::parse(line));
+    } catch (const json::parse_error& e) {
+      FAIL() << "not JSON: " << line << "\n" << e.what();
+    }
+  }
+  const std::string shown = c.jsonMessage.empty() ? c.message : c.jsonMessage;
+  EXPECT_EQ(objects[1], (json{{"file", faulty}, {"error", shown}}));
+  for (std::size_t i : {0u, 2u}) {
+    SCOPED_TRACE("good file, line " + std::to_string(i + 1));
+    if (c.everyFile) {
+      EXPECT_EQ(objects[i], (json{{"file", GoodFile}, {"error", shown}}));
+    } else {
+      EXPECT_FALSE(objects[i].contains("error")) << out[i];
+      EXPECT_EQ(objects[i]["file"], GoodFile);
+      EXPECT_EQ(objects[i]["records"], 2);
+      EXPECT_EQ(objects[i]["model2"]["runs"].size(), 1u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliRefusals, ::testing::ValuesIn(refusals),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace deadwood::testing
