@@ -65,6 +65,8 @@ class HeadlessWindow final : public Window {
   void showPlot() override {}
   void drawBox(float x1, float y1, float x2, float y2) override;
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override;
+  // Without a picture to record, the estimate need not draw at all.
+  bool drawsPlot() const override { return recordPlot_; }
 
  private:
   static std::size_t index(InputBox box);
