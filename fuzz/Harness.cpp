@@ -192,6 +192,7 @@ class FuzzWindow : public Window {
   std::map<ResultBox, std::string> results;
   long pieces = 0;
   int runText = 0;
+  bool draws = true;
 
   std::string readInput(InputBox box) override { return inputs.at(box); }
   bool readCheck() override { return check; }
@@ -210,6 +211,7 @@ class FuzzWindow : public Window {
     if (t != std::to_string(++runText)) broken("run text \"" + t + "\" out of order");
   }
   void showPlot() override {}
+  bool drawsPlot() const override { return draws; }
   void drawBox(float x1, float y1, float x2, float y2) override { finite("box", {x1, y1, x2, y2}); }
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override {
     finite("line", {x1, y1, x2, y2});
@@ -315,7 +317,7 @@ std::string readFile(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-StartOutcome startOnce(const StartInput& in) {
+StartOutcome startOnce(const StartInput& in, bool draws) {
   const auto resultsPath = scratch().path() / "Carbon_f.txt";
   std::filesystem::remove(resultsPath);
   std::ofstream(scratch().path() / "f.txt", std::ios::binary | std::ios::trunc) << in.data;
@@ -323,6 +325,7 @@ StartOutcome startOnce(const StartInput& in) {
   FuzzWindow window;
   window.inputs = in.texts;
   window.check = in.check;
+  window.draws = draws;
   EstimateState state;
   StartOutcome out;
   try {
@@ -401,10 +404,11 @@ void paramText(std::string_view text) {
 
 void start(std::string_view input) {
   const StartInput in = parseStartInput(input);
-  const StartOutcome first = startOnce(in);
-  // A fixed seed gives the same estimate again, from a fresh state.
-  const StartOutcome second = startOnce(in);
-  if (!(first == second)) broken("two Starts with the same seed differ");
+  const StartOutcome first = startOnce(in, true);
+  // A fixed seed gives the same estimate again from a fresh state, also
+  // when the window draws nothing.
+  const StartOutcome second = startOnce(in, false);
+  if (!(first == second)) broken("two Starts with the same seed differ (the second not drawing)");
 }
 
 }  // namespace deadwood::fuzz

@@ -24,6 +24,7 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # The start target writes its data and results files here.
 export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR" "$build/artifacts"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
