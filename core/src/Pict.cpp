@@ -1,15 +1,21 @@
 #include "deadwood/Pict.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "deadwood/Carbon.h"
 #include "deadwood/Constants.h"
 
 namespace deadwood {
 namespace {
+
+// a where mask is all zeros, b where it is all ones, bit for bit.
+double choose(std::uint64_t mask, double a, double b) {
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & ~mask) | (std::bit_cast<std::uint64_t>(b) & mask));
+}
 
 struct Segment {
   double X1, Y1, X2, Y2, D1m, SimLen;
@@ -190,10 +196,14 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   Carbon(st);
 
   // Only moves the tick to the other end; stock and crossing stay the same.
-  if (random.next() > 0.5f) {
-    std::swap(p.X1, p.X2);
-    std::swap(p.Y1, p.Y2);
-  }
+  // A draw decides it, so the ends are exchanged by bit masks: a branch would
+  // be mispredicted every other piece.
+  const std::uint64_t exchange = random.next() > 0.5f ? ~std::uint64_t{0} : 0;
+  const double x1 = p.X1, y1 = p.Y1, x2 = p.X2, y2 = p.Y2;
+  p.X1 = choose(exchange, x1, x2);
+  p.Y1 = choose(exchange, y1, y2);
+  p.X2 = choose(exchange, x2, x1);
+  p.Y2 = choose(exchange, y2, y1);
   if (draw) {
     const double tick = theta - Pi / 2;
     window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1),
@@ -208,7 +218,9 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
 
 bool crossesTransect(const SimPiece& p, std::int16_t transectLen) {
   const double half = static_cast<double>(transectLen) / 2;
-  return (p.X1 < half && p.X2 > half) || (p.X1 > half && p.X2 < half);
+  // Whether end 1 lies left of the transect is a coin toss: evaluated
+  // without short cuts, the test needs no branch to be mispredicted.
+  return ((p.X1 < half) & (p.X2 > half)) | ((p.X1 > half) & (p.X2 < half));
 }
 
 }  // namespace deadwood
