@@ -1,22 +1,9 @@
-#include "BenchMain.h"
+// The main of the benchmark binaries: as Google Benchmark's own, but the
+// exit status is 1 when a benchmark found its code giving a wrong answer.
 
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-
-namespace deadwood::bench {
-namespace {
-bool wrong = false;
-}
-
-void reportWrong(const std::string& what) {
-  std::cerr << "WRONG: " << what << '\n';
-  wrong = true;
-}
-
-bool anythingWrong() { return wrong; }
-
-}  // namespace deadwood::bench
+#include "BenchCheck.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

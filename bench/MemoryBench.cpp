@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "BenchData.h"
-#include "BenchMain.h"
+#include "BenchCheck.h"
 #include "deadwood/deadwood.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "BenchMain.h"
+#include "BenchCheck.h"
 #include "deadwood/ClassTable.h"
 #include "deadwood/Random.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "BenchData.h"
-#include "BenchMain.h"
+#include "BenchCheck.h"
 #include "HeadlessRun.h"
 #include "deadwood/Constants.h"
 #include "deadwood/deadwood.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A benchmark that finds its code giving a wrong answer reports it here; the
-// binary then ends with status 1, so a smoke run fails instead of timing nonsense.
+// main of BenchMain.cpp then ends with status 1, so a smoke run fails instead
+// of timing nonsense.
 
 #include <string>
 
