@@ -17,8 +17,8 @@ namespace deadwood::bench {
 // MaxD1 = MaxD2 = 61 and MaxLen = 31, most records in a class of their own.
 std::vector<DebrisRecord> spreadRecords(int count, std::uint32_t seed);
 
-// A plausible plot: D1 5..50 cm, D2 up to D1, lengths 0.5..10 m (about 5 m
-// on average, so a 100 m transect draws some 3 000 pieces per 100 records).
+// A plausible plot: D1 5..50 cm, D2 up to D1, lengths 0.5..10 m (a 100 m
+// transect draws some 4 500 pieces per run of 100 records).
 std::vector<DebrisRecord> plotRecords(int count, std::uint32_t seed);
 
 // A plot with gross typing errors: plotRecords plus pieces of D1 up to
