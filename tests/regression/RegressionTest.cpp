@@ -20,6 +20,8 @@ struct Input {
   std::string name;    // for the test's name
 };
 
+void PrintTo(const Input& i, std::ostream* os) { *os << i.target << "/" << i.file.filename().string(); }
+
 // Files under <root>/<target>/, in name order so the test names stay put.
 void collect(std::vector<Input>& out, const fs::path& root, const std::string& kind) {
   for (const char* target : {"datafile", "params", "start"}) {
