@@ -97,7 +97,7 @@ ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
   const double maxLen = topClasses(records).maxLen;
   ClassTable table;
   for (const DebrisRecord& r : records) {
-    const RecordClass rc = classOf(r, maxLen, "");
+    const RecordClass rc = classOf(r, maxLen, [] { return std::string(); });
     table.add(rc.cell, rc.weight);
   }
   table.normalise();

@@ -14,23 +14,23 @@ constexpr double LargestClass = 9007199254740992.0;
 
 }  // namespace
 
-RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::string& where) {
+RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where) {
   const int s = rec.SpeciesCode == "Л" ? 1 : 2;
 
   // The first whole number k in 1..MaxLen with PieceLen <= k.
   if (maxLen < 1)
-    throw Failure(where + ", поле PieceLen: нет класса длины, все длины отрицательны (" +
+    throw Failure(where() + ", поле PieceLen: нет класса длины, все длины отрицательны (" +
                   formatGeneral(rec.PieceLen, ".") + ")");
   const double k = rec.PieceLen <= 1 ? 1 : std::ceil(rec.PieceLen);
   if (!(k <= maxLen) || k > LargestClass)
-    throw Failure(where + ", поле PieceLen: " + formatGeneral(rec.PieceLen, ".") + " вне таблицы классов");
+    throw Failure(where() + ", поле PieceLen: " + formatGeneral(rec.PieceLen, ".") + " вне таблицы классов");
 
   const double d1 = std::nearbyint(rec.D1);  // halves to even
   if (d1 < 0)
-    throw Failure(where + ", поле D1: " + formatGeneral(rec.D1, ".") + " меньше -0.5, класс диаметра вне таблицы");
-  if (d1 > LargestClass) throw Failure(where + ", поле D1: " + formatGeneral(rec.D1, ".") + " вне таблицы классов");
+    throw Failure(where() + ", поле D1: " + formatGeneral(rec.D1, ".") + " меньше -0.5, класс диаметра вне таблицы");
+  if (d1 > LargestClass) throw Failure(where() + ", поле D1: " + formatGeneral(rec.D1, ".") + " вне таблицы классов");
   if (rec.D2 < 0)
-    throw Failure(where + ", поле D2: " + std::to_string(rec.D2) + " отрицательно, класс диаметра вне таблицы");
+    throw Failure(where() + ", поле D2: " + std::to_string(rec.D2) + " отрицательно, класс диаметра вне таблицы");
 
   return {ClassCell{s, static_cast<std::int64_t>(d1), rec.D2, static_cast<std::int64_t>(k)}, 50 / k};
 }

@@ -88,7 +88,7 @@ class Estimate {
     DataFile file(dataPath_);
     for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
       file.readRecord(st_.Record);
-      const RecordClass rc = classOf(st_.Record, st_.MaxLen, file.where());
+      const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
       st_.Piece.Species = rc.cell.s;
       st_.Classes.add(rc.cell, rc.weight);
     }

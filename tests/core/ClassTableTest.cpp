@@ -20,7 +20,7 @@ struct Classed {
 class RecordClasses : public ::testing::TestWithParam<Classed> {};
 
 TEST_P(RecordClasses, FallsInItsCell) {
-  const RecordClass rc = classOf(GetParam().record, 61, "запись");
+  const RecordClass rc = classOf(GetParam().record, 61, [] { return std::string("запись"); });
   EXPECT_EQ(rc.cell, GetParam().cell);
   EXPECT_EQ(rc.weight, GetParam().weight);
 }
@@ -50,7 +50,7 @@ class RecordOutside : public ::testing::TestWithParam<OutOfTable> {};
 
 TEST_P(RecordOutside, IsRefusedNamingTheRecord) {
   try {
-    classOf(GetParam().record, GetParam().maxLen, "Файл данных t.txt, запись 7");
+    classOf(GetParam().record, GetParam().maxLen, [] { return std::string("Файл данных t.txt, запись 7"); });
     FAIL();
   } catch (const Failure& f) {
     EXPECT_STREQ(f.what(), GetParam().message);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 ClassTable tableOf(const std::vector<DebrisRecord>& records, double maxLen) {
   ClassTable t;
   for (const auto& r : records) {
-    const RecordClass rc = classOf(r, maxLen, "");
+    const RecordClass rc = classOf(r, maxLen, [] { return std::string(); });
     t.add(rc.cell, rc.weight);
   }
   t.normalise();
@@ -145,7 +145,7 @@ TEST(ClassTable, ChoosesTheCellOfTheFullScan) {
     const ClassTable sparse = tableOf(recs, topLen);
     DenseTable dense(topD1, topD2, topLen);
     for (const auto& r : recs) {
-      const RecordClass rc = classOf(r, topLen, "");
+      const RecordClass rc = classOf(r, topLen, [] { return std::string(); });
       dense.at(rc.cell.s, static_cast<int>(rc.cell.d1), static_cast<int>(rc.cell.d2), static_cast<int>(rc.cell.k)) +=
           rc.weight;
       dense.total = dense.total + rc.weight;

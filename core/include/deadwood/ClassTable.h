@@ -10,6 +10,7 @@
 // memory and time grow with the distinct classes only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +28,13 @@ struct ClassCell {
 };
 
 // The cell of a record and its weight 50 / k. maxLen is the top length class;
-// where names the record in the Failure for a class outside the table.
+// where() names the record in the Failure for a class outside the table; it is
+// called only then, so a good record builds no message.
 struct RecordClass {
   ClassCell cell;
   double weight = 0;
 };
-RecordClass classOf(const DebrisRecord& record, double maxLen, const std::string& where);
+RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where);
 
 class ClassTable {
  public:
