@@ -35,6 +35,16 @@ class Estimate {
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
   }
 
+  // Model 1 divides by each length: a size far outside the field's makes its
+  // sums infinite, and the boxes would show INF as if it were a result.
+  void model1(const DataFile& file) {
+    Mathem(st_);
+    if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1))
+      throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
+                    formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", PieceLen " +
+                    formatGeneral(st_.Record.PieceLen, ".") + ")");
+  }
+
   void parametersAndFirstPass() {
     st_.TransectLen = toWhole16(window_.readInput(InputBox::Text1), InputBox::Text1);
     // 0 would divide by zero; a negative plot has no meaning and may never fill.
@@ -63,12 +73,12 @@ class Estimate {
     st_.MaxD1 = st_.Record.D1;
     st_.MaxD2 = st_.Record.D2;
     st_.MaxLen = st_.Record.PieceLen;
-    Mathem(st_);
+    model1(file);
     st_.RecordCount = 1;
     while (!file.atEnd()) {
       st_.RecordCount = st_.RecordCount + 1;
       readRecord(file);
-      Mathem(st_);
+      model1(file);
       if (st_.MaxD1 < st_.Record.D1) st_.MaxD1 = st_.Record.D1;
       if (st_.MaxD2 < st_.Record.D2) st_.MaxD2 = st_.Record.D2;
       if (st_.MaxLen < st_.Record.PieceLen) st_.MaxLen = st_.Record.PieceLen;

@@ -228,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoProbability", InputBox::Text5, "1", "Л,0.4,1,1\nХ,0,1,3\n",
                 "Файл данных test.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать "
                 "нечего"},
+        Refusal{"TinyLength", InputBox::Text5, "1", "Л,1,1,1\nЛ,20,20,1e-310\n",
+                "Файл данных test.txt, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                "(D1 20, D2 20, PieceLen 9.99999999999997E-311)"},
+        Refusal{"HugeDiameter", InputBox::Text5, "1", "Л,1e300,20,5\n",
+                "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                "(D1 1E+300, D2 20, PieceLen 5)"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
     [](const auto& info) { return info.param.name; });
 
