@@ -197,12 +197,8 @@ class FuzzWindow : public Window {
   std::string readInput(InputBox box) override { return inputs.at(box); }
   bool readCheck() override { return check; }
   void setResult(ResultBox box, const std::string& text) override {
-    // Every result is a finite number in the general format. Model 1 divides
-    // by each length, and a length as small as 1e-310 makes it infinite (or
-    // 0 × infinity); that is let through here until the estimate refuses it.
-    const bool model1 = box == ResultBox::Text10 || box == ResultBox::Text11;
-    const bool notFinite = text == "INF" || text == "-INF" || text == "NAN" || text == "-NAN";
-    if (!(model1 && notFinite) && (text.empty() || text.find_first_not_of("0123456789,-+E") != std::string::npos))
+    // Every result is a finite number in the general format.
+    if (text.empty() || text.find_first_not_of("0123456789,-+E") != std::string::npos)
       broken(std::string("result ") + name(box) + " is \"" + text + "\"");
     results[box] = text;
   }

@@ -54,11 +54,39 @@ bool hasNumberForm(std::string_view t) {
   return i == t.size();
 }
 
+// A field's text for a message, in quotes; control characters (a NUL would
+// end the message) are shown as \xNN.
+std::string inQuotes(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      const char* hex = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Text saved as "Unicode" by a spreadsheet: every other byte is NUL, and read
+// as Windows-1251 no field would make sense.
+std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    throw Failure("Файл данных " + path +
+                  " записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8");
+  return decodeDataText(bytes);
+}
+
 }  // namespace
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeDataText(readBytes(path_))) {}
+DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readBytes(path_))) {}
 
-DataFile::DataFile(std::string path, std::string bytes) : path_(std::move(path)), text_(decodeDataText(bytes)) {}
+DataFile::DataFile(std::string path, std::string bytes)
+    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {}
 
 std::string DataFile::where() const { return "Файл данных " + path_ + ", запись " + std::to_string(recordNumber_); }
 
@@ -123,7 +151,7 @@ std::string DataFile::readField(const char* fieldName) {
     atLineStart_ = true;
   }
   if (quoted && std::string_view(fieldName) != "SpeciesCode")
-    fail(fieldName, "число в кавычках \"" + field + "\" не является числом");
+    fail(fieldName, "число в кавычках " + inQuotes(field) + " не является числом");
   return field;
 }
 
@@ -132,12 +160,12 @@ void DataFile::readRecord(DebrisRecord& record) {
   auto number = [this](const char* fieldName) {
     std::string text = readField(fieldName);
     if (text.empty()) fail(fieldName, "пустое поле вместо числа");
-    if (!hasNumberForm(text)) fail(fieldName, "\"" + text + "\" не является числом");
+    if (!hasNumberForm(text)) fail(fieldName, inQuotes(text) + " не является числом");
     double value = 0;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      fail(fieldName, "\"" + text + "\" вне диапазона чисел");
+      fail(fieldName, inQuotes(text) + " вне диапазона чисел");
     return std::pair{value, text};
   };
 
@@ -145,7 +173,7 @@ void DataFile::readRecord(DebrisRecord& record) {
   record.D1 = number("D1").first;
   auto [d2, d2Text] = number("D2");
   double whole = std::nearbyint(d2);  // halves to even
-  if (!(whole >= -32768 && whole <= 32767)) fail("D2", "\"" + d2Text + "\" вне диапазона -32768..32767");
+  if (!(whole >= -32768 && whole <= 32767)) fail("D2", inQuotes(d2Text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(whole);
   record.PieceLen = number("PieceLen").first;
 }

@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TextAfterQuote", "\"Л\"x,1,1,1\n",
                "Файл данных test.txt, запись 1, поле SpeciesCode: после закрывающей кавычки ожидается запятая или "
                "конец строки"},
+        Broken{"ControlCharacters", std::string("Л,24\x00.5,18,6.3\n", 15),
+               "Файл данных test.txt, запись 1, поле D1: \"24\\x00.5\" не является числом"},
+        Broken{"Utf16", std::string("\xFF\xFE\x1B\x04,\x00" "2\x00", 8),
+               "Файл данных test.txt записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8"},
         Broken{"NumberWithUnit", "Л,24.5см,18,6.3\n",
                "Файл данных test.txt, запись 1, поле D1: \"24.5см\" не является числом"}),
     [](const auto& info) { return info.param.name; });
