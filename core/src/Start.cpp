@@ -66,6 +66,8 @@ class Estimate {
     st_.Pieces1 = 0;
 
     st_.DataFileName = window_.readInput(InputBox::Text4);
+    // Otherwise the path names the data folder itself.
+    if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
     dataPath_ = settings_.dataDir + st_.DataFileName;
 
     DataFile file(dataPath_);

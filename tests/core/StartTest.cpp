@@ -234,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HugeDiameter", InputBox::Text5, "1", "Л,1e300,20,5\n",
                 "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                 "(D1 1E+300, D2 20, PieceLen 5)"},
+        Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
     [](const auto& info) { return info.param.name; });
 
