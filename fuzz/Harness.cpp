@@ -379,8 +379,11 @@ void dataFile(std::string_view bytes) {
     const std::string& m = *o.failure;
     if (!isValidUtf8(m)) broken("refusal message is not UTF-8: " + m);
     const std::string empty = "Файл данных " + DataName + " не содержит ни одной записи";
+    const std::string utf16 = "Файл данных " + DataName + " записан в кодировке UTF-16";
     const std::string at = "Файл данных " + DataName + ", запись " + std::to_string(o.records.size() + 1) + ", поле ";
-    if (m != empty && !m.starts_with(at)) broken("refusal does not name the record it stopped at: " + m);
+    const bool wholeFile = m == empty || (m.starts_with(utf16) && o.records.empty() &&
+                                          (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")));
+    if (!wholeFile && !m.starts_with(at)) broken("refusal does not name the record it stopped at: " + m);
     if (m == empty && !o.records.empty()) broken("\"no records\" after a record");
   }
 
