@@ -98,7 +98,15 @@ std::optional<ClassCell> ClassTable::PickClass(float r) const {
     const auto b = static_cast<std::size_t>(x * guideScale_);
     i = guide_[b];
     const std::size_t hi = guide_[b + 1];
-    while (i < hi && !(x < picks_[i].cumulative)) ++i;
+    if (hi - i <= 8) {
+      while (i < hi && !(x < picks_[i].cumulative)) ++i;
+    } else {
+      // Many small classes crowded into one bucket: halve instead of walking.
+      i = static_cast<std::size_t>(std::upper_bound(picks_.begin() + static_cast<std::ptrdiff_t>(i),
+                                                    picks_.begin() + static_cast<std::ptrdiff_t>(hi), x,
+                                                    [](double v, const Pick& p) { return v < p.cumulative; }) -
+                                   picks_.begin());
+    }
   } else {
     // Not a draw: the whole range. A NaN chooses nothing, as in the scan.
     i = static_cast<std::size_t>(

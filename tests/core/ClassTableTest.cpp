@@ -158,5 +158,28 @@ TEST(ClassTable, ChoosesTheCellOfTheFullScan) {
   }
 }
 
+TEST(ClassTable, ChoosesTheCellOfTheFullScanAmongManySmallClasses) {
+  // 300 long, thin classes share a ten-thousandth of the probability, so they
+  // crowd into the first few draws' range; one short class holds the rest.
+  std::vector<DebrisRecord> recs;
+  for (int d1 = 1; d1 <= 300; ++d1) recs.push_back({"Х", static_cast<double>(d1), 1, 299.5});
+  for (int i = 0; i < 5000; ++i) recs.push_back({"Х", 400, 0, 1});
+  const int topLen = 300;
+  const ClassTable sparse = tableOf(recs, topLen);
+  DenseTable dense(401, 2, topLen);
+  for (const auto& r : recs) {
+    const RecordClass rc = classOf(r, topLen, [] { return std::string(); });
+    dense.at(rc.cell.s, static_cast<int>(rc.cell.d1), static_cast<int>(rc.cell.d2), static_cast<int>(rc.cell.k)) +=
+        rc.weight;
+    dense.total = dense.total + rc.weight;
+  }
+  std::mt19937 gen(7);
+  for (int draw = 0; draw < 400; ++draw) {
+    const float r = static_cast<float>(gen() >> 8) * 0x1p-24f * 0.0003f;
+    ASSERT_EQ(sparse.PickClass(r), dense.pick(r)) << "r " << r;
+  }
+  EXPECT_EQ(sparse.PickClass(0.5f), (ClassCell{2, 400, 0, 1}));
+}
+
 }  // namespace
 }  // namespace deadwood
