@@ -101,6 +101,22 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+namespace {
+
+// The stock keys that the model-2 object and every run share.
+void appendStock(std::string& out, double carbon, double volume, double surface) {
+  appendKey(out, "carbon");
+  appendJsonNumber(out, carbon);
+  out += ',';
+  appendKey(out, "volume");
+  appendJsonNumber(out, volume);
+  out += ',';
+  appendKey(out, "surface");
+  appendJsonNumber(out, surface);
+}
+
+}  // namespace
+
 std::string jsonLine(std::string_view file, const FileResult& r) {
   std::string out;
   out.reserve(256 + r.runs.size() * 110);
@@ -127,14 +143,7 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "model2");
   out += '{';
-  appendKey(out, "carbon");
-  appendJsonNumber(out, r.carbon2);
-  out += ',';
-  appendKey(out, "volume");
-  appendJsonNumber(out, r.volume2);
-  out += ',';
-  appendKey(out, "surface");
-  appendJsonNumber(out, r.surface2);
+  appendStock(out, r.carbon2, r.volume2, r.surface2);
   out += ',';
   appendKey(out, "pieces");
   appendJsonWhole(out, r.pieces2);
@@ -167,14 +176,7 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
     const RunRecord& run = r.runs[i];
     if (i > 0) out += ',';
     out += '{';
-    appendKey(out, "carbon");
-    appendJsonNumber(out, run.carbon);
-    out += ',';
-    appendKey(out, "volume");
-    appendJsonNumber(out, run.volume);
-    out += ',';
-    appendKey(out, "surface");
-    appendJsonNumber(out, run.surface);
+    appendStock(out, run.carbon, run.volume, run.surface);
     out += ',';
     appendKey(out, "pieces");
     appendJsonNumber(out, run.pieces);

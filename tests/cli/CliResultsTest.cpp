@@ -92,12 +92,18 @@ const ResultCase resultCases[] = {
 
 class CliResults : public ::testing::TestWithParam<ResultCase> {};
 
-TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
-  const ResultCase& c = GetParam();
-  TempDir dir;
+// The case's data file in the test folder; its path.
+std::filesystem::path writeCase(const TempDir& dir, const ResultCase& c) {
   const auto file = dir.path() / utf8Path(c.path);
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << c.data;
+  return file;
+}
+
+TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
+  const ResultCase& c = GetParam();
+  TempDir dir;
+  const auto file = writeCase(dir, c);
 
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"--json", "--seed", std::to_string(c.seed), c.path});
@@ -160,9 +166,7 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
 TEST_P(CliResults, TextShowsTheWindowsBoxes) {
   const ResultCase& c = GetParam();
   TempDir dir;
-  const auto file = dir.path() / utf8Path(c.path);
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << c.data;
+  const auto file = writeCase(dir, c);
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"--seed", std::to_string(c.seed), c.path});
   const CliRun run = runCli(dir.path(), args);
