@@ -5,7 +5,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake make pkgconf libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth locales)
+          libcli11-dev nlohmann-json3-dev libmpfr-dev clang libclang-rt-14-dev xvfb xauth locales)
 
 missing=()
 for p in "${packages[@]}"; do
