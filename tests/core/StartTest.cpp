@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "RecordingWindow.h"
 #include "TempDir.h"
@@ -236,6 +237,37 @@ INSTANTIATE_TEST_SUITE_P(
                 "(D1 1E+300, D2 20, PieceLen 5)"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+struct NonFinite {
+  const char* name;
+  const char* length;  // Text1
+  const char* data;
+  const char* message;
+};
+
+class StartRefusesNonFinite : public StartTest, public ::testing::WithParamInterface<NonFinite> {};
+
+// A sum that is finite on the plot but not per hectare: refused at its record
+// before any box shows INF.
+TEST_P(StartRefusesNonFinite, BeforeAnyBoxIsSet) {
+  window.inputs[InputBox::Text1] = GetParam().length;
+  std::string message = failure(GetParam().data);
+  if (message.find(dir.dir()) != std::string::npos) message.erase(message.find(dir.dir()), dir.dir().size());
+  EXPECT_EQ(message, GetParam().message);
+  EXPECT_EQ(window.results, (std::map<ResultBox, std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartRefusesNonFinite,
+    ::testing::Values(
+        // 1.57 / 1e-305 pieces on the plot, times 10000 per hectare.
+        NonFinite{"PiecesPerHectare", "1", "Л,20,10,5\nЛ,20,10,1e-305\n",
+                  "Файл данных test.txt, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "(D1 20, D2 10, PieceLen 1E-305)"},
+        NonFinite{"CarbonPerHectare", "100", "Л,1e154,10,5\n",
+                  "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "(D1 1E+154, D2 10, PieceLen 5)"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(StartTest, RefusedRunCountKeepsModel1AndTheHeader) {
