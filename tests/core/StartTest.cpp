@@ -56,6 +56,15 @@ TEST_F(StartTest, Model1ScalesPerHectare) {
   EXPECT_EQ(window.results[ResultBox::Text11], "62");
 }
 
+TEST_F(StartTest, Model1ScalesPerHectareInTheWrittenGroupings) {
+  // 10000 / 9 is not exact. 1.57 × 3 / 1 + 1.57 × 3 / 2 = 7.065 pieces, and
+  // 7.065 × 10000 / 9 is 7850 in decimals, but 7.0649999999999995 in doubles.
+  window.inputs[InputBox::Text1] = "3";
+  start("Л,21,12,1.0\nЛ,21,12,2.0\n");
+  EXPECT_EQ(window.results[ResultBox::Text10], "41,3980310514411");  // sum × (10000 / 9): 41,398031051441
+  EXPECT_EQ(window.results[ResultBox::Text11], "7849");              // (sum × 10000) / 9: 7850
+}
+
 struct Bounds {
   const char* name;
   const char* data;
