@@ -108,7 +108,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   if (app.count("--seed") > 0) o.seed = parseSeed(seedText);
   // Checked before anything runs, so a refused picture leaves every file as it was.
   if (!o.plotPath.empty()) {
-    if (const auto refusal = plotPathRefusal(o.plotPath, o.files)) {
+    if (const auto refusal = plotPathRefusal(o.plotPath, o.files, o.results)) {
       err << "deadwood-cli: " << *refusal << "\nСправка: deadwood-cli --help\n";
       return {std::nullopt, UsageError};
     }

@@ -37,12 +37,18 @@ bool isOurPicture(const fs::path& path) {
 
 }  // namespace
 
-std::optional<std::string> plotPathRefusal(const std::string& plotPath, const std::vector<std::string>& dataFiles) {
+std::optional<std::string> plotPathRefusal(const std::string& plotPath, const std::vector<std::string>& dataFiles,
+                                           bool results) {
   if (!endsInSvg(plotPath)) return "--plot: имя файла рисунка должно оканчиваться на .svg: " + plotPath;
   const fs::path picture = utf8Path(plotPath);
-  for (const std::string& file : dataFiles)
+  for (const std::string& file : dataFiles) {
     if (file == plotPath || sameFile(picture, utf8Path(file)))
       return "--plot: файл рисунка " + plotPath + " — один из файлов данных";
+    // Written during the run, it would be replaced by the picture at the end.
+    const fs::path data = utf8Path(file);
+    if (results && sameFile(picture, data.parent_path() / ("Carbon_" + data.filename().string())))
+      return "--plot: файл рисунка " + plotPath + " — файл результатов одного из файлов данных";
+  }
   std::error_code ec;
   if (fs::exists(fs::symlink_status(picture, ec)) && !isOurPicture(picture))
     return "--plot: файл " + plotPath + " уже есть и это не рисунок deadwood-cli; удалите его или выберите другое имя";

@@ -152,6 +152,9 @@ const PlotPathCase plotPathCases[] = {
      "--plot: файл рисунка a.svg — один из файлов данных"},
     {"ADataFileByAnotherPath", {{"a.svg", PlotA}}, {"--plot", "./a.svg", "a.svg"},
      "--plot: файл рисунка ./a.svg — один из файлов данных"},
+    // --results writes Carbon_a.svg during the run; the picture would replace it.
+    {"TheResultsFileOfADataFile", {{"a.svg", PlotA}}, {"--plot", "Carbon_a.svg", "a.svg"},
+     "--plot: файл рисунка Carbon_a.svg — файл результатов одного из файлов данных"},
     {"AnotherProgramsPicture",
      {{"a.txt", PlotA}, {"map.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"}},
      {"--plot", "map.svg", "a.txt"},
