@@ -99,6 +99,7 @@ ExclusiveFile::Outcome ExclusiveFile::open(const std::string& path, const std::s
   if (fd < 0) {
     out.error = errno;
     if (errno == ELOOP) out.refused = Refused::Link;
+    if (errno == ENXIO) out.refused = Refused::NotRegular;  // a pipe without a reader
     return out;
   }
   ExclusiveFile file(fd);  // closed on every refusal below

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,10 @@ const PlaceCase placeCases[] = {
        std::filesystem::create_symlink("nowhere.txt", dir.path() / "Carbon_plot.txt");
      },
      "Файл результатов Carbon_plot.txt — символическая ссылка; через ссылку программа не пишет", "plot.txt"},
+    // Opened for writing, a pipe without a reader would wait for one forever.
+    {"PipeWithoutAReader",
+     [](const testing::TempDir& dir) { ASSERT_EQ(mkfifo((dir.path() / "Carbon_plot.txt").c_str(), 0600), 0); },
+     "Файл результатов Carbon_plot.txt — не обычный файл (устройство или канал)", "plot.txt"},
     {"HardLinkToTheDataFile",
      [](const testing::TempDir& dir) {
        std::filesystem::create_hard_link(dir.path() / "plot.txt", dir.path() / "Carbon_plot.txt");
