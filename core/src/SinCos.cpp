@@ -101,8 +101,9 @@ constexpr DD cosSeries(DD r) {
   return p;
 }
 
-// π/2 = C1 + C2 + C3 + C4 to about 2^-160; C1, C2 and C3 have 33 significant
-// bits, so n × Ci is exact for the small n of the reduction.
+// The true π/2 = C1 + C2 + C3 + C4 to about 2^-160 (the program's rounded π
+// enters only through the argument); C1, C2 and C3 have 33 significant bits,
+// so n × Ci is exact for the small n of the reduction.
 constexpr double C1 = 0x1.921fb544p+0;
 constexpr double C2 = 0x1.0b4611a6p-34;
 constexpr double C3 = 0x1.3198a2ep-69;

@@ -255,6 +255,8 @@ struct NonFinite {
   const char* message;
 };
 
+void PrintTo(const NonFinite& c, std::ostream* os) { *os << c.name; }
+
 class StartRefusesNonFinite : public StartTest, public ::testing::WithParamInterface<NonFinite> {};
 
 // A sum that is finite on the plot but not per hectare: refused at its record

@@ -5,11 +5,6 @@
 namespace deadwood::testing {
 namespace {
 
-std::vector<nlohmann::json> cases() {
-  const nlohmann::json all = goldenCases().at("cases");
-  return {all.begin(), all.end()};
-}
-
 std::string caseName(const nlohmann::json& c) {
   std::string name = c.at("file").get<std::string>();
   name = name.substr(0, name.find('.'));
@@ -20,17 +15,31 @@ std::string caseName(const nlohmann::json& c) {
   return name;
 }
 
-class GoldenResults : public ::testing::TestWithParam<nlohmann::json> {};
+struct Case {
+  std::string name;
+  nlohmann::json json;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Case> cases() {
+  const nlohmann::json all = goldenCases();
+  std::vector<Case> out;
+  for (const nlohmann::json& c : all.at("cases")) out.push_back({caseName(c), c});
+  return out;
+}
+
+class GoldenResults : public ::testing::TestWithParam<Case> {};
 
 // Results an independent reference computed, with correctly rounded directions.
 TEST_P(GoldenResults, AreReproducedBitForBit) {
   EstimateState state;
   RecordingWindow window;
-  expectSameResults(startCase(state, window, GetParam()), GetParam().at("expected"));
+  expectSameResults(startCase(state, window, GetParam().json), GetParam().json.at("expected"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenResults, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return caseName(info.param); });
+                         [](const auto& info) { return info.param.name; });
 
 // The second Start begins with the piece the first left behind.
 TEST(GoldenTwoStarts, SecondStartOnTheSameStateIsReproducedBitForBit) {
