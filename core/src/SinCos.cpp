@@ -156,7 +156,7 @@ SinCos byQuadrant(int q, double s, double c) {
 // roundings of lo ± allowance cannot cross a boundary unseen.
 bool settled(double hi, double lo, double relativeError) {
   const double allowance = relativeError * std::fabs(hi);
-  return hi + (lo + allowance) == hi && hi + (lo - allowance) == hi;
+  return (hi + (lo + allowance) == hi) & (hi + (lo - allowance) == hi);
 }
 
 // Reduction and series in double-double throughout.
@@ -212,7 +212,8 @@ SinCos sinCos(double x) {
   const DD c = fastTwoSum(c0.hi, c0.lo + cRest);
 
   constexpr double FastError = 0x1p-65;
-  if (!settled(s.hi, s.lo, FastError) || !settled(c.hi, c.lo, FastError)) return accurate(x, n);
+  // One branch for both, taken about once in a thousand calls.
+  if (!(settled(s.hi, s.lo, FastError) & settled(c.hi, c.lo, FastError))) return accurate(x, n);
   return byQuadrant(static_cast<int>(n), s.hi, c.hi);
 }
 
