@@ -1,7 +1,6 @@
 #include "deadwood/ui/Form2.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include "ShowText.h"
