@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ExampleData.h"
+#include "deadwood/OutputGuard.h"
 #include "deadwood/Utf8Path.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form1.h"
@@ -42,6 +43,7 @@ void provideExample() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  deadwood::guardProcessOutput();
   // Qt would abort with a message about its platform plugin; say what is wrong.
   if (!haveDisplay()) {
     std::fputs("deadwood: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY), окно открыть негде.\n"
