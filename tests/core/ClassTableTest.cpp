@@ -16,6 +16,7 @@ struct Classed {
   ClassCell cell;
   double weight;
 };
+void PrintTo(const Classed& c, std::ostream* os) { *os << c.name; }
 
 class RecordClasses : public ::testing::TestWithParam<Classed> {};
 
@@ -45,6 +46,7 @@ struct OutOfTable {
   double maxLen;
   const char* message;
 };
+void PrintTo(const OutOfTable& c, std::ostream* os) { *os << c.name; }
 
 class RecordOutside : public ::testing::TestWithParam<OutOfTable> {};
 
@@ -108,6 +110,7 @@ struct OnASum {
   float r;
   ClassCell chosen;
 };
+void PrintTo(const OnASum& c, std::ostream* os) { *os << c.name; }
 
 class DrawOnARunningSum : public ::testing::TestWithParam<OnASum> {};
 

@@ -29,6 +29,7 @@ struct Layout {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 class SameRecords : public ::testing::TestWithParam<Layout> {};
 
@@ -67,6 +68,7 @@ struct Broken {
   std::string bytes;
   const char* message;
 };
+void PrintTo(const Broken& c, std::ostream* os) { *os << c.name; }
 
 class RefusedFile : public ::testing::TestWithParam<Broken> {};
 
