@@ -191,7 +191,7 @@ QFont Form1::fittingControlFont() const {
 
   std::vector<std::pair<QString, QSize>> labels;
   for (const QLabel* label : findChildren<QLabel*>()) labels.emplace_back(label->text(), label->size());
-  const QSize checkCaption = static_cast<WrappingCheckBox*>(check1_)->captionRect().size();
+  const QSize checkCaption = check1_->captionRect().size();
 
   const double largest = std::max(font.pointSizeF(), 6.0);
   for (double size = largest; size >= 5.0; size -= 0.25) {

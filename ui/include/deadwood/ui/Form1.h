@@ -14,7 +14,6 @@
 #include "deadwood/Window.h"
 #include "deadwood/ui/PlotPicture.h"
 
-class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QMimeData;
@@ -23,6 +22,7 @@ class QPushButton;
 namespace deadwood::ui {
 
 class Form2;
+class WrappingCheckBox;
 
 class Form1 : public QWidget, public deadwood::Window {
   Q_OBJECT
@@ -97,7 +97,7 @@ class Form1 : public QWidget, public deadwood::Window {
 
   std::array<QLineEdit*, 6> inputs_{};   // by InputBox
   std::array<QLineEdit*, 7> results_{};  // by ResultBox
-  QCheckBox* check1_ = nullptr;
+  WrappingCheckBox* check1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
   QFont controlFont_;
