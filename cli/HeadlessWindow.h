@@ -23,8 +23,9 @@ struct ColouredLine {
   friend bool operator==(const ColouredLine&, const ColouredLine&) = default;
 };
 
-// What the plot view shows: the drawing since the last clear.
-struct PlotPicture {
+// The lines the plot view would show, recorded as lines rather than pixels for
+// the SVG picture: the drawing since the last clear.
+struct RecordedPlot {
   float width = 0, height = 0;  // the scale, in plot units
   // The outline and the transect are drawn again for every piece at the same
   // place; a repeat of the element just before it is kept once.
@@ -52,7 +53,7 @@ class HeadlessWindow final : public Window {
   void reset();
 
   const std::string& result(ResultBox box) const { return results_[index(box)]; }
-  const PlotPicture& picture() const { return picture_; }
+  const RecordedPlot& picture() const { return picture_; }
 
   std::string readInput(InputBox box) override { return inputs_[index(box)]; }
   bool readCheck() override { return check_; }
@@ -77,7 +78,7 @@ class HeadlessWindow final : public Window {
   bool check_ = false;
   std::array<std::string, 7> results_;
   bool recordPlot_ = false;
-  PlotPicture picture_;
+  RecordedPlot picture_;
 };
 
 }  // namespace deadwood::cli
