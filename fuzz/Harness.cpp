@@ -47,6 +47,21 @@ struct ReadOutcome {
 
 const std::string DataName = "fuzz.txt";
 
+// The second pass as Start runs it: the same reader rewound, as many records
+// as the first pass counted, and they must be the same records.
+void secondPass(DataFile& file, const std::vector<DebrisRecord>& first) {
+  file.rewind();
+  DebrisRecord rec;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    try {
+      file.readRecord(rec);
+    } catch (const Failure& f) {
+      broken("the second pass refused record " + std::to_string(i + 1) + ": " + f.what());
+    }
+    if (!(rec == first[i])) broken("the second pass read record " + std::to_string(i + 1) + " differently");
+  }
+}
+
 ReadOutcome readAll(std::string bytes) {
   ReadOutcome out;
   try {
@@ -58,6 +73,7 @@ ReadOutcome readAll(std::string bytes) {
       file.readRecord(rec);
       out.records.push_back(rec);
     }
+    secondPass(file, out.records);
   } catch (const Failure& f) {
     out.failure = f.what();
   }

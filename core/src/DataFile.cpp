@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <new>
 
+#include "deadwood/DataBytes.h"
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/TextDecoding.h"
-#include "deadwood/Utf8Path.h"
 
 namespace deadwood {
 namespace {
@@ -15,18 +15,6 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(utf8Path(path), std::ios::binary);
-  if (!in) throw Failure("Не удалось открыть файл данных " + path);
-  // Read by read(), which marks a failed read as bad; copying the rdbuf() into
-  // a string stream would lose the error, and a folder would read as empty.
-  std::string bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw Failure("Ошибка чтения файла данных " + path);
-  return bytes;
-}
 
 // A decimal number with '.' as separator: sign, digits, optional exponent.
 // Nothing else (no "inf", "nan", hex) is a number of the data file.
@@ -54,39 +42,41 @@ bool hasNumberForm(std::string_view t) {
   return i == t.size();
 }
 
-// A field's text for a message, in quotes; control characters (a NUL would
-// end the message) are shown as \xNN.
-std::string inQuotes(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      const char* hex = "0123456789ABCDEF";
-      out += "\\x";
-      out += hex[b >> 4];
-      out += hex[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // Text saved as "Unicode" by a spreadsheet: every other byte is NUL, and read
 // as Windows-1251 no field would make sense.
 std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     throw Failure("Файл данных " + path +
                   " записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8");
+  if (isValidUtf8(bytes)) return decodeDataText(bytes);
+  if (const auto mixed = findMixedEncoding(bytes))
+    throw Failure("Файл данных " + path + ", строка " + std::to_string(mixed->brokenLine) +
+                  ": текст не в UTF-8, хотя строка " + std::to_string(mixed->utf8Line) +
+                  " записана в UTF-8; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)");
   return decodeDataText(bytes);
+}
+
+// Decoding takes as much memory again as the bytes.
+std::string decodeInMemory(const std::string& path, std::string_view bytes) {
+  try {
+    return decodeOrRefuse(path, bytes);
+  } catch (const std::bad_alloc&) {
+    throw Failure("Не хватает памяти для чтения файла данных " + path);
+  }
 }
 
 }  // namespace
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readBytes(path_))) {}
+DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeInMemory(path_, readDataBytes(path_))) {}
 
 DataFile::DataFile(std::string path, std::string bytes)
-    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {}
+    : path_(std::move(path)), text_(decodeInMemory(path_, bytes)) {}
+
+void DataFile::rewind() {
+  pos_ = 0;
+  atLineStart_ = true;
+  recordNumber_ = 0;
+}
 
 std::string DataFile::where() const { return "Файл данных " + path_ + ", запись " + std::to_string(recordNumber_); }
 
@@ -151,7 +141,7 @@ std::string DataFile::readField(const char* fieldName) {
     atLineStart_ = true;
   }
   if (quoted && std::string_view(fieldName) != "SpeciesCode")
-    fail(fieldName, "число в кавычках " + inQuotes(field) + " не является числом");
+    fail(fieldName, "число в кавычках " + quotedForMessage(field) + " не является числом");
   return field;
 }
 
@@ -160,12 +150,12 @@ void DataFile::readRecord(DebrisRecord& record) {
   auto number = [this](const char* fieldName) {
     std::string text = readField(fieldName);
     if (text.empty()) fail(fieldName, "пустое поле вместо числа");
-    if (!hasNumberForm(text)) fail(fieldName, inQuotes(text) + " не является числом");
+    if (!hasNumberForm(text)) fail(fieldName, quotedForMessage(text) + " не является числом");
     double value = 0;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      fail(fieldName, inQuotes(text) + " вне диапазона чисел");
+      fail(fieldName, quotedForMessage(text) + " вне диапазона чисел");
     return std::pair{value, text};
   };
 
@@ -173,7 +163,7 @@ void DataFile::readRecord(DebrisRecord& record) {
   record.D1 = number("D1").first;
   auto [d2, d2Text] = number("D2");
   double whole = std::nearbyint(d2);  // halves to even
-  if (!(whole >= -32768 && whole <= 32767)) fail("D2", inQuotes(d2Text) + " вне диапазона -32768..32767");
+  if (!(whole >= -32768 && whole <= 32767)) fail("D2", quotedForMessage(d2Text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(whole);
   record.PieceLen = number("PieceLen").first;
 }

@@ -70,7 +70,9 @@ class Estimate {
     if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
     dataPath_ = settings_.dataDir + st_.DataFileName;
 
-    DataFile file(dataPath_);
+    // Read once: the second pass runs over these same bytes.
+    data_.emplace(dataPath_);
+    DataFile& file = *data_;
     readRecord(file);
     st_.MaxD1 = st_.Record.D1;
     st_.MaxD2 = st_.Record.D2;
@@ -97,7 +99,8 @@ class Estimate {
 
   void classTable() {
     st_.Classes.clear();
-    DataFile file(dataPath_);
+    DataFile& file = *data_;
+    file.rewind();
     for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
       file.readRecord(st_.Record);
       const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
@@ -186,6 +189,7 @@ class Estimate {
   StartReport report_;
   Uniform random_;
   std::string dataPath_;
+  std::optional<DataFile> data_;  // both passes
   std::optional<ResultsFile> results_;
 };
 

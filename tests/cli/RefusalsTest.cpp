@@ -86,7 +86,7 @@ const Refusal refusals[] = {
     {"ResultsInReadOnlyFolder", Good, {"--results"}, "Не удалось создать файл результатов ro/Carbon_plot.txt", false,
      Layout::ReadOnlyFolder},
     {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt", false, Layout::Missing},
-    {"DataFileIsAFolder", "", {}, "Ошибка чтения файла данных plot.txt", false, Layout::FolderInPlace},
+    {"DataFileIsAFolder", "", {}, "Файл данных plot.txt — это папка, а не файл", false, Layout::FolderInPlace},
 };
 
 // Root writes into a read-only folder all the same, so there the program runs

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "TempDir.h"
+#include "deadwood/DataBytes.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/Failure.h"
 
@@ -29,6 +33,8 @@ struct Layout {
   const char* name;
   std::string bytes;
 };
+
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
 class SameRecords : public ::testing::TestWithParam<Layout> {};
 
@@ -59,11 +65,22 @@ TEST(DataFile, KeepsOtherCodesAsWritten) {
   EXPECT_EQ(recs[3].SpeciesCode, "");
 }
 
+// In «БЕРЁЗА» the Windows-1251 bytes of «РЁ» (D0 A8) are also a UTF-8
+// letter, but the line holds bytes UTF-8 cannot: the file is Windows-1251.
+TEST(DataFile, Cp1251WithAnAccidentalUtf8PairStaysCp1251) {
+  const auto recs = readAll("\xC1\xC5\xD0\xA8\xC7\xC0,24.5,18,6.3\r\n\xCB,12,7,0.4\r\n");
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(recs[0].SpeciesCode, "БЕРЁЗА");
+  EXPECT_EQ(recs[1].SpeciesCode, "Л");
+}
+
 struct Broken {
   const char* name;
   std::string bytes;
-  const char* message;
+  std::string message;
 };
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class RefusedFile : public ::testing::TestWithParam<Broken> {};
 
@@ -72,7 +89,7 @@ TEST_P(RefusedFile, NamesRecordAndField) {
     readAll(GetParam().bytes);
     FAIL() << "accepted";
   } catch (const Failure& f) {
-    EXPECT_STREQ(f.what(), GetParam().message);
+    EXPECT_EQ(std::string(f.what()), GetParam().message);
   }
 }
 
@@ -105,7 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"Utf16", std::string("\xFF\xFE\x1B\x04,\x00" "2\x00", 8),
                "Файл данных test.txt записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8"},
         Broken{"NumberWithUnit", "Л,24.5см,18,6.3\n",
-               "Файл данных test.txt, запись 1, поле D1: \"24.5см\" не является числом"}),
+               "Файл данных test.txt, запись 1, поле D1: \"24.5см\" не является числом"},
+        // Read as Windows-1251, every UTF-8 "Л" would silently turn conifer.
+        Broken{"Utf8WithOneCp1251Line", "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n\xCB,9,8,1.5\r\n",
+               "Файл данных test.txt, строка 3: текст не в UTF-8, хотя строка 1 записана в UTF-8; сохраните весь "
+               "файл в одной кодировке (UTF-8 или Windows-1251)"},
+        Broken{"Cp1251LineBeforeUtf8", "\xCB,9,8,1.5\n\n1,2,3,4\n" "Л,24.5,18,6.3\n",
+               "Файл данных test.txt, строка 1: текст не в UTF-8, хотя строка 4 записана в UTF-8; сохраните весь "
+               "файл в одной кодировке (UTF-8 или Windows-1251)"},
+        Broken{"ByteOrderMarkThenCp1251", "\xEF\xBB\xBF" "1,2,3,4\r\n\xCB,9,8,1.5\r\n",
+               "Файл данных test.txt, строка 2: текст не в UTF-8, хотя строка 1 записана в UTF-8; сохраните весь "
+               "файл в одной кодировке (UTF-8 или Windows-1251)"},
+        // A quoted text is cut after 40 characters, whatever its length.
+        Broken{"LongFieldCut", "Л," + std::string(100000, '7') + "x,18,6.3\n",
+               "Файл данных test.txt, запись 1, поле D1: \"" + std::string(40, '7') + "…\" не является числом"},
+        Broken{"LongCyrillicFieldCut", "Л,24.5,18,длина" + std::string(60, '!') + "\n",
+               "Файл данных test.txt, запись 1, поле PieceLen: \"длина" + std::string(35, '!') +
+                   "…\" не является числом"},
+        Broken{"ControlCharactersCut", "Л," + std::string(45, '\x01') + ",18,6.3\n",
+               "Файл данных test.txt, запись 1, поле D1: \"" + [] {
+                 std::string shown;
+                 for (int i = 0; i < 40; ++i) shown += "\\x01";
+                 return shown;
+               }() + "…\" не является числом"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DataFile, ReadsFromDisk) {
@@ -129,18 +168,84 @@ TEST(DataFile, RefusesAMissingFile) {
   }
 }
 
-// A folder where the file should be (an empty Text4 names the data folder
-// itself) opens, but every read fails: that must not pass for an empty file.
-TEST(DataFile, RefusesAFolderInItsPlace) {
+// What is not a regular file is refused before anything is read: a device
+// would fill memory, a pipe without a writer would wait for ever.
+struct NotAFile {
+  const char* name;
+  std::function<std::string(testing::TempDir&)> make;  // the path to read
+  std::string message;                                  // after the path
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+
+class RefusedBeforeReading : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(RefusedBeforeReading, WithItsKindNamed) {
   testing::TempDir dir;
-  std::filesystem::create_directory(dir.path() / "test.txt");
-  const std::string path = dir.dir() + "test.txt";
+  const std::string path = GetParam().make(dir);
   try {
     DataFile file(path);
-    FAIL();
+    FAIL() << "accepted";
   } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Ошибка чтения файла данных " + path);
+    EXPECT_EQ(std::string(f.what()), "Файл данных " + path + GetParam().message);
   }
+}
+
+const std::string NotRegular = " не является обычным файлом (это устройство, канал или сокет); укажите файл с записями";
+
+// A pipe whose writer never writes; the test's own descriptors stay open.
+std::string pipePath() {
+  static int fds[2] = {-1, -1};
+  if (fds[0] < 0 && ::pipe(fds) != 0) return "pipe failed";
+  return "/dev/fd/" + std::to_string(fds[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedBeforeReading,
+    ::testing::Values(
+        // An empty Text4 names the data folder itself.
+        NotAFile{"Folder",
+                 [](testing::TempDir& d) {
+                   std::filesystem::create_directory(d.path() / "test.txt");
+                   return d.dir() + "test.txt";
+                 },
+                 " — это папка, а не файл"},
+        NotAFile{"EndlessDevice", [](testing::TempDir&) { return std::string("/dev/zero"); }, NotRegular},
+        NotAFile{"FifoWithoutWriter",
+                 [](testing::TempDir& d) {
+                   const std::string p = d.dir() + "fifo.txt";
+                   ::mkfifo(p.c_str(), 0600);
+                   return p;
+                 },
+                 NotRegular},
+        NotAFile{"PipeAsStandardInput", [](testing::TempDir&) { return pipePath(); }, NotRegular},
+        // Sparse: no disk is filled to show it.
+        NotAFile{"LargerThanTheLimit",
+                 [](testing::TempDir& d) {
+                   const std::string p = d.write("huge.txt", "Л,24.5,18,6.3\n");
+                   std::filesystem::resize_file(p, DataFileSizeLimit + 1);
+                   return p;
+                 },
+                 " слишком велик: 268435457 байт, больше предела 268435456 байт (256 МиБ)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The second pass reads the same records from the bytes of the first.
+TEST(DataFile, RewindGivesTheSameRecordsAgain) {
+  testing::TempDir dir;
+  const std::string path = dir.write("plot.txt", "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n");
+  DataFile file(path);
+  DebrisRecord first, second;
+  file.readRecord(first);
+  file.readRecord(second);
+  EXPECT_TRUE(file.atEnd());
+  dir.write("plot.txt", "Х,1,1,1\r\n");
+  file.rewind();
+  DebrisRecord again;
+  file.readRecord(again);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(file.recordNumber(), 1);
+  file.readRecord(again);
+  EXPECT_EQ(again, second);
 }
 
 }  // namespace

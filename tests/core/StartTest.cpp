@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "RecordingWindow.h"
 #include "TempDir.h"
@@ -237,6 +239,45 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
     [](const auto& info) { return info.param.name; });
+
+// Replaces the data file on disk as soon as model 1 is shown, that is
+// between the first pass and the second.
+class ReplacingWindow : public RecordingWindow {
+ public:
+  std::string path, replacement;
+  void setResult(ResultBox box, const std::string& text) override {
+    RecordingWindow::setResult(box, text);
+    if (box != ResultBox::Text10) return;
+    // As an editor saves: a new file put in the old one's place.
+    std::ofstream(path + ".new", std::ios::binary) << replacement;
+    std::filesystem::rename(path + ".new", path);
+  }
+};
+
+TEST(StartReadsOnce, AFileReplacedBetweenThePassesCannotMixModels) {
+  const std::string original = "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n";
+  testing::TempDir dir;
+  dir.write("test.txt", original);
+  EstimateState plainState;
+  RecordingWindow plain;
+  plain.check = true;
+  const StartReport expected = Start(plainState, plain, StartSettings{dir.dir(), ",", 7});
+  const std::string expectedResults = dir.read("Carbon_test.txt");
+
+  // Other sizes and one record more: read, they would change the class table.
+  ReplacingWindow window;
+  window.check = true;
+  window.path = dir.dir() + "test.txt";
+  window.replacement = "Х,80,60,20\r\nХ,70,50,15\r\nЛ,3,2,1\r\n";
+  EstimateState st;
+  const StartReport got = Start(st, window, StartSettings{dir.dir(), ",", 7});
+  EXPECT_EQ(dir.read("test.txt"), window.replacement);
+  EXPECT_EQ(window.results, plain.results);
+  EXPECT_EQ(st.Classes.TotalWeight(), plainState.Classes.TotalWeight());
+  ASSERT_EQ(got.runs.size(), expected.runs.size());
+  EXPECT_EQ(got.runs[0].drawn, expected.runs[0].drawn);
+  EXPECT_EQ(dir.read("Carbon_test.txt"), expectedResults);
+}
 
 TEST_F(StartTest, RefusedRunCountKeepsModel1AndTheHeader) {
   window.check = true;

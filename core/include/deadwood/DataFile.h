@@ -11,10 +11,15 @@ namespace deadwood {
 
 class DataFile {
  public:
-  // Reads the whole file; throws Failure when it cannot be opened or read.
+  // Reads the whole file once (readDataBytes); throws Failure when it cannot
+  // be opened or read, or its text is in no one encoding.
   explicit DataFile(std::string path);
   // Reads from text already in memory; path only names it in messages.
   DataFile(std::string path, std::string bytes);
+
+  // Back to the first record, for the second pass: the same text again, so a
+  // file replaced on disk in between cannot give the passes different data.
+  void rewind();
 
   // Replaces record with the next four fields; throws Failure naming the
   // record and field when the file ends inside a record or a field is malformed.
