@@ -396,10 +396,24 @@ void dataFile(std::string_view bytes) {
     if (!isValidUtf8(m)) broken("refusal message is not UTF-8: " + m);
     const std::string empty = "Файл данных " + DataName + " не содержит ни одной записи";
     const std::string utf16 = "Файл данных " + DataName + " записан в кодировке UTF-16";
-    const std::string at = "Файл данных " + DataName + ", запись " + std::to_string(o.records.size() + 1) + ", поле ";
-    const bool wholeFile = m == empty || (m.starts_with(utf16) && o.records.empty() &&
-                                          (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")));
-    if (!wholeFile && !m.starts_with(at)) broken("refusal does not name the record it stopped at: " + m);
+    const std::string results = "Файл данных " + DataName + " — это файл результатов программы";
+    const bool wholeFile = m == empty ||
+                           (m.starts_with(utf16) && o.records.empty() &&
+                            (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) ||
+                           (m.starts_with(results) && o.records.empty());
+    // Every other refusal names its line, and the record where it names one
+    // is the one the reading stopped at.
+    const std::string line = "Файл данных " + DataName + ", строка ";
+    if (!wholeFile) {
+      if (!m.starts_with(line)) broken("refusal does not name the line it stopped at: " + m);
+      std::size_t i = line.size();
+      while (i < m.size() && m[i] >= '0' && m[i] <= '9') ++i;
+      if (i == line.size() || m[line.size()] == '0') broken("refusal names no line number: " + m);
+      const std::string record = ", запись " + std::to_string(o.records.size() + 1) + ", поле ";
+      const std::string anyRecord = ", запись ";
+      if (m.compare(i, anyRecord.size(), anyRecord) == 0 && m.compare(i, record.size(), record) != 0)
+        broken("refusal names another record than the one it stopped at: " + m);
+    }
     if (m == empty && !o.records.empty()) broken("\"no records\" after a record");
   }
 
