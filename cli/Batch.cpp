@@ -7,8 +7,10 @@
 #include "HeadlessWindow.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
+#include "SpeciesReport.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"
+#include "deadwood/DataFile.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/deadwood.h"
 
@@ -78,7 +80,12 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       const FileResult result = fileResult(std::move(report));
       progress.clear();
       write(out, o.json ? jsonLine(file, result) + "\n" : textBlock(file, result, window, decimalSeparator) + "\n");
+      if (const std::string warnings = slipWarnings(file, result.species); !warnings.empty()) write(err, warnings);
       pictureReady = last;
+    } catch (const ResultsFileAsData&) {
+      // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
+      progress.clear();
+      write(err, "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n");
     } catch (const std::exception& e) {
       progress.clear();
       status = 1;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "deadwood/DataFile.h"
 #include "deadwood/Mathem.h"
@@ -29,10 +30,18 @@ class Estimate {
  private:
   std::string format(double value) const { return formatGeneral(value, settings_.decimalSeparator); }
 
+  // First pass only: the second reads the same records.
   void readRecord(DataFile& file) {
     file.readRecord(st_.Record);
+    tallySpecies(file);
     // Model 1 divides by the length.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
+  }
+
+  void tallySpecies(const DataFile& file) {
+    const auto [at, added] = speciesIndex_.try_emplace(st_.Record.SpeciesCode, report_.species.size());
+    if (added) report_.species.push_back(SpeciesTally{st_.Record.SpeciesCode, 0, file.lineNumber()});
+    ++report_.species[at->second].records;
   }
 
   // Model 1 divides by each length: a size far outside the field's makes its
@@ -190,6 +199,7 @@ class Estimate {
   Uniform random_;
   std::string dataPath_;
   std::optional<DataFile> data_;  // both passes
+  std::unordered_map<std::string, std::size_t> speciesIndex_;  // code to its place in report_.species
   std::optional<ResultsFile> results_;
 };
 
