@@ -117,6 +117,9 @@ void DataFile::consumeLineEnd() {
 // row), are skipped wherever they stand.
 bool DataFile::skipBlankLines() {
   while (pos_ < text_.size()) {
+    // Most lines begin with their code.
+    const char c = text_[pos_];
+    if (c != ' ' && c != '\t' && c != Comma && c != Semicolon && !isLineEnd(c)) return true;
     const std::string_view line = restOfLine();
     const bool blank = std::all_of(line.begin(), line.end(), [this](char c) {
       if (c == ' ' || c == '\t') return true;
@@ -217,8 +220,13 @@ void DataFile::readRecord(DebrisRecord& record) {
     if (f.quoted) failField(index, f.line, "число в кавычках " + quotedForMessage(f.text) + " не является числом");
     if (f.text.empty()) failField(index, f.line, "пустое поле вместо числа");
     if (!hasNumberForm(f.text, decimalComma)) failField(index, f.line, quotedForMessage(f.text) + " не является числом");
-    std::string text = f.text;
-    std::replace(text.begin(), text.end(), ',', '.');
+    std::string_view text = f.text;
+    std::string pointed;
+    if (text.find(',') != std::string_view::npos) {
+      pointed = f.text;
+      std::replace(pointed.begin(), pointed.end(), ',', '.');
+      text = pointed;
+    }
     double value = 0;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
