@@ -1,7 +1,6 @@
 #include "deadwood/DataBytes.h"
 
 #include <filesystem>
-#include <new>
 
 #include "deadwood/Failure.h"
 #include "deadwood/Utf8Path.h"
@@ -108,12 +107,7 @@ std::string readRegular(const std::string& path) {
 
 }  // namespace
 
-std::string readDataBytes(const std::string& path) {
-  try {
-    return readRegular(path);
-  } catch (const std::bad_alloc&) {
-    throw Failure("Не хватает памяти для чтения файла данных " + path);
-  }
-}
+// Memory that runs out is told by Start, naming the data file.
+std::string readDataBytes(const std::string& path) { return readRegular(path); }
 
 }  // namespace deadwood

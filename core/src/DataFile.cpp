@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <new>
 
 #include "deadwood/DataBytes.h"
 #include "deadwood/DataShape.h"
@@ -28,27 +27,18 @@ std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
   return decodeDataText(bytes);
 }
 
-// Decoding takes as much memory again as the bytes.
-std::string decodeInMemory(const std::string& path, std::string_view bytes) {
-  try {
-    return decodeOrRefuse(path, bytes);
-  } catch (const std::bad_alloc&) {
-    throw Failure("Не хватает памяти для чтения файла данных " + path);
-  }
-}
-
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 const char* const FieldNames[4] = {"SpeciesCode", "D1", "D2", "PieceLen"};
 
 }  // namespace
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeInMemory(path_, readDataBytes(path_))) {
+DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readDataBytes(path_))) {
   decideShape();
 }
 
 DataFile::DataFile(std::string path, std::string bytes)
-    : path_(std::move(path)), text_(decodeInMemory(path_, bytes)) {
+    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {
   decideShape();
 }
 
