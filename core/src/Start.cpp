@@ -110,6 +110,10 @@ class Estimate {
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     st_.Carbon1 = (st_.Carbon1 * 10000) / L2;
+    // Finite sums can still overflow per hectare; the boxes would show INF.
+    if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1 * (10000 / L2)))
+      throw Failure("Файл данных " + dataPath_ +
+                    ": модель 1 не даёт конечного числа на гектар, размеры фрагментов вне разумных пределов");
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
   }
 

@@ -236,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HugeDiameter", InputBox::Text5, "1", "Л,1e300,20,5\n",
                 "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                 "(D1 1E+300, D2 20, PieceLen 5)"},
+        // Each record's sums are finite; only per hectare do they overflow.
+        Refusal{"HugeDiameterPerHectare", InputBox::Text5, "1", "Л,1e154,22,5\n",
+                "Файл данных test.txt: модель 1 не даёт конечного числа на гектар, размеры фрагментов вне разумных "
+                "пределов"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"},
         Refusal{"ResultsFileAsData", InputBox::Text5, "1",
