@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -98,6 +99,18 @@ std::string withLfLineEnds(std::string_view bytes) {
     }
   }
   return out;
+}
+
+// Whether the first line that holds more than blanks and separators holds a comma.
+bool firstContentHasComma(std::string_view bytes) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(start, end - start);
+    if (line.find_first_not_of(" \t,;") != std::string_view::npos) return line.find(',') != std::string_view::npos;
+    start = end + 1;
+  }
+  return false;
 }
 
 // ---- parameter texts ----------------------------------------------------
@@ -424,6 +437,19 @@ void dataFile(std::string_view bytes) {
   if (bytes.find('"') == std::string_view::npos) {
     const ReadOutcome lf = readAll(withLfLineEnds(bytes));
     if (lf != o) broken("the kind of line ends changes the reading: " + describe(o) + " / " + describe(lf));
+  }
+
+  // The semicolon form of a comma file reads the same records and stops at
+  // the same place. Only where the translation is one to one: no quotes,
+  // tabs, points or semicolons, and a comma in the first line with content
+  // (a first line without one would decide the comma in both).
+  if (bytes.find_first_of(std::string_view("\";\t.", 4)) == std::string_view::npos && firstContentHasComma(bytes)) {
+    std::string semicolons(bytes);
+    std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    const ReadOutcome s = readAll(semicolons);
+    const auto location = [](const ReadOutcome& r) { return r.failure ? r.failure->substr(0, r.failure->find(": ")) : ""; };
+    if (s.records != o.records || s.failure.has_value() != o.failure.has_value() || location(s) != location(o))
+      broken("the semicolon form reads otherwise: " + describe(o) + " / " + describe(s));
   }
 }
 
