@@ -196,11 +196,9 @@ void DataFile::readRecord(DebrisRecord& record) {
       firstLine = line;
       firstCount = fields_.size();
     }
-    // The line would make a record begin in its middle.
-    if (fields_.size() > 4) {
-      if (before != 0) firstCount = std::min(firstCount, before);
-      wrongCount();
-    }
+    // The line would make a record begin in its middle: the line where the
+    // record began is at fault, this one or a short one before it.
+    if (fields_.size() > 4) wrongCount();
   }
   recordLine_ = firstLine;
 
