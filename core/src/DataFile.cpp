@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "deadwood/DataBytes.h"
 #include "deadwood/DataShape.h"
+#include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/TextDecoding.h"
@@ -225,11 +227,15 @@ void DataFile::readRecord(DebrisRecord& record) {
 
   record.SpeciesCode = fields_[0].text;
   record.D1 = number(1);
-  const double d2 = number(2);
-  const double whole = std::nearbyint(d2);  // halves to even
-  if (!(whole >= -32768 && whole <= 32767))
+  // Rounded from the decimal digits, halves to even: through the double the
+  // text would be rounded twice.
+  number(2);
+  std::string d2Text = fields_[2].text;
+  std::replace(d2Text.begin(), d2Text.end(), ',', '.');
+  const std::optional<std::int64_t> whole = roundDecimalToWhole(d2Text);
+  if (!whole || *whole < -32768 || *whole > 32767)
     failField(2, fields_[2].line, quotedForMessage(fields_[2].text) + " вне диапазона -32768..32767");
-  record.D2 = static_cast<std::int16_t>(whole);
+  record.D2 = static_cast<std::int16_t>(*whole);
   record.PieceLen = number(3);
 }
 

@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"BlankLines", "\r\n  \r\nЛ,24.5,18,6.3\r\n\r\n\t\r\nХ,12,7,0.4\r\n\r\n  \r\n"},
                       Layout{"Exponents", "Л,2.45e1,18,6.3\nХ,+12,7.0,4E-1\n"},
                       Layout{"D2Rounded", "Л,24.5,18.5,6.3\nХ,12,7.4,0.4\n"},
+                      // From the digits: through a double these become 6.5 and 7.5, then 6 and 8.
+                      Layout{"D2JustAboveAHalf", "Л,24.5,18,6.3\nХ,12,6.50000000000000001,0.4\n"},
+                      Layout{"D2JustBelowAHalf", "Л,24.5,18.49999999999999999,6.3\nХ,12,7.49999999999999999,0.4\n"},
                       // As spreadsheets save them.
                       Layout{"CommaHeader", "Порода,D1,D2,Длина\r\nЛ,24.5,18,6.3\r\nХ,12,7,0.4\r\n"},
                       Layout{"SemicolonDecimalComma", "\xCB;24,5;18;6,3\r\n\xD5;12;7;0,4\r\n"},
@@ -69,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"TabHeaderCp1251",
                              "\xCF\xEE\xF0\xEE\xE4\xE0\tD1\tD2\t\xC4\xEB\xE8\xED\xE0\r\n\xCB\t24,5\t18\t6,3\r\n"
                              "\xD5\t12\t7\t0,4\r\n"},
-                      Layout{"TabBlanksBeside", "Л \t 24,5\t18 \t6,3\nХ\t12\t7\t0,4\n"}),
+                      Layout{"TabBlanksBeside", "Л \t 24,5\t18 \t6,3\nХ\t12\t7\t0,4\n"},
+                      // The same from decimal commas.
+                      Layout{"SemicolonD2JustBelowAHalf", "Л;24,5;18,49999999999999999;6,3\nХ;12;7,49999999999999999;0,4\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DataFile, KeepsOtherCodesAsWritten) {
