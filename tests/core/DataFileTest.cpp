@@ -33,7 +33,6 @@ struct Layout {
   const char* name;
   std::string bytes;
 };
-void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
@@ -101,7 +100,6 @@ struct Broken {
   std::string bytes;
   std::string message;
 };
-void PrintTo(const Broken& c, std::ostream* os) { *os << c.name; }
 
 void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
