@@ -80,27 +80,9 @@ std::string dataFileText(const std::vector<DebrisRecord>& records) {
   return out;
 }
 
-TopClasses topClasses(const std::vector<DebrisRecord>& records) {
-  TopClasses top{records.front().D1, static_cast<double>(records.front().D2), records.front().PieceLen};
-  for (const DebrisRecord& r : records) {
-    top.maxD1 = std::max(top.maxD1, r.D1);
-    top.maxD2 = std::max(top.maxD2, static_cast<double>(r.D2));
-    top.maxLen = std::max(top.maxLen, r.PieceLen);
-  }
-  top.maxD1 = std::floor(top.maxD1) + 1;
-  top.maxD2 = std::floor(top.maxD2) + 1;
-  top.maxLen = std::floor(top.maxLen) + 1;
-  return top;
-}
-
 ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
-  const double maxLen = topClasses(records).maxLen;
   ClassTable table;
-  for (const DebrisRecord& r : records) {
-    const RecordClass rc = classOf(r, maxLen, [] { return std::string(); });
-    table.add(rc.cell, rc.weight);
-  }
-  table.normalise();
+  table.build(records, topClassesOf(records).MaxLen);
   return table;
 }
 

@@ -10,8 +10,7 @@ HeadlessRun::HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t
   state.DensDecid = 0.361f;
   state.CarbonFrac = 0.5f;
   state.RecordCount = static_cast<std::int64_t>(records.size());
-  state.Classes = classTableOf(records);
-  state.Piece.Species = records.back().SpeciesCode == "Л" ? 1 : 2;
+  state.Piece.Species = state.Classes.build(records, topClassesOf(records).MaxLen);
   random.seed(seed);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "deadwood/ClassTable.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/Mathem.h"
@@ -102,39 +103,34 @@ class Estimate {
     data_.emplace(paths_.data);
     DataFile& file = *data_;
     readRecord(file);
-    st_.MaxD1 = st_.Record.D1;
-    st_.MaxD2 = st_.Record.D2;
-    st_.MaxLen = st_.Record.PieceLen;
+    LargestSizes largest(st_.Record);
     model1(file);
     st_.RecordCount = 1;
     while (!file.atEnd()) {
       st_.RecordCount = st_.RecordCount + 1;
       readRecord(file);
       model1(file);
-      if (st_.MaxD1 < st_.Record.D1) st_.MaxD1 = st_.Record.D1;
-      if (st_.MaxD2 < st_.Record.D2) st_.MaxD2 = st_.Record.D2;
-      if (st_.MaxLen < st_.Record.PieceLen) st_.MaxLen = st_.Record.PieceLen;
+      largest.widen(st_.Record);
     }
-    // The added 1 leaves room for the ceiling class of the longest piece.
-    st_.MaxD1 = std::floor(st_.MaxD1) + 1;
-    st_.MaxD2 = std::floor(st_.MaxD2) + 1;
-    st_.MaxLen = std::floor(st_.MaxLen) + 1;
+    const LargestSizes top = largest.topClasses();
+    st_.MaxD1 = top.MaxD1;
+    st_.MaxD2 = top.MaxD2;
+    st_.MaxLen = top.MaxLen;
 
     st_.Carbon1 = carbonPerHectare(st_.Carbon1, squared(st_.TransectLen));
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
   }
 
   void classTable() {
-    st_.Classes.clear();
     DataFile& file = *data_;
     file.rewind();
-    for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
-      file.readRecord(st_.Record);
-      const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
-      st_.Piece.Species = rc.cell.s;
-      st_.Classes.add(rc.cell, rc.weight);
-    }
-    st_.Classes.normalise();
+    st_.Piece.Species = st_.Classes.build(
+        st_.RecordCount, st_.MaxLen,
+        [&]() -> const DebrisRecord& {
+          file.readRecord(st_.Record);
+          return st_.Record;
+        },
+        [&file] { return file.where(); });
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
       throw Failure("Файл данных " + paths_.data +
