@@ -39,6 +39,11 @@ class Estimate {
   // sums infinite, and the boxes would show INF as if it were a result.
   void model1(const DataFile& file) {
     Mathem(st_);
+    // The group as Mathem takes it: its coefficient is the one applied.
+    if (st_.Record.SpeciesCode == "Л")
+      ++report_.deciduousRecords;
+    else
+      ++report_.coniferRecords;
     if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1))
       throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
                     formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", PieceLen " +
@@ -64,6 +69,8 @@ class Estimate {
     st_.Carbon1 = 0;
     st_.RepFactor = 0;
     st_.Pieces1 = 0;
+    st_.Volume1 = 0;
+    st_.Surface1 = 0;
 
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
@@ -92,6 +99,8 @@ class Estimate {
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     st_.Carbon1 = (st_.Carbon1 * 10000) / L2;
+    st_.Volume1 = (st_.Volume1 * 10000) / L2;
+    st_.Surface1 = (st_.Surface1 * 10000) / L2;
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
   }
 
@@ -165,6 +174,8 @@ class Estimate {
     const double n = st_.RunCount;
     FinalResults& f = report_.results;
     f.carbon1 = st_.Carbon1;
+    f.volume1 = st_.Volume1;
+    f.surface1 = st_.Surface1;
     f.carbon2 = st_.SumCarbon / n;
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;

@@ -55,6 +55,31 @@ TEST_F(StartTest, Model1ScalesPerHectare) {
   EXPECT_EQ(window.results[ResultBox::Text11], "62");
 }
 
+TEST_F(StartTest, Model1VolumeAndSurfaceScalePerHectare) {
+  window.inputs[InputBox::Text1] = "30";
+  const StartReport report = start("\xD5,24.5,18,6.3\n");
+  // (sum × 10000) / L², worked out by hand; no box shows them.
+  EXPECT_EQ(report.results.volume1, 18.705064476089262);
+  EXPECT_EQ(report.results.surface1, 349.3712830179646);
+  EXPECT_EQ(st.Volume1, 18.705064476089262);
+}
+
+TEST_F(StartTest, CountsTheRecordsOfEachGroup) {
+  // Only an exact "Л" is deciduous, as for the coefficients.
+  const StartReport report = start("\xCB,20,20,5\n\xD5,20,20,5\n\"\xCB\",12,8,3\n\xEB,20,20,5\n");
+  EXPECT_EQ(report.deciduousRecords, 2);
+  EXPECT_EQ(report.coniferRecords, 2);
+  EXPECT_EQ(report.results.records, 4);
+}
+
+TEST_F(StartTest, ASecondStartStartsModel1Afresh) {
+  start("\xCB,20,20,5\n");
+  const StartReport report = start("\xCB,20,20,5\n");
+  EXPECT_EQ(report.results.volume1, 4.932300466135971);
+  EXPECT_EQ(report.results.surface1, 98.64600932271941);
+  EXPECT_EQ(report.deciduousRecords, 1);
+}
+
 struct Bounds {
   const char* name;
   const char* data;
