@@ -1,12 +1,14 @@
 #include "Batch.h"
 
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "FileResult.h"
 #include "HeadlessWindow.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
+#include "Study.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"
 #include "deadwood/ParamText.h"
@@ -33,15 +35,6 @@ void write(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
-// Only for the progress line; Start itself refuses an invalid count.
-int runCountForProgress(const std::string& text) {
-  try {
-    return toWhole16(text, InputBox::Text5);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 }  // namespace
 
 int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
@@ -54,7 +47,15 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   window.setInput(InputBox::Text8, o.carbonFraction);
   window.setInput(InputBox::Text5, o.runs);
   window.setCheck(o.results);
-  const int runCount = runCountForProgress(o.runs);
+  const int runCount = o.parameters.runs;
+
+  std::optional<Study> study;
+  try {
+    study.emplace(o, out);
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    return 1;
+  }
 
   int status = 0;
   bool pictureReady = false;
@@ -71,20 +72,40 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     settings.dataDir = where.dir;
     settings.decimalSeparator = decimalSeparator;
     settings.seed = o.seed;
+    std::optional<FileResult> result;
+    std::string error;
     try {
       // As at the program's start: nothing of an earlier file carries over.
       EstimateState state;
       StartReport report = Start(state, window, settings);
-      const FileResult result = fileResult(std::move(report));
+      result = fileResult(std::move(report), o.parameters);
       progress.clear();
-      write(out, o.json ? jsonLine(file, result) + "\n" : textBlock(file, result, window, decimalSeparator) + "\n");
+      if (!study->ownsOut())
+        write(out, o.json ? jsonLine(file, *result) + "\n" : textBlock(file, *result, window, decimalSeparator) + "\n");
       pictureReady = last;
     } catch (const std::exception& e) {
       progress.clear();
       status = 1;
+      error = e.what();
       if (o.json) write(out, jsonErrorLine(file, e.what()) + "\n");
       write(err, textError(file, e.what()));
     }
+    // Outside the file's try: a table that cannot be written ends the batch.
+    try {
+      if (result)
+        study->add(file, *result);
+      else
+        study->addFailure(file, error);
+    } catch (const std::exception& e) {
+      write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+      return 1;
+    }
+  }
+  try {
+    study->finish(decimalSeparator);
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    status = 1;
   }
 
   if (!o.plotPath.empty()) {

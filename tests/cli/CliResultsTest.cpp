@@ -131,7 +131,7 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   expectWhole(m2["pieces"], box.at(ResultBox::Text7), "model2 pieces");
   // Shortest round-trip text, '.' whatever the locale.
   EXPECT_NE(outLines[0].find("\"model1\":{\"carbon\":" + shortest(st.Carbon1) + ",\"pieces\":" +
-                             box.at(ResultBox::Text11) + "}"),
+                             box.at(ResultBox::Text11) + ",\"volume\":"),
             std::string::npos)
       << outLines[0];
 
@@ -267,17 +267,13 @@ TEST(CliSeed, EveryFileStartsWithTheSameSeedOnAFreshState) {
 struct BrokenCase {
   std::string name;
   std::string data;  // empty: no such file
-  std::vector<std::string> args;
-  std::map<InputBox, std::string> inputs;
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 const BrokenCase brokenCases[] = {
-    {"MissingFile", "", {}, {}},
-    {"BadField", "Л,20,20,5\nХ,abc,12,4\n", {}, {}},
-    {"BadParameter", PlotB, {"--carbon-fraction", "0,5,1"}, {{InputBox::Text8, "0,5,1"}}},
-    {"NoRun", PlotB, {"-n", "0"}, {{InputBox::Text5, "0"}}},
+    {"MissingFile", ""},
+    {"BadField", "Л,20,20,5\nХ,abc,12,4\n"},
 };
 
 class CliBroken : public ::testing::TestWithParam<BrokenCase> {};
@@ -289,27 +285,19 @@ TEST_P(CliBroken, GivesTheErrorAndTheNextFilesStillRun) {
   dir.write("good.txt", PlotA);
   // Given with their folder, so that Start's messages name them the same way.
   const std::string broken = dir.dir() + "broken.txt", good = dir.dir() + "good.txt";
-  const std::string message = startFailure(dir.dir(), "broken.txt", c.inputs, 1);
+  const std::string message = startFailure(dir.dir(), "broken.txt", {}, 1);
 
-  std::vector<std::string> args = c.args;
-  args.insert(args.end(), {"--json", "--seed", "1", broken, good});
-  const CliRun run = runCli(dir.path(), args);
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "1", broken, good});
   EXPECT_EQ(run.status, 1);
   const auto outLines = lines(run.out);
   ASSERT_EQ(outLines.size(), 2u) << run.out;
   EXPECT_EQ(json::parse(outLines[0]), (json{{"file", broken}, {"error", message}}));
-  std::string err = "deadwood-cli: " + broken + ": " + message + "\n";
+  const std::string err = "deadwood-cli: " + broken + ": " + message + "\n";
 
-  if (c.inputs.empty()) {
-    const json result = json::parse(outLines[1]);
-    EXPECT_EQ(result["file"], good);
-    EXPECT_EQ(bits(result["model1"]["carbon"].get<double>()),
-              bits(startDirect(dir.dir(), "good.txt", {}, 1)->state.Carbon1));
-  } else {  // a bad parameter fails the good file too
-    const std::string goodMessage = startFailure(dir.dir(), "good.txt", c.inputs, 1);
-    EXPECT_EQ(json::parse(outLines[1]), (json{{"file", good}, {"error", goodMessage}}));
-    err += "deadwood-cli: " + good + ": " + goodMessage + "\n";
-  }
+  const json result = json::parse(outLines[1]);
+  EXPECT_EQ(result["file"], good);
+  EXPECT_EQ(bits(result["model1"]["carbon"].get<double>()),
+            bits(startDirect(dir.dir(), "good.txt", {}, 1)->state.Carbon1));
   EXPECT_EQ(run.err, err);
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// What a batch gives as a study: the table of the files (--csv) and the
+// summary across the plots (--summary, --summary-csv), beside the per-file
+// output.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CsvOutput.h"
+#include "FileResult.h"
+#include "Options.h"
+
+namespace deadwood::cli {
+
+class Study {
+ public:
+  // Creates the table files, so that one that cannot be written stops the
+  // batch before its first file. Throws Failure naming the file.
+  Study(const Options& options, std::FILE* out);
+  ~Study();
+  Study(const Study&) = delete;
+  Study& operator=(const Study&) = delete;
+
+  // A table takes standard output: the per-file blocks and lines stay off it.
+  bool ownsOut() const { return ownsOut_; }
+
+  // Each throws Failure when a table cannot be written.
+  void add(std::string_view file, const FileResult& result);
+  void addFailure(std::string_view file, std::string_view message);
+  // The summary (when asked for) and the tables closed. `json`: the summary as
+  // the last JSON line instead of a readable block.
+  void finish(const std::string& decimalSeparator);
+
+ private:
+  class Table;
+  const Options& options_;
+  std::FILE* out_;
+  CsvStyle style_;
+  bool ownsOut_ = false;
+  std::unique_ptr<Table> table_, summaryTable_;
+  std::size_t files_ = 0;
+  std::vector<FileResult> plots_;  // their figures only
+};
+
+}  // namespace deadwood::cli
