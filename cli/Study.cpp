@@ -84,14 +84,16 @@ void Study::finish(const std::string& decimalSeparator) {
   if (table_) table_->close();
   if (!options_.summary) return;
   const StudySummary summary = summarise(plots_, files_, options_.parameters);
+  // Standard output first: a table that fails does not take the summary with it.
+  if (!ownsOut_) {
+    Table out("-", out_, "--summary");
+    out.write(options_.json ? summaryJsonLine(summary) + "\n" : summaryBlock(summary, decimalSeparator));
+  }
   if (summaryTable_) {
     summaryTable_->write(csvStart(style_));
     summaryTable_->write(summaryCsv(summary, style_));
     summaryTable_->close();
   }
-  if (ownsOut_) return;
-  Table out("-", out_, "--summary");
-  out.write(options_.json ? summaryJsonLine(summary) + "\n" : summaryBlock(summary, decimalSeparator));
 }
 
 }  // namespace deadwood::cli

@@ -124,6 +124,18 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   expectWhole(j["records"], box.at(ResultBox::Text9), "records");
   expectBox(j["model1"]["carbon"], st.Carbon1, box.at(ResultBox::Text10), "model1 carbon");
   expectWhole(j["model1"]["pieces"], box.at(ResultBox::Text11), "model1 pieces");
+  EXPECT_EQ(bits(j["model1"]["volume"].get<double>()), bits(st.Volume1));
+  EXPECT_EQ(bits(j["model1"]["surface"].get<double>()), bits(st.Surface1));
+  EXPECT_EQ(j["deciduous_records"], d->report.deciduousRecords);
+  EXPECT_EQ(j["conifer_records"], d->report.coniferRecords);
+  // What produced it: the parameters as Start read them, and the program.
+  EXPECT_EQ(j["version"], DEADWOOD_VERSION);
+  const json& p = j["parameters"];
+  EXPECT_EQ(p["length"], st.TransectLen);
+  EXPECT_EQ(bits(p["conifer"].get<double>()), bits(static_cast<double>(st.DensConifer)));
+  EXPECT_EQ(bits(p["deciduous"].get<double>()), bits(static_cast<double>(st.DensDecid)));
+  EXPECT_EQ(bits(p["carbon_fraction"].get<double>()), bits(static_cast<double>(st.CarbonFrac)));
+  EXPECT_EQ(p["runs"], st.RunCount);
   const json& m2 = j["model2"];
   expectBox(m2["carbon"], st.SumCarbon / n, box.at(ResultBox::Text6), "model2 carbon");
   expectBox(m2["volume"], st.SumVolume / n, box.at(ResultBox::Text12), "model2 volume");
@@ -146,6 +158,22 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
     EXPECT_EQ(bits(r["pieces"].get<double>()), bits(runs[i].pieces));
     ASSERT_TRUE(r["drawn"].is_number_integer());
     EXPECT_EQ(r["drawn"].get<std::int64_t>(), runs[i].drawn);
+  }
+
+  // The runs' 2.5 % and 97.5 % quantiles lie within the runs; one run is both.
+  for (const char* key : {"carbon", "volume", "surface", "pieces"}) {
+    SCOPED_TRACE(std::string("quantiles ") + key);
+    const double low = m2["q025"][key].get<double>(), high = m2["q975"][key].get<double>();
+    double least = HUGE_VAL, most = -HUGE_VAL;
+    for (const json& r : m2["runs"]) least = std::min(least, r[key].get<double>()), most = std::max(most, r[key].get<double>());
+    if (runs.size() == 1) {
+      EXPECT_EQ(bits(low), bits(least));
+      EXPECT_EQ(bits(high), bits(least));
+    } else {
+      EXPECT_LE(least, low);
+      EXPECT_LT(low, high);
+      EXPECT_LE(high, most);
+    }
   }
 
   const json& sd = m2["sd"];
@@ -180,6 +208,9 @@ TEST_P(CliResults, TextShowsTheWindowsBoxes) {
   EXPECT_EQ(valuesAfter("Число пересечений:"), std::vector{box.at(ResultBox::Text9)});
   EXPECT_EQ(valuesAfter("Углерод (тС/га) модель1"), std::vector{box.at(ResultBox::Text10)});
   EXPECT_EQ(valuesAfter("Число фрагментов/га модель1"), std::vector{box.at(ResultBox::Text11)});
+  // No box: the number format of the boxes.
+  EXPECT_EQ(valuesAfter("Объем (м3/га) модель1"), std::vector{formatGeneral(d->state.Volume1, ".")});
+  EXPECT_EQ(valuesAfter("Поверхность (м2/га) модель1"), std::vector{formatGeneral(d->state.Surface1, ".")});
   const auto& runs = d->report.runs;
   const std::pair<const char*, std::pair<ResultBox, double RunRecord::*>> model2[] = {
       {"Углерод (тС/га) модель2", {ResultBox::Text6, &RunRecord::carbon}},
