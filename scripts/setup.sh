@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing) and builds
-# in build/. Sourced by run.sh and test.sh.
+# Installs the Debian packages a build needs (only those missing). Sourced by
+# run.sh (the programs' packages) and test.sh (all of them); each then builds
+# what it needs in build/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(g++ cmake make pkgconf libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth locales)
+# The programs deadwood and deadwood-cli.
+run_packages=(g++ cmake make pkgconf qt6-base-dev libcli11-dev libboost-math-dev)
+# Besides, for the tests, benchmarks, sanitizer and fuzz builds.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth
+               locales)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
+install_missing() {
+  local missing=() p sudo=""
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
   echo "Installing: ${missing[*]}"
-  sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j "$(nproc)"
+}

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds everything (programs, tests, benchmarks) and
+# runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+install_missing "${run_packages[@]}" "${test_packages[@]}"
+# Explicitly on: a build/ that run.sh configured first has them off.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEADWOOD_TESTS=ON -DDEADWOOD_BENCH=ON >/dev/null
+cmake --build "$root/build" -j "$(nproc)"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"
