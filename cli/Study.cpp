@@ -13,7 +13,8 @@ namespace deadwood::cli {
 // disk is an error and not a short table.
 class Study::Table {
  public:
-  Table(const std::string& path, std::FILE* out, const char* option) : path_(path), option_(option) {
+  Table(const std::string& path, std::FILE* out, const char* option, const char* what = "таблицу")
+      : path_(path), option_(option), what_(what) {
     if (path == "-") {
       file_ = out;
       return;
@@ -43,10 +44,11 @@ class Study::Table {
   [[noreturn]] void fail(const char* what) {
     const int error = errno;
     const std::string target = path_ == "-" ? "в стандартный вывод" : "\"" + path_ + "\"";
-    throw Failure(std::string(option_) + ": " + what + " таблицу " + target + ": " + std::strerror(error));
+    throw Failure(std::string(option_) + ": " + what + " " + what_ + " " + target + ": " + std::strerror(error));
   }
   std::string path_;
   const char* option_;
+  const char* what_;  // what it holds, as the message names it
   std::FILE* file_ = nullptr;
   bool owned_ = false;
 };
@@ -86,7 +88,7 @@ void Study::finish(const std::string& decimalSeparator) {
   const StudySummary summary = summarise(plots_, files_, options_.parameters);
   // Standard output first: a table that fails does not take the summary with it.
   if (!ownsOut_) {
-    Table out("-", out_, "--summary");
+    Table out("-", out_, "--summary", "сводку");
     out.write(options_.json ? summaryJsonLine(summary) + "\n" : summaryBlock(summary, decimalSeparator));
   }
   if (summaryTable_) {

@@ -31,8 +31,9 @@ class Study {
   // Each throws Failure when a table cannot be written.
   void add(std::string_view file, const FileResult& result);
   void addFailure(std::string_view file, std::string_view message);
-  // The summary (when asked for) and the tables closed. `json`: the summary as
-  // the last JSON line instead of a readable block.
+  // The summary, when asked for (with --json as the last line, otherwise a
+  // block, numbers with `decimalSeparator`), and the tables closed. Throws
+  // Failure when one cannot be written.
   void finish(const std::string& decimalSeparator);
 
  private:
