@@ -1,9 +1,11 @@
 #include "Batch.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
 
+#include "CheckedOutput.h"
 #include "FileResult.h"
 #include "HeadlessWindow.h"
 #include "JsonOutput.h"
@@ -30,6 +32,7 @@ FileLocation locate(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// Standard error: a failure there has nowhere to be told.
 void write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
@@ -57,8 +60,15 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     return 1;
   }
 
+  CheckedOutput results(out, err);
   int status = 0;
   bool pictureReady = false;
+  const auto refuse = [&](const std::string& file, const std::string& message) {
+    progress.clear();
+    status = 1;
+    if (o.json) results.write(jsonErrorLine(file, message) + "\n");
+    write(err, textError(file, message));
+  };
   for (std::size_t k = 0; k < o.files.size(); ++k) {
     const std::string& file = o.files[k];
     const bool last = k + 1 == o.files.size();
@@ -81,14 +91,18 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       result = fileResult(std::move(report), o.parameters);
       progress.clear();
       if (!study->ownsOut())
-        write(out, o.json ? jsonLine(file, *result) + "\n" : textBlock(file, *result, window, decimalSeparator) + "\n");
+        results.write(o.json ? jsonLine(file, *result) + "\n"
+                             : textBlock(file, *result, window, decimalSeparator) + "\n");
       pictureReady = last;
+    } catch (const std::bad_alloc&) {
+      // Start tells its own; this is the output's, in the user's words too.
+      result.reset();
+      error = "Недостаточно памяти для вывода результатов файла данных " + file;
+      refuse(file, error);
     } catch (const std::exception& e) {
-      progress.clear();
-      status = 1;
+      result.reset();
       error = e.what();
-      if (o.json) write(out, jsonErrorLine(file, e.what()) + "\n");
-      write(err, textError(file, e.what()));
+      refuse(file, error);
     }
     // Outside the file's try: a table that cannot be written ends the batch.
     try {
@@ -101,8 +115,9 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       return 1;
     }
   }
+  results.write(study->summaryForOut(decimalSeparator));
   try {
-    study->finish(decimalSeparator);
+    study->finish();
   } catch (const std::exception& e) {
     write(err, std::string("deadwood-cli: ") + e.what() + "\n");
     status = 1;
@@ -115,12 +130,17 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     } else {
       try {
         writeSvg(o.plotPath, window.picture());
+      } catch (const std::bad_alloc&) {
+        write(err, "deadwood-cli: рисунок не записан: недостаточно памяти для рисунка файла данных " +
+                       o.files.back() + "\n");
+        status = 1;
       } catch (const std::exception& e) {
         write(err, std::string("deadwood-cli: ") + e.what() + "\n");
         status = 1;
       }
     }
   }
+  if (results.failed()) status = 1;
   return status;
 }
 

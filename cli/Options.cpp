@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
+#include "PlotPath.h"
+#include "TablePath.h"
 #include "deadwood/Failure.h"
 
 namespace deadwood::cli {
@@ -138,17 +140,22 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   if (app.count("--csv") > 0) o.csvPath = csvText;
   if (app.count("--summary-csv") > 0) o.summaryCsvPath = summaryCsvText;
   if (o.summaryCsvPath) o.summary = true;
-  // Read once here, so a bad text stops the batch before its first file.
-  std::string refusal = conflict(o);
-  if (refusal.empty()) {
+  // All checked before anything runs: a bad text or path leaves every file as
+  // it was and runs none.
+  std::optional<std::string> refusal;
+  if (const std::string c = conflict(o); !c.empty()) refusal = c;
+  if (!refusal) {
     try {
       o.parameters = readParameters(o);
     } catch (const Failure& f) {
       refusal = f.what();
     }
   }
-  if (!refusal.empty()) {
-    err << "deadwood-cli: " << refusal << "\nСправка: deadwood-cli --help\n";
+  if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
+  if (!refusal && o.csvPath) refusal = tablePathRefusal("--csv", *o.csvPath, o);
+  if (!refusal && o.summaryCsvPath) refusal = tablePathRefusal("--summary-csv", *o.summaryCsvPath, o);
+  if (refusal) {
+    err << "deadwood-cli: " << *refusal << "\nСправка: deadwood-cli --help\n";
     return {std::nullopt, UsageError};
   }
   return {std::move(o), 0};

@@ -13,8 +13,7 @@ namespace deadwood::cli {
 // disk is an error and not a short table.
 class Study::Table {
  public:
-  Table(const std::string& path, std::FILE* out, const char* option, const char* what = "таблицу")
-      : path_(path), option_(option), what_(what) {
+  Table(const std::string& path, std::FILE* out, const char* option) : path_(path), option_(option) {
     if (path == "-") {
       file_ = out;
       return;
@@ -44,11 +43,10 @@ class Study::Table {
   [[noreturn]] void fail(const char* what) {
     const int error = errno;
     const std::string target = path_ == "-" ? "в стандартный вывод" : "\"" + path_ + "\"";
-    throw Failure(std::string(option_) + ": " + what + " " + what_ + " " + target + ": " + std::strerror(error));
+    throw Failure(std::string(option_) + ": " + what + " таблицу " + target + ": " + std::strerror(error));
   }
   std::string path_;
   const char* option_;
-  const char* what_;  // what it holds, as the message names it
   std::FILE* file_ = nullptr;
   bool owned_ = false;
 };
@@ -66,6 +64,8 @@ Study::Study(const Options& o, std::FILE* out) : options_(o), out_(out) {
 
 Study::~Study() = default;
 
+StudySummary Study::summary() const { return summarise(plots_, files_, options_.parameters); }
+
 void Study::add(std::string_view file, const FileResult& result) {
   ++files_;
   if (table_) table_->write(csvRow(file, result, style_));
@@ -82,20 +82,17 @@ void Study::addFailure(std::string_view file, std::string_view message) {
   if (table_) table_->write(csvErrorRow(file, options_.parameters, message, style_));
 }
 
-void Study::finish(const std::string& decimalSeparator) {
+std::string Study::summaryForOut(const std::string& decimalSeparator) const {
+  if (!options_.summary || ownsOut_) return "";
+  return options_.json ? summaryJsonLine(summary()) + "\n" : summaryBlock(summary(), decimalSeparator);
+}
+
+void Study::finish() {
   if (table_) table_->close();
-  if (!options_.summary) return;
-  const StudySummary summary = summarise(plots_, files_, options_.parameters);
-  // Standard output first: a table that fails does not take the summary with it.
-  if (!ownsOut_) {
-    Table out("-", out_, "--summary", "сводку");
-    out.write(options_.json ? summaryJsonLine(summary) + "\n" : summaryBlock(summary, decimalSeparator));
-  }
-  if (summaryTable_) {
-    summaryTable_->write(csvStart(style_));
-    summaryTable_->write(summaryCsv(summary, style_));
-    summaryTable_->close();
-  }
+  if (!summaryTable_) return;
+  summaryTable_->write(csvStart(style_));
+  summaryTable_->write(summaryCsv(summary(), style_));
+  summaryTable_->close();
 }
 
 }  // namespace deadwood::cli

@@ -13,6 +13,7 @@
 #include "CsvOutput.h"
 #include "FileResult.h"
 #include "Options.h"
+#include "Summary.h"
 
 namespace deadwood::cli {
 
@@ -31,13 +32,17 @@ class Study {
   // Each throws Failure when a table cannot be written.
   void add(std::string_view file, const FileResult& result);
   void addFailure(std::string_view file, std::string_view message);
-  // The summary, when asked for (with --json as the last line, otherwise a
-  // block, numbers with `decimalSeparator`), and the tables closed. Throws
-  // Failure when one cannot be written.
-  void finish(const std::string& decimalSeparator);
+  // What the summary puts on standard output after the files (with --json its
+  // last line, otherwise a block, numbers with `decimalSeparator`); empty when
+  // no summary was asked for or a table holds standard output.
+  std::string summaryForOut(const std::string& decimalSeparator) const;
+  // The summary's table written, the tables closed. Throws Failure when one
+  // cannot be written.
+  void finish();
 
  private:
   class Table;
+  StudySummary summary() const;
   const Options& options_;
   std::FILE* out_;
   CsvStyle style_;

@@ -40,6 +40,15 @@ const UsageCase usageCases[] = {
      "deadwood-cli: --summary при --csv -: сводку некуда записать, задайте ей файл: --summary-csv FILE"},
     {"BothTablesInOneFile", {"--csv", "t.csv", "--summary-csv", "t.csv", "a.txt"},
      "deadwood-cli: --csv и --summary-csv: задан один и тот же файл \"t.csv\""},
+    // A table never lands on an input or another output of the call.
+    {"TableOverADataFile", {"--csv", "a.txt", "a.txt"},
+     "deadwood-cli: --csv: файл таблицы a.txt — один из файлов данных"},
+    {"TableOverADataFileByAnotherName", {"--summary-csv", "./a.txt", "a.txt"},
+     "deadwood-cli: --summary-csv: файл таблицы ./a.txt — один из файлов данных"},
+    {"TableOverAResultsFile", {"--results", "--csv", "Carbon_a.txt", "a.txt"},
+     "deadwood-cli: --csv: файл таблицы Carbon_a.txt — файл результатов одного из файлов данных"},
+    {"TableOverThePicture", {"--plot", "p.svg", "--csv", "p.svg", "a.txt"},
+     "deadwood-cli: --csv: файл таблицы p.svg — файл рисунка (--plot)"},
     {"DecimalCommaWithoutTable", {"--decimal-comma", "a.txt"},
      "deadwood-cli: --decimal-comma действует только на таблицы: задайте --csv FILE или --summary-csv FILE"},
 };
@@ -56,6 +65,7 @@ TEST_P(CliUsage, IsRefusedWithStatus2) {
   // Nothing ran: no results file, no output.
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_a.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "t.csv"));
+  EXPECT_EQ(dir.read("a.txt"), "Л,20,20,5\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsage, ::testing::ValuesIn(usageCases),
