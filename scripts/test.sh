@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (programs, tests, benchmarks) and
-# runs every test.
+# Installs what is missing (everything CI needs), builds everything (programs,
+# tests, benchmarks) and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_missing "${run_packages[@]}" "${test_packages[@]}"
+install_missing "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 # Explicitly on: a build/ that run.sh configured first has them off.
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEADWOOD_TESTS=ON -DDEADWOOD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j "$(nproc)"

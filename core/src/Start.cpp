@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "deadwood/DataFile.h"
+#include "deadwood/DataPaths.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
@@ -21,8 +22,8 @@ class Estimate {
 
   // The message for memory that ran out, naming the data file once known.
   std::string outOfMemory() const {
-    if (dataPath_.empty()) return "Недостаточно памяти для расчёта";
-    return "Недостаточно памяти для расчёта по файлу данных " + dataPath_;
+    if (paths_.data.empty()) return "Недостаточно памяти для расчёта";
+    return "Недостаточно памяти для расчёта по файлу данных " + paths_.data;
   }
 
   StartReport run() {
@@ -82,9 +83,9 @@ class Estimate {
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
     if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
-    dataPath_ = settings_.dataDir + st_.DataFileName;
+    paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
-    DataFile file(dataPath_);
+    DataFile file(paths_.data);
     readRecord(file);
     st_.MaxD1 = st_.Record.D1;
     st_.MaxD2 = st_.Record.D2;
@@ -113,7 +114,7 @@ class Estimate {
 
   void classTable() {
     st_.Classes.clear();
-    DataFile file(dataPath_);
+    DataFile file(paths_.data);
     for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
       file.readRecord(st_.Record);
       const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
@@ -123,7 +124,7 @@ class Estimate {
     st_.Classes.normalise();
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
-      throw Failure("Файл данных " + dataPath_ +
+      throw Failure("Файл данных " + paths_.data +
                     ": ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего");
   }
 
@@ -137,7 +138,7 @@ class Estimate {
       throw Failure("Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано " +
                     std::to_string(st_.RunCount));
     if (st_.ToFile)
-      results_.emplace(settings_.dataDir + "Carbon_" + st_.DataFileName, settings_.decimalSeparator, dataPath_);
+      results_.emplace(paths_.results, settings_.decimalSeparator, paths_.data);
   }
 
   void runs() {
@@ -206,7 +207,7 @@ class Estimate {
   const StartSettings& settings_;
   StartReport report_;
   Uniform random_;
-  std::string dataPath_;
+  DataPaths paths_;
   std::optional<ResultsFile> results_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "RecordingWindow.h"
 #include "TempDir.h"
@@ -206,6 +207,32 @@ TEST_F(StartTest, ResultsFileHasAHeaderAndALinePerRun) {
   EXPECT_EQ(line.substr(0, 3 + formatGeneral(r.runs[0].carbon, ",").size() + 1),
             "    " + formatGeneral(r.runs[0].carbon, ","));
   EXPECT_NE(line.find(" " + formatGeneral(r.runs[0].pieces, ",")), std::string::npos);
+}
+
+TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
+  const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\n";
+  window.check = true;
+  window.inputs[InputBox::Text5] = "2";
+  const StartReport bare = start(data, 5);
+  const std::string bareResults = dir.read("Carbon_test.txt");
+  std::filesystem::remove(dir.path() / "test.txt");
+  std::filesystem::remove(dir.path() / "Carbon_test.txt");
+
+  testing::TempDir elsewhere;
+  const std::string path = elsewhere.write("участок 7.txt", data);
+  window.inputs[InputBox::Text4] = path;
+  const StartReport full = Start(st, window, StartSettings{dir.dir(), ",", 5u});
+  EXPECT_EQ(full.results.carbon2, bare.results.carbon2);
+  EXPECT_EQ(elsewhere.read("Carbon_участок 7.txt"), bareResults);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  window.inputs[InputBox::Text4] = (elsewhere.path() / "none.txt").string();
+  try {
+    Start(st, window, StartSettings{dir.dir(), ",", 5u});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt");
+  }
 }
 
 TEST_F(StartTest, NoResultsFileWhenUnchecked) {
