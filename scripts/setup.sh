@@ -8,8 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The programs deadwood and deadwood-cli.
 run_packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n libcli11-dev libboost-math-dev)
 # Besides, for the tests, benchmarks, sanitizer and fuzz builds.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth
-               locales)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libmpfr-dev clang libclang-rt-14-dev
+               xvfb xauth locales)
 # Besides, for the Debian package and its check.
 package_packages=(librsvg2-bin desktop-file-utils dpkg-dev file)
 

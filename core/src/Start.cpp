@@ -15,6 +15,13 @@
 namespace deadwood {
 namespace {
 
+double squared(std::int16_t L) { return static_cast<double>(L) * L; }
+
+// Model 1's two scalings group differently: the carbon sum is multiplied by
+// 10000 first, the piece count by the quotient 10000 / L², then floored.
+double carbonPerHectare(double sum, double L2) { return (sum * 10000) / L2; }
+double piecesPerHectare(double sum, double L2) { return std::floor(sum * (10000 / L2)); }
+
 class Estimate {
  public:
   Estimate(EstimateState& st, Window& window, const StartSettings& settings)
@@ -44,7 +51,9 @@ class Estimate {
   }
 
   // Model 1 divides by each length: a size far outside the field's makes its
-  // sums infinite, and the boxes would show INF as if it were a result.
+  // sums, or their values per hectare, infinite, and the boxes would show INF
+  // as if it were a result. Refused at the record that does it, before any box
+  // is set.
   void model1(const DataFile& file) {
     Mathem(st_);
     // The group as Mathem takes it: its coefficient is the one applied.
@@ -52,7 +61,9 @@ class Estimate {
       ++report_.deciduousRecords;
     else
       ++report_.coniferRecords;
-    if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1))
+    const double L2 = squared(st_.TransectLen);
+    if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1) ||
+        !std::isfinite(carbonPerHectare(st_.Carbon1, L2)) || !std::isfinite(piecesPerHectare(st_.Pieces1, L2)))
       throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
                     formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", PieceLen " +
                     formatGeneral(st_.Record.PieceLen, ".") + ")");
@@ -105,8 +116,9 @@ class Estimate {
     st_.MaxD2 = std::floor(st_.MaxD2) + 1;
     st_.MaxLen = std::floor(st_.MaxLen) + 1;
 
-    const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
-    st_.Carbon1 = (st_.Carbon1 * 10000) / L2;
+    const double L2 = squared(st_.TransectLen);
+    st_.Carbon1 = carbonPerHectare(st_.Carbon1, L2);
+    // Volume and surface are scaled as the carbon is.
     st_.Volume1 = (st_.Volume1 * 10000) / L2;
     st_.Surface1 = (st_.Surface1 * 10000) / L2;
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
@@ -191,7 +203,7 @@ class Estimate {
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;
     f.pieces2 = std::floor(st_.SumPieces / n);
-    f.pieces1 = std::floor(st_.Pieces1 * (10000 / L2));
+    f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
     f.records = st_.RecordCount;
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));

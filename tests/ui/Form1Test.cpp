@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -297,7 +298,11 @@ void Form1Test::startFillsResultBoxes() {
     QVERIFY2(!expected.results.at(which).empty(), name(which));
     QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
   }
-  // Results in the user's decimal separator.
+  // Results in the user's decimal separator; a run under a locale named for
+  // its comma says which one it must be, so a locale that falls back to the
+  // point cannot pass unseen.
+  if (const char* expectedSeparator = std::getenv("DEADWOOD_EXPECTED_DECIMAL_SEPARATOR"))
+    QCOMPARE(decimalSeparator(), std::string(expectedSeparator));
   const std::string carbon = box(form, "Text10")->text().toStdString();
   QVERIFY2(carbon.find(decimalSeparator()) != std::string::npos, carbon.c_str());
   QVERIFY(carbon.find(decimalSeparator() == "," ? '.' : ',') == std::string::npos);
