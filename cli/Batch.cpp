@@ -10,9 +10,11 @@
 #include "HeadlessWindow.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
+#include "SpeciesReport.h"
 #include "Study.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"
+#include "deadwood/DataFile.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/deadwood.h"
 
@@ -93,7 +95,13 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       if (!study->ownsOut())
         results.write(o.json ? jsonLine(file, *result) + "\n"
                              : textBlock(file, *result, window, decimalSeparator) + "\n");
+      if (const std::string warnings = slipWarnings(file, result->species); !warnings.empty()) write(err, warnings);
       pictureReady = last;
+    } catch (const ResultsFileAsData&) {
+      // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
+      progress.clear();
+      write(err, "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n");
+      continue;  // not a plot of the study either
     } catch (const std::bad_alloc&) {
       // Start tells its own; this is the output's, in the user's words too.
       result.reset();

@@ -4,6 +4,7 @@
 
 #include "JsonOutput.h"
 #include "PlotFigures.h"
+#include "SpeciesReport.h"
 
 namespace deadwood::cli {
 namespace {
@@ -112,8 +113,9 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
   row.integer(r.seed);
   parameterFields(row, r.parameters);
   row.integer(r.records);
-  row.integer(r.deciduousRecords);
-  row.integer(r.coniferRecords);
+  const SpeciesGroups groups = speciesGroups(r.species);
+  row.integer(groups.deciduous);
+  row.integer(groups.conifer);
   row.number(r.carbon1);
   row.whole(r.pieces1);
   row.number(r.volume1);

@@ -38,8 +38,6 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   r.parameters = parameters;
   r.seed = report.seed;
   r.records = f.records;
-  r.deciduousRecords = report.deciduousRecords;
-  r.coniferRecords = report.coniferRecords;
   r.carbon1 = f.carbon1;
   r.pieces1 = f.pieces1;
   r.volume1 = f.volume1;
@@ -49,6 +47,7 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   r.surface2 = f.surface2;
   r.pieces2 = f.pieces2;
   r.runs = std::move(report.runs);
+  r.species = std::move(report.species);
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};

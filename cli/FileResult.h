@@ -25,7 +25,6 @@ struct FileResult {
   Parameters parameters;     // what produced it
   std::uint32_t seed = 0;
   std::int64_t records = 0;  // Text9
-  std::int64_t deciduousRecords = 0, coniferRecords = 0;
   double carbon1 = 0;        // Text10
   double pieces1 = 0;        // Text11, whole
   double volume1 = 0;        // m³/ha, no box
@@ -37,6 +36,7 @@ struct FileResult {
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
   std::vector<RunRecord> runs;
+  std::vector<SpeciesTally> species;  // the data file's codes, in the order first met
 };
 
 // From the report of a successful Start: the very doubles the boxes show.

@@ -126,8 +126,6 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   expectWhole(j["model1"]["pieces"], box.at(ResultBox::Text11), "model1 pieces");
   EXPECT_EQ(bits(j["model1"]["volume"].get<double>()), bits(st.Volume1));
   EXPECT_EQ(bits(j["model1"]["surface"].get<double>()), bits(st.Surface1));
-  EXPECT_EQ(j["deciduous_records"], d->report.deciduousRecords);
-  EXPECT_EQ(j["conifer_records"], d->report.coniferRecords);
   // What produced it: the parameters as Start read them, and the program.
   EXPECT_EQ(j["version"], DEADWOOD_VERSION);
   const json& p = j["parameters"];
