@@ -242,6 +242,19 @@ TEST_F(CliStudy, SummaryOfOnePlotHasAMeanOnly) {
   EXPECT_EQ(carbon["ci95"], json::parse("[null,null]"));
 }
 
+TEST_F(CliStudy, AResultsFilePassedByIsNoPlot) {
+  ASSERT_EQ(runCli(dir.path(), {"--results", "--seed", "3", "a.txt"}).status, 0);
+  const CliRun run = runCli(dir.path(), {"--json", "--summary", "--csv", "t.csv", "--seed", "3", "a.txt", "Carbon_a.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto rows = readCsv(dir.read("t.csv"), ',');
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "a.txt");
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.back()["summary"]["files"], 1);
+  EXPECT_EQ(all.back()["summary"]["plots"], 1);
+}
+
 TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
   const CliRun run = runCli(dir.path(), {"--summary", "--seed", "3", "a.txt", "missing.txt", "c,3.txt"});
   EXPECT_EQ(run.status, 1);
