@@ -63,8 +63,10 @@ std::string summaryBlock(const StudySummary& s, const std::string& separator) {
     }
   labelColumn += 4;  // two of indent, two of gap
 
+  // "из 1 файла", "из 21 файла", but "из 3 файлов", "из 11 файлов".
+  const bool singular = s.files % 10 == 1 && s.files % 100 != 11;
   std::string out = "Сводка по участкам: обработано " + std::to_string(s.plots) + " из " + std::to_string(s.files) +
-                    " файлов данных\n";
+                    (singular ? " файла данных\n" : " файлов данных\n");
   out.append(labelColumn, ' ');
   for (std::size_t k = 0; k < captions.size(); ++k) appendPadded(out, captions[k], columns[k] + 3);
   out.erase(out.find_last_not_of(' ') + 1);

@@ -255,6 +255,17 @@ TEST_F(CliStudy, AResultsFilePassedByIsNoPlot) {
   EXPECT_EQ(all.back()["summary"]["plots"], 1);
 }
 
+TEST_F(CliStudy, SummaryBlockCountsInRussian) {
+  for (const auto& [files, heading] : {std::pair<std::vector<std::string>, std::string>{
+                                           {"a.txt"}, "Сводка по участкам: обработано 1 из 1 файла данных"},
+                                       {{"a.txt", "missing.txt"}, "Сводка по участкам: обработано 1 из 2 файлов данных"}}) {
+    std::vector<std::string> args{"--summary", "--seed", "3"};
+    args.insert(args.end(), files.begin(), files.end());
+    const auto out = lines(runCli(dir.path(), args).out);
+    EXPECT_NE(std::find(out.begin(), out.end(), heading), out.end()) << heading;
+  }
+}
+
 TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
   const CliRun run = runCli(dir.path(), {"--summary", "--seed", "3", "a.txt", "missing.txt", "c,3.txt"});
   EXPECT_EQ(run.status, 1);
