@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "deadwood/Boxes.h"
+
 namespace deadwood::bench {
 namespace {
 
@@ -90,15 +92,9 @@ NullWindow::NullWindow(std::string dataFileName, int runCount, bool drawsPlot)
     : dataFileName_(std::move(dataFileName)), runCount_(std::to_string(runCount)), drawsPlot_(drawsPlot) {}
 
 std::string NullWindow::readInput(InputBox box) {
-  switch (box) {
-    case InputBox::Text1: return "100";
-    case InputBox::Text2: return "0,492";
-    case InputBox::Text3: return "0,361";
-    case InputBox::Text4: return dataFileName_;
-    case InputBox::Text5: return runCount_;
-    case InputBox::Text8: return "0,5";
-  }
-  return {};
+  if (box == InputBox::Text4) return dataFileName_;
+  if (box == InputBox::Text5) return runCount_;
+  return entry(box).defaultText;
 }
 
 }  // namespace deadwood::bench

@@ -78,7 +78,7 @@ class Estimate {
     st_.TransectLen = toWhole16(window_.readInput(InputBox::Text1), InputBox::Text1);
     // 0 would divide by zero; a negative plot has no meaning and may never fill.
     if (st_.TransectLen < 1)
-      throw Failure("Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано " +
+      throw Failure(boxLabel(InputBox::Text1) + ": длина должна быть не меньше 1 м, задано " +
                     std::to_string(st_.TransectLen));
     const float scale = static_cast<float>(st_.TransectLen + 2);
     window_.setPlotScale(scale, scale);
@@ -98,7 +98,7 @@ class Estimate {
 
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
-    if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
+    if (st_.DataFileName.empty()) throw Failure(boxLabel(InputBox::Text4) + ": имя файла данных не задано");
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
     // Read once: the second pass runs over these same bytes.
@@ -150,7 +150,7 @@ class Estimate {
     st_.RunCount = toWhole16(window_.readInput(InputBox::Text5), InputBox::Text5);
     // 0 would divide by zero; a negative count would show zero deadwood as a result.
     if (st_.RunCount < 1)
-      throw Failure("Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано " +
+      throw Failure(boxLabel(InputBox::Text5) + ": число прогонов должно быть не меньше 1, задано " +
                     std::to_string(st_.RunCount));
     if (st_.ToFile)
       results_.emplace(paths_.results, settings_.decimalSeparator, paths_.data);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
 #include "deadwood/ui/PlotPicture.h"
@@ -95,8 +96,8 @@ class Form1 : public QWidget, public deadwood::Window {
   bool finishRequested_ = false;
   bool placed_ = false;  // moved inside the screen at its first show
 
-  std::array<QLineEdit*, 6> inputs_{};   // by InputBox
-  std::array<QLineEdit*, 7> results_{};  // by ResultBox
+  std::array<QLineEdit*, InputBoxes.size()> inputs_{};    // by indexOf(InputBox)
+  std::array<QLineEdit*, ResultBoxes.size()> results_{};  // by indexOf(ResultBox)
   WrappingCheckBox* check1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
