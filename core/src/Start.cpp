@@ -12,6 +12,7 @@
 #include "deadwood/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
+#include "deadwood/RunStep.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {
@@ -164,25 +165,11 @@ class Estimate {
     report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
-    SimPiece& p = st_.Piece;
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
-      while (st_.Crossings < st_.RecordCount) {
-        window_.letEventsRun();
-        st_.RunPieces = st_.RunPieces + 1;
-        const float r = random_.next();
-        // An empty draw places the previous piece again, as it was left.
-        if (const auto cell = st_.Classes.PickClass(r)) {
-          p.Species = cell->s;
-          p.D1m = static_cast<double>(cell->d1) / 100;
-          p.D2m = static_cast<double>(cell->d2) / 100;
-          p.SimLen = static_cast<double>(cell->k);
-        }
-        window_.showPlot();
-        Pict(st_, random_, window_);
-      }
+      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_);
       const auto drawn = static_cast<std::int64_t>(st_.RunPieces);
       st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
       st_.RunVolume = (st_.RunVolume * 10000) / L2;
