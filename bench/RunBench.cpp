@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -18,16 +19,29 @@
 namespace deadwood::bench {
 namespace {
 
+// The draws as std::mt19937 gives them, word by word: the generator of the
+// first round, kept as the old floor's.
+class WordByWord {
+ public:
+  explicit WordByWord(std::uint32_t seed) : engine_(seed) {}
+  float next() { return static_cast<float>(engine_() >> 8) * 0x1p-24f; }
+
+ private:
+  std::mt19937 engine_;
+};
+
 // One piece's five draws (the run loop's, then x, y, direction, exchange)
-// and the cosine and sine of its direction.
-void BM_Floor(benchmark::State& state) {
-  Uniform u;
-  u.seed(1);
+// and one sincos of its direction (glibc's, as the piece's cos and sin are
+// computed together).
+template <class Draws>
+void floorPieces(benchmark::State& state) {
+  Draws u(1);
   for (auto _ : state) {
     const float r = u.next(), x = u.next(), y = u.next();
     const double theta = static_cast<double>(u.next()) * TwoPi;
     const float exchange = u.next();
-    const double c = std::cos(theta), s = std::sin(theta);
+    double s, c;
+    ::sincos(theta, &s, &c);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
@@ -37,7 +51,30 @@ void BM_Floor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+struct BlockDraws : Uniform {
+  explicit BlockDraws(std::uint32_t seed) { this->seed(seed); }
+};
+
+// The floor of the first round: the draws word by word.
+void BM_Floor(benchmark::State& state) { floorPieces<WordByWord>(state); }
 BENCHMARK(BM_Floor);
+
+// The floor now: the draws from the block generator, as the run has them.
+void BM_FloorBlock(benchmark::State& state) { floorPieces<BlockDraws>(state); }
+BENCHMARK(BM_FloorBlock);
+
+// One draw alone, each way.
+template <class Draws>
+void draws(benchmark::State& state) {
+  Draws u(1);
+  for (auto _ : state) benchmark::DoNotOptimize(u.next());
+  state.SetItemsProcessed(state.iterations());
+}
+void BM_Draw_WordByWord(benchmark::State& state) { draws<WordByWord>(state); }
+BENCHMARK(BM_Draw_WordByWord);
+void BM_Draw_Block(benchmark::State& state) { draws<BlockDraws>(state); }
+BENCHMARK(BM_Draw_Block);
 
 // Arg 0: the 61 × 61 × 31 table of 3000 spread records (the widest search);
 // arg 1: a plot of 100 records.
