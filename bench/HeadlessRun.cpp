@@ -20,8 +20,9 @@ void HeadlessRun::piece(Window& window) {
   if (st.Crossings >= st.RecordCount) {
     st.Crossings = 0;
     st.RunCarbon = st.RunVolume = st.RunSurface = st.RunPieces = 0;
+    events.startRun();
   }
-  window.letEventsRun();
+  if (events.due()) window.letEventsRun();
   st.RunPieces = st.RunPieces + 1;
   const float r = random.next();
   if (const auto cell = st.Classes.PickClass(r)) {

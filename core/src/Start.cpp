@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "deadwood/DataFile.h"
+#include "deadwood/EventPacer.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
@@ -130,12 +131,14 @@ class Estimate {
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     SimPiece& p = st_.Piece;
+    EventPacer events(window_.eventInterval());
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
+      events.startRun();
       while (st_.Crossings < st_.RecordCount) {
-        window_.letEventsRun();
+        if (events.due()) window_.letEventsRun();
         st_.RunPieces = st_.RunPieces + 1;
         const float r = random_.next();
         // An empty draw places the previous piece again, as it was left.
