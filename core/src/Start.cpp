@@ -142,11 +142,12 @@ class Estimate {
         st_.RunPieces = st_.RunPieces + 1;
         const float r = random_.next();
         // An empty draw places the previous piece again, as it was left.
-        if (const auto cell = st_.Classes.PickClass(r)) {
-          p.Species = cell->s;
-          p.D1m = static_cast<double>(cell->d1) / 100;
-          p.D2m = static_cast<double>(cell->d2) / 100;
-          p.SimLen = static_cast<double>(cell->k);
+        // The cell's d1 / 100, d2 / 100 and k, formed when the table was built.
+        if (const ClassTable::PieceSize* size = st_.Classes.PickClassSize(r)) {
+          p.Species = size->Species;
+          p.D1m = size->D1m;
+          p.D2m = size->D2m;
+          p.SimLen = size->SimLen;
         }
         window_.showPlot();
         Pict(st_, random_, window_);
