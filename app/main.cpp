@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "deadwood/OutputGuard.h"
 #include "deadwood/ui/Form1.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  deadwood::guardProcessOutput();
   // Qt would abort with a message about its platform plugin; say what is wrong.
   if (!haveDisplay()) {
     std::fputs("deadwood: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY), окно открыть негде.\n"

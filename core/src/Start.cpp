@@ -1,4 +1,5 @@
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "deadwood/DataFile.h"
@@ -18,6 +19,12 @@ class Estimate {
  public:
   Estimate(EstimateState& st, Window& window, const StartSettings& settings)
       : st_(st), window_(window), settings_(settings) {}
+
+  // The message for memory that ran out, naming the data file once known.
+  std::string outOfMemory() const {
+    if (dataPath_.empty()) return "Недостаточно памяти для расчёта";
+    return "Недостаточно памяти для расчёта по файлу данных " + dataPath_;
+  }
 
   StartReport run() {
     parametersAndFirstPass();
@@ -112,17 +119,20 @@ class Estimate {
                     ": ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего");
   }
 
+  // The run count is taken before the file is opened, so that a refused
+  // count leaves the results of the previous Start as they were.
   void resultsFile() {
     st_.ToFile = window_.readCheck();
-    if (st_.ToFile) results_.emplace(settings_.dataDir + "Carbon_" + st_.DataFileName, settings_.decimalSeparator);
-  }
-
-  void runs() {
     st_.RunCount = toWhole16(window_.readInput(InputBox::Text5), InputBox::Text5);
     // 0 would divide by zero; a negative count would show zero deadwood as a result.
     if (st_.RunCount < 1)
       throw Failure("Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано " +
                     std::to_string(st_.RunCount));
+    if (st_.ToFile)
+      results_.emplace(settings_.dataDir + "Carbon_" + st_.DataFileName, settings_.decimalSeparator, dataPath_);
+  }
+
+  void runs() {
 
     // A Start that failed or was abandoned mid-run leaves its run sums behind.
     st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
@@ -196,7 +206,13 @@ class Estimate {
 }  // namespace
 
 StartReport Start(EstimateState& state, Window& window, const StartSettings& settings) {
-  return Estimate(state, window, settings).run();
+  Estimate estimate(state, window, settings);
+  try {
+    return estimate.run();
+  } catch (const std::bad_alloc&) {
+    // What unwinding freed is enough for the message.
+    throw Failure(estimate.outOfMemory());
+  }
 }
 
 }  // namespace deadwood

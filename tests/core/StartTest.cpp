@@ -254,14 +254,66 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(StartTest, RefusedRunCountKeepsModel1AndTheHeader) {
+// Text5 is taken before the results file is opened: a refused count leaves
+// the file of the previous Start as it was, or creates none.
+struct RunCountCase {
+  const char* name;
+  const char* text;
+  const char* message;
+  bool previousFile;
+};
+
+void PrintTo(const RunCountCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRunCount : public StartTest, public ::testing::WithParamInterface<RunCountCase> {};
+
+TEST_P(RefusedRunCount, KeepsModel1AndLeavesTheResultsFileAlone) {
+  const RunCountCase& c = GetParam();
+  const std::string previous = "   Carbon_(t/ha)   ...\r\n    1,5   2,5   3,5   4\r\n";
+  if (c.previousFile) dir.write("Carbon_test.txt", previous);
   window.check = true;
-  window.inputs[InputBox::Text5] = "0";
-  EXPECT_NE(failure("Л,20,20,5\n"), "no failure");
+  window.inputs[InputBox::Text5] = c.text;
+  EXPECT_EQ(failure("Л,20,20,5\n"), c.message);
   EXPECT_EQ(window.results.size(), 1u);
   EXPECT_EQ(window.results[ResultBox::Text10], "0,890280237665399");
-  EXPECT_EQ(dir.read("Carbon_test.txt"),
-            "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n");
+  if (c.previousFile)
+    EXPECT_EQ(dir.read("Carbon_test.txt"), previous);
+  else
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_test.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRunCount,
+    ::testing::Values(
+        RunCountCase{"ZeroOverAnEarlierFile", "0",
+                     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0", true},
+        RunCountCase{"TextOverAnEarlierFile", "пять", "Поле Text5 («Количество прогонов»): \"пять\" не является числом",
+                     true},
+        RunCountCase{"ZeroWithoutAFile", "0",
+                     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0", false}),
+    [](const auto& info) { return info.param.name; });
+
+// Memory that runs out anywhere in the estimate is told in the user's words,
+// with the data file the estimate was working on.
+class StarvingWindow : public RecordingWindow {
+ public:
+  void setResult(ResultBox box, const std::string& text) override {
+    if (box == ResultBox::Text10) throw std::bad_alloc();
+    RecordingWindow::setResult(box, text);
+  }
+};
+
+TEST(StartOutOfMemory, NamesTheDataFile) {
+  testing::TempDir dir;
+  dir.write("test.txt", "Л,20,20,5\n");
+  StarvingWindow window;
+  EstimateState st;
+  try {
+    Start(st, window, StartSettings{dir.dir(), ",", 1u});
+    FAIL() << "no failure";
+  } catch (const Failure& e) {
+    EXPECT_EQ(std::string(e.what()), "Недостаточно памяти для расчёта по файлу данных " + dir.dir() + "test.txt");
+  }
 }
 
 // A window whose user ends the program after some pieces.

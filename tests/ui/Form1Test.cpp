@@ -71,6 +71,8 @@ class Form1Test : public QObject {
   void startFillsResultBoxes();
   void failureShowsMessageAndStaysUsable_data();
   void failureShowsMessageAndStaysUsable();
+  void refusedRunCountKeepsTheResultsFile_data();
+  void refusedRunCountKeepsTheResultsFile();
   void command1IgnoredWhileRunning();
   void finishMidRunKeepsFinishedRuns_data();
   void finishMidRunKeepsFinishedRuns();
@@ -308,6 +310,37 @@ void Form1Test::failureShowsMessageAndStaysUsable() {
   QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   QCOMPARE(none.seen, 0);
   for (ResultBox which : AllResults) QCOMPARE(testing::box(form, name(which))->text().toStdString(), fixed.results.at(which));
+}
+
+void Form1Test::refusedRunCountKeepsTheResultsFile_data() {
+  QTest::addColumn<QString>("runs");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("zero runs") << "0"
+                             << "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0";
+  QTest::newRow("not a number") << "пять" << "Поле Text5 («Количество прогонов»): \"пять\" не является числом";
+}
+
+// With «Выводить в файл» on, a Start refused for its run count must not
+// replace the results of the previous Start.
+void Form1Test::refusedRunCountKeepsTheResultsFile() {
+  QFETCH(QString, runs);
+  QFETCH(QString, message);
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  const std::string previous = "   Carbon_(t/ha)   of the previous Start\r\n    1,5   2,5   3,5   4\r\n";
+  dir.write("Carbon_test.txt", previous);
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  form.findChild<QCheckBox*>("Check1")->setChecked(true);
+  box(form, "Text5")->setText(runs);
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 1);
+  QCOMPARE(catcher.text, message);
+  QCOMPARE(dir.read("Carbon_test.txt"), previous);
+  QCOMPARE(openFilesIn(dir.path()), 0);
 }
 
 void Form1Test::command1IgnoredWhileRunning() {

@@ -238,7 +238,9 @@ void Form1::start() {
   } catch (const Failure& e) {
     failure = QString::fromUtf8(e.what());
   } catch (const std::bad_alloc&) {
-    failure = QStringLiteral("Недостаточно памяти для расчёта");
+    // Start names the file itself; this is for memory that ran out on the way out of it.
+    failure = QStringLiteral("Недостаточно памяти для расчёта по файлу данных ") +
+              QString::fromStdString(dataDir_ + readInput(InputBox::Text4));
   } catch (const std::exception& e) {
     failure = QStringLiteral("Сбой расчёта: ") + QString::fromUtf8(e.what());
   }
