@@ -14,6 +14,7 @@
 #include "BenchCheck.h"
 #include "HeadlessRun.h"
 #include "deadwood/Constants.h"
+#include "deadwood/SinCos.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::bench {
@@ -30,10 +31,22 @@ class WordByWord {
   std::mt19937 engine_;
 };
 
+// The cosine and sine of a direction: glibc's sincos (the floor's), or the
+// program's own correctly rounded sinCos, which Pict uses.
+struct GlibcSinCos {
+  static void of(double theta, double& s, double& c) { ::sincos(theta, &s, &c); }
+};
+struct OwnSinCos {
+  static void of(double theta, double& s, double& c) {
+    const SinCos sc = sinCos(theta);
+    c = sc.cos;
+    s = sc.sin;
+  }
+};
+
 // One piece's five draws (the run loop's, then x, y, direction, exchange)
-// and one sincos of its direction (glibc's, as the piece's cos and sin are
-// computed together).
-template <class Draws>
+// and one sincos of its direction.
+template <class Draws, class Trig = GlibcSinCos>
 void floorPieces(benchmark::State& state) {
   Draws u(1);
   for (auto _ : state) {
@@ -41,7 +54,7 @@ void floorPieces(benchmark::State& state) {
     const double theta = static_cast<double>(u.next()) * TwoPi;
     const float exchange = u.next();
     double s, c;
-    ::sincos(theta, &s, &c);
+    Trig::of(theta, s, c);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
@@ -63,6 +76,11 @@ BENCHMARK(BM_Floor);
 // The floor now: the draws from the block generator, as the run has them.
 void BM_FloorBlock(benchmark::State& state) { floorPieces<BlockDraws>(state); }
 BENCHMARK(BM_FloorBlock);
+
+// The same with the program's own sinCos in place of glibc's: what the
+// piece's trigonometry costs now (not a floor: it is the program's choice).
+void BM_FloorBlock_OwnSinCos(benchmark::State& state) { floorPieces<BlockDraws, OwnSinCos>(state); }
+BENCHMARK(BM_FloorBlock_OwnSinCos);
 
 // One draw alone, each way.
 template <class Draws>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <map>
 
 #include "RecordingWindow.h"
 #include "TempDir.h"
@@ -53,6 +55,15 @@ TEST_F(StartTest, Model1ScalesPerHectare) {
   const double share = (50 * 1.57 / 5) * (3.14159265358979 * 0.03) * 5 * 0.5 * 0.36100000143051147 / 3;
   EXPECT_EQ(window.results[ResultBox::Text10], formatGeneral((share * 10000) / 2500, ","));
   EXPECT_EQ(window.results[ResultBox::Text11], "62");
+}
+
+TEST_F(StartTest, Model1ScalesPerHectareInTheWrittenGroupings) {
+  // 10000 / 9 is not exact. 1.57 × 3 / 1 + 1.57 × 3 / 2 = 7.065 pieces, and
+  // 7.065 × 10000 / 9 is 7850 in decimals, but 7.0649999999999995 in doubles.
+  window.inputs[InputBox::Text1] = "3";
+  start("Л,21,12,1.0\nЛ,21,12,2.0\n");
+  EXPECT_EQ(window.results[ResultBox::Text10], "41,3980310514411");  // sum × (10000 / 9): 41,398031051441
+  EXPECT_EQ(window.results[ResultBox::Text11], "7849");              // (sum × 10000) / 9: 7850
 }
 
 struct Bounds {
@@ -199,6 +210,32 @@ TEST_F(StartTest, ResultsFileHasAHeaderAndALinePerRun) {
   EXPECT_NE(line.find(" " + formatGeneral(r.runs[0].pieces, ",")), std::string::npos);
 }
 
+TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
+  const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\n";
+  window.check = true;
+  window.inputs[InputBox::Text5] = "2";
+  const StartReport bare = start(data, 5);
+  const std::string bareResults = dir.read("Carbon_test.txt");
+  std::filesystem::remove(dir.path() / "test.txt");
+  std::filesystem::remove(dir.path() / "Carbon_test.txt");
+
+  testing::TempDir elsewhere;
+  const std::string path = elsewhere.write("участок 7.txt", data);
+  window.inputs[InputBox::Text4] = path;
+  const StartReport full = Start(st, window, StartSettings{dir.dir(), ",", 5u});
+  EXPECT_EQ(full.results.carbon2, bare.results.carbon2);
+  EXPECT_EQ(elsewhere.read("Carbon_участок 7.txt"), bareResults);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  window.inputs[InputBox::Text4] = (elsewhere.path() / "none.txt").string();
+  try {
+    Start(st, window, StartSettings{dir.dir(), ",", 5u});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt");
+  }
+}
+
 TEST_F(StartTest, NoResultsFileWhenUnchecked) {
   start("Л,24.5,18,6.3\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_test.txt"));
@@ -252,6 +289,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "(D1 1E+300, D2 20, PieceLen 5)"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+struct NonFinite {
+  const char* name;
+  const char* length;  // Text1
+  const char* data;
+  const char* message;
+};
+
+void PrintTo(const NonFinite& c, std::ostream* os) { *os << c.name; }
+
+class StartRefusesNonFinite : public StartTest, public ::testing::WithParamInterface<NonFinite> {};
+
+// A sum that is finite on the plot but not per hectare: refused at its record
+// before any box shows INF.
+TEST_P(StartRefusesNonFinite, BeforeAnyBoxIsSet) {
+  window.inputs[InputBox::Text1] = GetParam().length;
+  std::string message = failure(GetParam().data);
+  if (message.find(dir.dir()) != std::string::npos) message.erase(message.find(dir.dir()), dir.dir().size());
+  EXPECT_EQ(message, GetParam().message);
+  EXPECT_EQ(window.results, (std::map<ResultBox, std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartRefusesNonFinite,
+    ::testing::Values(
+        // 1.57 / 1e-305 pieces on the plot, times 10000 per hectare.
+        NonFinite{"PiecesPerHectare", "1", "Л,20,10,5\nЛ,20,10,1e-305\n",
+                  "Файл данных test.txt, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "(D1 20, D2 10, PieceLen 1E-305)"},
+        NonFinite{"CarbonPerHectare", "100", "Л,1e154,10,5\n",
+                  "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "(D1 1E+154, D2 10, PieceLen 5)"}),
     [](const auto& info) { return info.param.name; });
 
 // Text5 is taken before the results file is opened: a refused count leaves
