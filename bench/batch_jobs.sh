@@ -20,7 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$data" plots "$work/plots" 200 100
 cores=$(nproc)
-pieces=${FLOOR_PIECES:-40000000}
+# About a fifteenth of the batch's work each, so both take the machine for as long.
+pieces=${FLOOR_PIECES:-12000000}
 
 wall() {  # seconds of wall time of a command
   local a b
@@ -30,22 +31,33 @@ wall() {  # seconds of wall time of a command
   awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", b - a }'
 }
 
+# Each side alone and on every core, interleaved, ROUNDS times (default 3):
+# the load of a shared machine changes from one second to the next.
+floorAll() {
+  local a b
+  a=$(date +%s.%N)
+  for i in $(seq "$cores"); do "$floor" "$pieces" >/dev/null & done
+  wait
+  b=$(date +%s.%N)
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", b - a }'
+}
 echo "== load before: $(cut -d' ' -f1-3 /proc/loadavg), $cores cores"
-one=$(wall "$cli" --json -n 100 --seed 1 --jobs 1 "$work"/plots/*.txt)
-all=$(wall "$cli" --json -n 100 --seed 1 "$work"/plots/*.txt)
-floor1=$("$floor" "$pieces" | cut -d' ' -f1)
-a=$(date +%s.%N)
-for i in $(seq "$cores"); do "$floor" "$pieces" >/dev/null & done
-wait
-b=$(date +%s.%N)
-floorN=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", b - a }')
+ratios=()
+for round in $(seq "${ROUNDS:-3}"); do
+  one=$(wall "$cli" --json -n 100 --seed 1 --jobs 1 "$work"/plots/*.txt)
+  floor1=$("$floor" "$pieces" | cut -d' ' -f1)
+  all=$(wall "$cli" --json -n 100 --seed 1 "$work"/plots/*.txt)
+  floorN=$(floorAll)
+  line=$(awk -v one="$one" -v all="$all" -v f1="$floor1" -v fN="$floorN" -v n="$cores" 'BEGIN {
+    cli = one / all; machine = n * f1 / fN
+    printf "deadwood-cli 200 files x 100 runs: --jobs 1 %.3f s, default %.3f s, speed-up %.2f; ", one, all, cli
+    printf "floor program alone %.3f s, %d at once %.3f s, the machine gives %.2f; ratio %.2f", f1, n, fN, machine, cli / machine
+  }')
+  echo "round $round: $line"
+  ratios+=("${line##* }")
+done
 echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v one="$one" -v all="$all" -v f1="$floor1" -v fN="$floorN" -v n="$cores" 'BEGIN {
-  cli = one / all; machine = n * f1 / fN
-  printf "deadwood-cli, 200 files x 100 runs: --jobs 1 %.3f s, default %.3f s: speed-up %.2f\n", one, all, cli
-  printf "floor program: alone %.3f s, %d at once %.3f s: the machine gives %.2f\n", f1, n, fN, machine
-  printf "speed-up over the machine'"'"'s: %.2f (target at least 0.8)\n", cli / machine
-}'
+printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END { printf "median ratio of the speed-ups: %.2f (target at least 0.8)\n", r[int((NR + 1) / 2)] }'
 
 rss() {  # peak resident set of a command, kB
   /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'
