@@ -15,8 +15,11 @@
 #include "InOrder.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
+#include "SpeciesReport.h"
+#include "Study.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"
+#include "deadwood/DataFile.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/deadwood.h"
 
@@ -42,21 +45,14 @@ void write(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
-// Only for the progress line; Start itself refuses an invalid count.
-int runCountForProgress(const std::string& text) {
-  try {
-    return toWhole16(text, InputBox::Text5);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 // What one data file gives, for its turn at the outputs: every output of a
 // file is formed where the file is estimated, and written in input order.
 struct FileOutcome {
   std::string out;  // standard output
   std::string err;  // standard error
-  bool failed = false;
+  std::optional<FileResult> result;  // none: failed, with error, or passed by
+  std::string error;
+  bool passedBy = false;  // a results file among the data: neither plot nor failure
   std::optional<PlotPicture> picture;  // the last file's, when one is wanted
 };
 
@@ -71,8 +67,9 @@ void setParameters(HeadlessWindow& window, const Options& o) {
 }
 
 // One data file, start to end, on a fresh state and window of its own.
+// Reads only the options; writes only the file's own results file.
 FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& decimalSeparator,
-                         ProgressLine& progress, int runCount) {
+                         ProgressLine& progress, bool textToOut) {
   const std::string& file = o.files[k];
   const bool last = k + 1 == o.files.size();
   const FileLocation where = locate(file);
@@ -80,7 +77,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
   setParameters(window, o);
   window.setInput(InputBox::Text4, where.name);
   window.setRecordPlot(last && !o.plotPath.empty());
-  progress.startFile(k + 1, o.files.size(), file, runCount);
+  progress.startFile(k + 1, o.files.size(), file, o.parameters.runs);
 
   StartSettings settings;
   settings.dataDir = where.dir;
@@ -88,17 +85,26 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
   settings.seed = o.seed;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
-    outcome.failed = true;
-    if (o.json) outcome.out = jsonErrorLine(file, message) + "\n";
+    outcome.result.reset();
+    outcome.error = message;
+    outcome.out = o.json ? jsonErrorLine(file, message) + "\n" : std::string();
     outcome.err = textError(file, message);
   };
   try {
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
-    const FileResult result = fileResult(std::move(report));
-    outcome.out = o.json ? jsonLine(file, result) + "\n" : textBlock(file, result, window, decimalSeparator) + "\n";
+    outcome.result = fileResult(std::move(report), o.parameters);
+    if (textToOut)
+      outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
+                           : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
+    outcome.err = slipWarnings(file, outcome.result->species);
     if (window.drawsPlot()) outcome.picture = window.picture();
+  } catch (const ResultsFileAsData&) {
+    // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
+    outcome = FileOutcome{};
+    outcome.passedBy = true;
+    outcome.err = "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n";
   } catch (const std::bad_alloc&) {
     // Start tells its own; this is the output's, in the user's words too.
     refuse("Недостаточно памяти для вывода результатов файла данных " + file);
@@ -145,6 +151,9 @@ std::vector<std::vector<std::size_t>> fileOrderConstraints(const Options& o) {
   return waitFor;
 }
 
+// A table that cannot be written ends the batch.
+struct TableFailed {};
+
 }  // namespace
 
 unsigned defaultJobs() {
@@ -155,28 +164,59 @@ unsigned defaultJobs() {
 int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
              bool progressOnErr) {
   ProgressLine progress(progressOnErr);
-  const int runCount = runCountForProgress(o.runs);
   const unsigned jobs = o.jobs > 0 ? o.jobs : defaultJobs();
   // Threads have no progress line of their own; the line counts finished files.
-  const bool inline1 = jobs <= 1 || o.files.size() <= 1;
+  const bool oneAtATime = jobs <= 1 || o.files.size() <= 1;
   ProgressLine quiet(false);
+
+  std::optional<Study> study;
+  try {
+    study.emplace(o, out);
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    return 1;
+  }
+  const bool textToOut = !study->ownsOut();
 
   CheckedOutput results(out, err);
   int status = 0;
   std::optional<PlotPicture> picture;
-  runInOrder<FileOutcome>(
-      o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
-      [&](std::size_t k) { return estimateFile(o, k, decimalSeparator, inline1 ? progress : quiet, runCount); },
-      [&](std::size_t, FileOutcome&& outcome) {
-        progress.clear();
-        if (!outcome.out.empty()) results.write(outcome.out);
-        if (!outcome.err.empty()) write(err, outcome.err);
-        if (outcome.failed) status = 1;
-        if (outcome.picture) picture = std::move(outcome.picture);
-      },
-      [&](std::size_t finished) {
-        if (!inline1) progress.files(finished, o.files.size());
-      });
+  try {
+    runInOrder<FileOutcome>(
+        o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
+        [&](std::size_t k) {
+          return estimateFile(o, k, decimalSeparator, oneAtATime ? progress : quiet, textToOut);
+        },
+        [&](std::size_t k, FileOutcome&& outcome) {
+          progress.clear();
+          if (!outcome.out.empty()) results.write(outcome.out);
+          if (!outcome.err.empty()) write(err, outcome.err);
+          if (outcome.passedBy) return;  // not a plot of the study either
+          if (!outcome.result) status = 1;
+          if (outcome.picture) picture = std::move(outcome.picture);
+          try {
+            if (outcome.result)
+              study->add(o.files[k], *outcome.result);
+            else
+              study->addFailure(o.files[k], outcome.error);
+          } catch (const std::exception& e) {
+            write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+            throw TableFailed{};
+          }
+        },
+        [&](std::size_t finished) {
+          if (!oneAtATime) progress.files(finished, o.files.size());
+        });
+  } catch (const TableFailed&) {
+    return 1;
+  }
+  results.write(study->summaryForOut(decimalSeparator));
+  try {
+    study->finish();
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    status = 1;
+  }
 
   if (!o.plotPath.empty()) {
     if (!picture) {

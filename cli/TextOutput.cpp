@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "SpeciesReport.h"
 #include "deadwood/NumberFormat.h"
 
 namespace deadwood::cli {
@@ -34,6 +35,9 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   const Row model1[] = {
       {"Углерод (тС/га) модель1", w.result(ResultBox::Text10), ""},
       {"Число фрагментов/га модель1", w.result(ResultBox::Text11), ""},
+      // No box in the window: in the same number format as the boxes.
+      {"Объем (м3/га) модель1", formatGeneral(r.volume1, separator), ""},
+      {"Поверхность (м2/га) модель1", formatGeneral(r.surface1, separator), ""},
   };
   const Row model2[] = {
       {"Углерод (тС/га) модель2", w.result(ResultBox::Text6), sd(&RunSpread::carbon)},
@@ -58,6 +62,8 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   out += std::to_string(r.seed);
   out += "\nЧисло пересечений: ";
   out += w.result(ResultBox::Text9);
+  out += '\n';
+  out += speciesLine(r.species);
   out += "\nМодель 1\n";
   for (const Row& row : model1) {
     out += "  ";

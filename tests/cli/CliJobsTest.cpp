@@ -1,6 +1,7 @@
 // Files estimated side by side give, byte for byte, what one file after the
 // other gives: standard output and error in input order, the exit status, the
-// results files and the picture, also when files share a file on disk.
+// results files, the study's tables and the picture, also when files share a
+// file on disk.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ std::map<std::string, std::string> written(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("Carbon_", 0) == 0 || name.ends_with(".svg")) files[name] = dir.read(name);
+    if (name.rfind("Carbon_", 0) == 0 || name.ends_with(".svg") || name.ends_with(".csv"))
+      files[name] = dir.read(name);
   }
   return files;
 }
@@ -58,6 +60,9 @@ const JobsCase jobsCases[] = {
     {"OneResultsFileByManyNames",
      {"--results", "-n", "5", "--seed", "5", "a.txt", "b.txt", "./a.txt", "Carbon_a.txt", "../" + std::string(),
       "a.txt"}},
+    {"StudyTablesAndSummary",
+     with({"--csv", "study.csv", "--summary-csv", "summary.csv", "--summary", "-n", "3", "--seed", "9"},
+          {"p01.txt", "bad.txt", "p02.txt", "missing.txt", "p03.txt", "p04.txt", "p05.txt", "p06.txt"})},
     {"ParametersOfTheWindowBoxes", with({"-L", "37", "--conifer", "0,4", "-n", "2", "--seed", "13"}, allPlots)},
 };
 

@@ -34,10 +34,13 @@ struct RunRecord {
   std::int64_t drawn = 0;  // pieces drawn in the run
 };
 
-// The values the seven result boxes show, before they become text.
+// The values the seven result boxes show, before they become text, and
+// model 1's volume and surface, which only the batch front end shows.
 struct FinalResults {
   double carbon1 = 0;   // Text10, model 1, t C/ha
   double pieces1 = 0;   // Text11, model 1, pieces/ha, whole
+  double volume1 = 0;   // model 1, m³/ha (no box of its own)
+  double surface1 = 0;  // model 1, m²/ha (no box of its own)
   double carbon2 = 0;   // Text6, model 2, t C/ha
   double volume2 = 0;   // Text12, m³/ha
   double surface2 = 0;  // Text13, m²/ha
@@ -45,11 +48,20 @@ struct FinalResults {
   std::int64_t records = 0;  // Text9, intersections in the field data
 };
 
+// The records of the data file that carry one species code.
+struct SpeciesTally {
+  std::string code;
+  std::int64_t records = 0;
+  std::int64_t firstLine = 0;  // of the first such record
+  friend bool operator==(const SpeciesTally&, const SpeciesTally&) = default;
+};
+
 // What a Start leaves beside the window's boxes, for batch use.
 struct StartReport {
   std::uint32_t seed = 0;
   FinalResults results;
   std::vector<RunRecord> runs;
+  std::vector<SpeciesTally> species;  // each code of the data file, in the order first met
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home
