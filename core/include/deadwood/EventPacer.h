@@ -14,7 +14,7 @@ class EventPacer {
  public:
   using Clock = std::chrono::steady_clock;
   using Now = Clock::time_point (*)();
-  static constexpr int CheckEvery = 16;
+  static constexpr int CheckEvery = 64;
 
   // An interval of zero (or less) passes before every piece.
   explicit EventPacer(Clock::duration interval, Now now = &Clock::now);
