@@ -23,8 +23,9 @@ void HeadlessRun::piece(Window& window) {
   if (st.Crossings >= st.RecordCount) {
     st.Crossings = 0;
     st.RunCarbon = st.RunVolume = st.RunSurface = st.RunPieces = 0;
+    events.startRun();
   }
-  runStep(st, random, window);
+  runStep(st, random, window, events);
 }
 
 }  // namespace deadwood::bench

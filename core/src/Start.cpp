@@ -6,6 +6,7 @@
 #include "deadwood/ClassTable.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/EventPacer.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
@@ -165,11 +166,13 @@ class Estimate {
     report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
+    EventPacer events(window_.eventInterval());
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
-      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_);
+      events.startRun();
+      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_, events);
       const auto drawn = static_cast<std::int64_t>(st_.RunPieces);
       st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
       st_.RunVolume = (st_.RunVolume * 10000) / L2;
