@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "deadwood/DataFile.h"
@@ -242,9 +243,15 @@ class FuzzWindow : public Window {
 class Scratch {
  public:
   Scratch() {
+#ifdef _WIN32
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("deadwood-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
+    if (!std::filesystem::create_directory(dir_)) std::abort();
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "deadwood-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir_ = pattern;
+#endif
   }
   ~Scratch() {
     std::error_code ec;
