@@ -172,6 +172,8 @@ struct ControlRow {
   int left, top, width, height;  // twips in Form1's client area
 };
 
+void PrintTo(const ControlRow& row, std::ostream* os) { *os << row.name; }
+
 class Form1Controls : public ::testing::TestWithParam<ControlRow> {};
 
 TEST_P(Form1Controls, StandAtTheirPlacesWithTheirTexts) {
@@ -328,6 +330,8 @@ struct StartRow {
   bool check = false;
 };
 
+void PrintTo(const StartRow& row, std::ostream* os) { *os << row.name; }
+
 class Form1Start : public ::testing::TestWithParam<StartRow> {};
 
 TEST_P(Form1Start, FillsTheResultBoxesAsStartDoes) {
@@ -355,6 +359,8 @@ TEST_P(Form1Start, FillsTheResultBoxesAsStartDoes) {
   EXPECT_FALSE(form.isRunning());
   EXPECT_EQ(resultBoxes(form), expected.results);
   EXPECT_EQ(expected.results.size(), 7u);
+  // Model 1's carbon of these files has a fraction: written with the user's separator.
+  EXPECT_NE(resultBoxes(form)[ResultBox::Text10].find(userDecimalSeparator()), std::string::npos);
   EXPECT_TRUE(command1DisabledWhileRunning);
   if (!carbon1WhileRunning.empty()) {
     EXPECT_EQ(carbon1WhileRunning, expected.results.at(ResultBox::Text10));
@@ -385,6 +391,8 @@ struct FailureRow {
   const char* name;
   std::map<std::string, std::string> texts;
 };
+
+void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
 
 class Form1Failure : public ::testing::TestWithParam<FailureRow> {};
 

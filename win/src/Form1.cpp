@@ -14,7 +14,7 @@ namespace deadwood::win {
 namespace {
 
 constexpr wchar_t ClassName[] = L"DeadwoodForm1";
-constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 // Control ids start above IDOK and IDCANCEL, which the dialog keys send.
 constexpr int FirstId = 100;
