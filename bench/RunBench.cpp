@@ -13,6 +13,7 @@
 #include "BenchCheck.h"
 #include "HeadlessRun.h"
 #include "deadwood/Constants.h"
+#include "deadwood/SinCos.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::bench {
@@ -27,7 +28,8 @@ void BM_Floor(benchmark::State& state) {
     const float r = u.next(), x = u.next(), y = u.next();
     const double theta = static_cast<double>(u.next()) * TwoPi;
     const float exchange = u.next();
-    const double c = std::cos(theta), s = std::sin(theta);
+    const SinCos sc = sinCos(theta);
+    const double c = sc.cos, s = sc.sin;
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);

@@ -1,8 +1,10 @@
 #include "Batch.h"
 
 #include <exception>
+#include <new>
 #include <string_view>
 
+#include "CheckedOutput.h"
 #include "FileResult.h"
 #include "HeadlessWindow.h"
 #include "JsonOutput.h"
@@ -28,6 +30,7 @@ FileLocation locate(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// Standard error: a failure there has nowhere to be told.
 void write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
@@ -56,8 +59,15 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   window.setCheck(o.results);
   const int runCount = runCountForProgress(o.runs);
 
+  CheckedOutput results(out, err);
   int status = 0;
   bool pictureReady = false;
+  const auto refuse = [&](const std::string& file, const std::string& message) {
+    progress.clear();
+    status = 1;
+    if (o.json) results.write(jsonErrorLine(file, message) + "\n");
+    write(err, textError(file, message));
+  };
   for (std::size_t k = 0; k < o.files.size(); ++k) {
     const std::string& file = o.files[k];
     const bool last = k + 1 == o.files.size();
@@ -77,13 +87,14 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       StartReport report = Start(state, window, settings);
       const FileResult result = fileResult(std::move(report));
       progress.clear();
-      write(out, o.json ? jsonLine(file, result) + "\n" : textBlock(file, result, window, decimalSeparator) + "\n");
+      results.write(o.json ? jsonLine(file, result) + "\n"
+                           : textBlock(file, result, window, decimalSeparator) + "\n");
       pictureReady = last;
+    } catch (const std::bad_alloc&) {
+      // Start tells its own; this is the output's, in the user's words too.
+      refuse(file, "Недостаточно памяти для вывода результатов файла данных " + file);
     } catch (const std::exception& e) {
-      progress.clear();
-      status = 1;
-      if (o.json) write(out, jsonErrorLine(file, e.what()) + "\n");
-      write(err, textError(file, e.what()));
+      refuse(file, e.what());
     }
   }
 
@@ -94,12 +105,17 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     } else {
       try {
         writeSvg(o.plotPath, window.picture());
+      } catch (const std::bad_alloc&) {
+        write(err, "deadwood-cli: рисунок не записан: недостаточно памяти для рисунка файла данных " +
+                       o.files.back() + "\n");
+        status = 1;
       } catch (const std::exception& e) {
         write(err, std::string("deadwood-cli: ") + e.what() + "\n");
         status = 1;
       }
     }
   }
+  if (results.failed()) status = 1;
   return status;
 }
 

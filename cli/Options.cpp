@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
+#include "PlotPath.h"
+
 namespace deadwood::cli {
 namespace {
 
@@ -104,6 +106,13 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     return {std::nullopt, UsageError};
   }
   if (app.count("--seed") > 0) o.seed = parseSeed(seedText);
+  // Checked before anything runs, so a refused picture leaves every file as it was.
+  if (!o.plotPath.empty()) {
+    if (const auto refusal = plotPathRefusal(o.plotPath, o.files, o.results)) {
+      err << "deadwood-cli: " << *refusal << "\nСправка: deadwood-cli --help\n";
+      return {std::nullopt, UsageError};
+    }
+  }
   return {std::move(o), 0};
 }
 

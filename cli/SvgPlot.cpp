@@ -44,7 +44,7 @@ std::string hexColour(const Rgb& c) {
 void writeSvg(const std::string& path, const PlotPicture& p) {
   std::string svg;
   svg.reserve(512 + p.lines.size() * 72);
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += SvgHead;
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"600\" viewBox=\"0 0 ";
   appendFloat(svg, p.width);
   svg += ' ';

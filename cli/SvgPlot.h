@@ -3,10 +3,16 @@
 // coordinates, the scale as the viewBox.
 
 #include <string>
+#include <string_view>
 
 #include "HeadlessWindow.h"
 
 namespace deadwood::cli {
+
+// How every picture of this program begins; the comment marks it as one, so
+// that an existing file is replaced only when it is one of ours.
+inline constexpr std::string_view SvgHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- deadwood-cli: plot view -->\n";
 
 // Throws std::runtime_error naming the file when it cannot be written.
 void writeSvg(const std::string& path, const PlotPicture& picture);

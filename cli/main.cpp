@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+#include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,10 @@
 #endif
 
 #include "Batch.h"
+#include "CheckedOutput.h"
 #include "DecimalSeparator.h"
 #include "Options.h"
+#include "deadwood/OutputGuard.h"
 
 namespace {
 
@@ -48,6 +52,7 @@ bool stderrIsTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  deadwood::guardProcessOutput();
   std::setlocale(LC_ALL, "");
 #ifdef _WIN32
   // Output is UTF-8 with bare line feeds, byte for byte as on other systems.
@@ -63,9 +68,18 @@ int main(int argc, char** argv) {
 #else
   const char* const* arguments = argv;
 #endif
-  const auto parsed = deadwood::cli::parseOptions(argc, arguments, std::cout, std::cerr);
-  if (!parsed.options) return parsed.exitCode;
-  std::cout.flush();
-  return deadwood::cli::runBatch(*parsed.options, deadwood::cli::localeDecimalSeparator(), stdout, stderr,
-                                 stderrIsTerminal());
+  try {
+    // --help and --version are output as well, and checked as such.
+    std::ostringstream answer;
+    const auto parsed = deadwood::cli::parseOptions(argc, arguments, answer, std::cerr);
+    deadwood::cli::CheckedOutput output(stdout, stderr);
+    output.write(answer.str());
+    if (output.failed()) return 1;
+    if (!parsed.options) return parsed.exitCode;
+    return deadwood::cli::runBatch(*parsed.options, deadwood::cli::localeDecimalSeparator(), stdout, stderr,
+                                   stderrIsTerminal());
+  } catch (const std::bad_alloc&) {
+    std::fputs("deadwood-cli: недостаточно памяти\n", stderr);
+    return 1;
+  }
 }

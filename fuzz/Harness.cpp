@@ -144,6 +144,17 @@ void checkWhole(std::string_view text, InputBox box, const std::string& prefix) 
   const bool underflow = errno == ERANGE && std::fabs(d) <= 1;
   const double whole = std::nearbyint(d);
   const bool inRange = whole >= -32768 && whole <= 32767;
+  // The text is rounded from its digits: where the double lies on or next to
+  // a half, the digits beyond the double's decide, and either neighbour may
+  // be right.
+  const double below = std::floor(d), fraction = d - below;
+  const bool nearHalf = std::fabs(fraction - 0.5) <= 0x1p-40 * std::fmax(1.0, std::fabs(d));
+  if (!underflow && nearHalf) {
+    const bool belowIn = below >= -32768 && below <= 32767, aboveIn = below + 1 >= -32768 && below + 1 <= 32767;
+    const bool fine = refused ? (*refused == outOfRange && !(belowIn && aboveIn)) : ((got == below && belowIn) || (got == below + 1 && aboveIn));
+    if (!fine) broken("whole: next to a half of " + std::to_string(d) + ", got " + (refused ? *refused : std::to_string(got)));
+    return;
+  }
   if (underflow) {
     // Read as 0 or refused as out of range: both leave the user a clear answer.
     if (refused ? *refused != outOfRange : got != 0) broken("whole: underflow handled oddly: " + (refused ? *refused : std::to_string(got)));

@@ -32,4 +32,10 @@ void paramText(std::string_view text);
 // Missing lines keep the default texts.
 void start(std::string_view input);
 
+// The results file under a file-size limit: two bytes give the limit, one
+// the decimal separator, then each 32 bytes four doubles of a run. The file
+// must hold exactly the lines that fit, each whole, and a line that does not
+// fit must be a failure naming the file and the size limit.
+void resultsFile(std::string_view input);
+
 }  // namespace deadwood::fuzz

@@ -4,13 +4,13 @@
 # Exits non-zero when an input crashed, hung, leaked or tripped a sanitizer;
 # the input is then in build-fuzz/artifacts/ and belongs in tests/regression/.
 #   FUZZ_SECONDS   time per target (default 60)
-#   FUZZ_TARGETS   which targets (default "datafile params start")
+#   FUZZ_TARGETS   which targets (default "datafile params start results")
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
-targets=(${FUZZ_TARGETS:-datafile params start})
+targets=(${FUZZ_TARGETS:-datafile params start results})
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
 cmake -S "$root" -B "$build" \
@@ -33,6 +33,7 @@ for t in "${targets[@]}"; do
   case $t in
     params) max_len=256 ;;
     start) max_len=2048 ;;
+    results) max_len=515 ;;  # the limit, the separator and 16 runs
     *) max_len=4096 ;;
   esac
   corpus="$build/corpus/$t"  # grows from run to run; new inputs go here

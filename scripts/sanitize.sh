@@ -24,4 +24,6 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# The exhaustive check of the directions is arithmetic alone and runs in the
+# normal build (.ci/run).
+ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE exhaustive

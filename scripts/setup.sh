@@ -5,7 +5,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake make pkgconf libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev xvfb xauth locales)
+          libcli11-dev nlohmann-json3-dev libmpfr-dev clang libclang-rt-14-dev xvfb xauth locales
+          qt6-translations-l10n librsvg2-bin desktop-file-utils dpkg-dev file)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,6 +19,9 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# package.sh makes a build of its own.
+[ "${DEADWOOD_SETUP_NO_BUILD:-}" = 1 ] && return 0
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$(nproc)"

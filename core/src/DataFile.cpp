@@ -4,7 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
 #include "deadwood/TextDecoding.h"
 #include "deadwood/Utf8Path.h"
@@ -171,10 +173,12 @@ void DataFile::readRecord(DebrisRecord& record) {
 
   record.SpeciesCode = readField("SpeciesCode");
   record.D1 = number("D1").first;
-  auto [d2, d2Text] = number("D2");
-  double whole = std::nearbyint(d2);  // halves to even
-  if (!(whole >= -32768 && whole <= 32767)) fail("D2", inQuotes(d2Text) + " вне диапазона -32768..32767");
-  record.D2 = static_cast<std::int16_t>(whole);
+  // Rounded from the decimal digits, halves to even: through the double the
+  // text would be rounded twice.
+  const std::string d2Text = number("D2").second;
+  const std::optional<std::int64_t> whole = roundDecimalToWhole(d2Text);
+  if (!whole || *whole < -32768 || *whole > 32767) fail("D2", inQuotes(d2Text) + " вне диапазона -32768..32767");
+  record.D2 = static_cast<std::int16_t>(*whole);
   record.PieceLen = number("PieceLen").first;
 }
 

@@ -1,9 +1,10 @@
 #include "deadwood/ParamText.h"
 
 #include <charconv>
-#include <cmath>
+#include <optional>
 #include <string>
 
+#include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
 
 namespace deadwood {
@@ -73,14 +74,10 @@ std::string normalise(std::string_view text, InputBox box) {
 }  // namespace
 
 std::int16_t toWhole16(std::string_view text, InputBox box) {
-  std::string n = normalise(text, box);
-  double value = 0;
-  auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-  if (ec == std::errc::result_out_of_range) refuse(box, text, "вне диапазона целых чисел -32768..32767");
-  if (ec != std::errc() || end != n.data() + n.size()) refuse(box, text, "не является числом");
-  double whole = std::nearbyint(value);  // halves to even in the default rounding mode
-  if (!(whole >= -32768 && whole <= 32767)) refuse(box, text, "вне диапазона целых чисел -32768..32767");
-  return static_cast<std::int16_t>(whole);
+  // From the decimal digits, not through a double, which would round twice.
+  const std::optional<std::int64_t> whole = roundDecimalToWhole(normalise(text, box));
+  if (!whole || *whole < -32768 || *whole > 32767) refuse(box, text, "вне диапазона целых чисел -32768..32767");
+  return static_cast<std::int16_t>(*whole);
 }
 
 float toSingle(std::string_view text, InputBox box) {

@@ -8,6 +8,7 @@
 
 #include "deadwood/Carbon.h"
 #include "deadwood/Constants.h"
+#include "deadwood/SinCos.h"
 
 namespace deadwood {
 namespace {
@@ -189,8 +190,10 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   p.X1 = rx * Lf;
   p.Y1 = ry * Lf;
   const double theta = static_cast<double>(random.next()) * TwoPi;
-  p.X2 = p.X1 + p.SimLen * std::cos(theta);
-  p.Y2 = p.Y1 + p.SimLen * std::sin(theta);
+  // Correctly rounded, so the pieces are the same on every platform.
+  const SinCos direction = sinCos(theta);
+  p.X2 = p.X1 + p.SimLen * direction.cos;
+  p.Y2 = p.Y1 + p.SimLen * direction.sin;
 
   border(st);
   Carbon(st);
@@ -205,10 +208,10 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   p.X2 = choose(exchange, x2, x1);
   p.Y2 = choose(exchange, y2, y1);
   if (draw) {
-    const double tick = theta - Pi / 2;
+    const SinCos tick = sinCos(theta - Pi / 2);
     window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1),
-                    static_cast<float>(p.X1 + p.D1m * std::cos(tick)),
-                    static_cast<float>(p.Y1 + p.D1m * std::sin(tick)), std::nullopt);
+                    static_cast<float>(p.X1 + p.D1m * tick.cos),
+                    static_cast<float>(p.Y1 + p.D1m * tick.sin), std::nullopt);
     window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1), static_cast<float>(p.X2),
                     static_cast<float>(p.Y2), std::nullopt);
   }

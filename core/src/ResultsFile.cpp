@@ -1,8 +1,9 @@
 #include "deadwood/ResultsFile.h"
 
+#include "ExclusiveFile.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
-#include "deadwood/Utf8Path.h"
+#include "deadwood/SystemReason.h"
 
 namespace deadwood {
 namespace {
@@ -40,12 +41,31 @@ std::string ResultsFile::numberItem(double value, const std::string& decimalSepa
   return text.starts_with('-') ? text : " " + text;
 }
 
-ResultsFile::ResultsFile(std::string path, std::string decimalSeparator)
+ResultsFile::ResultsFile(std::string path, std::string decimalSeparator, const std::string& dataPath)
     : path_(std::move(path)), decimalSeparator_(std::move(decimalSeparator)) {
-  out_.open(utf8Path(path_), std::ios::binary | std::ios::trunc);
-  if (!out_) throw Failure("Не удалось создать файл результатов " + path_);
+  ExclusiveFile::Outcome opened = ExclusiveFile::open(path_, dataPath);
+  if (!opened.file) {
+    switch (opened.refused) {
+      case ExclusiveFile::Refused::Link:
+        throw Failure("Файл результатов " + path_ + " — символическая ссылка; через ссылку программа не пишет");
+      case ExclusiveFile::Refused::Protected:
+        throw Failure("Файл результатов " + path_ + " — это сам файл данных " + dataPath);
+      case ExclusiveFile::Refused::NotRegular:
+        throw Failure("Файл результатов " + path_ + " — не обычный файл (устройство или канал)");
+      case ExclusiveFile::Refused::Busy:
+        throw Failure("Файл результатов " + path_ +
+                      " уже записывает другая программа; дождитесь, пока она закончит");
+      case ExclusiveFile::Refused::CannotOpen:
+        break;
+    }
+    throw Failure("Не удалось создать файл результатов " + path_);
+  }
+  file_ = std::make_unique<ExclusiveFile>(std::move(*opened.file));
   writeLine({"Carbon_(t/ha)  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)", "Snag_Number"});
 }
+
+ResultsFile::~ResultsFile() = default;
+ResultsFile::ResultsFile(ResultsFile&&) noexcept = default;
 
 void ResultsFile::writeRun(double carbon, double volume, double surface, double pieces) {
   writeLine({numberItem(carbon, decimalSeparator_), numberItem(volume, decimalSeparator_),
@@ -53,9 +73,14 @@ void ResultsFile::writeRun(double carbon, double volume, double surface, double 
 }
 
 void ResultsFile::writeLine(const std::string (&items)[4]) {
-  out_ << layoutLine(items) << "\r\n";
-  out_.flush();
-  if (!out_) throw Failure("Ошибка записи в файл результатов " + path_);
+  const std::string line = layoutLine(items) + "\r\n";
+  if (!file_->write(line)) {
+    const int error = file_->error();
+    // A torn line would read as a run of its own: back to the last whole one.
+    file_->truncate(length_);
+    throw Failure("Ошибка записи в файл результатов " + path_ + ": " + systemReason(error));
+  }
+  length_ += line.size();
 }
 
 }  // namespace deadwood

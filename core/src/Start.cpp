@@ -1,7 +1,9 @@
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "deadwood/DataFile.h"
+#include "deadwood/DataPaths.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
@@ -13,10 +15,23 @@
 namespace deadwood {
 namespace {
 
+double squared(std::int16_t L) { return static_cast<double>(L) * L; }
+
+// Model 1's two scalings group differently: the carbon sum is multiplied by
+// 10000 first, the piece count by the quotient 10000 / L², then floored.
+double carbonPerHectare(double sum, double L2) { return (sum * 10000) / L2; }
+double piecesPerHectare(double sum, double L2) { return std::floor(sum * (10000 / L2)); }
+
 class Estimate {
  public:
   Estimate(EstimateState& st, Window& window, const StartSettings& settings)
       : st_(st), window_(window), settings_(settings) {}
+
+  // The message for memory that ran out, naming the data file once known.
+  std::string outOfMemory() const {
+    if (paths_.data.empty()) return "Недостаточно памяти для расчёта";
+    return "Недостаточно памяти для расчёта по файлу данных " + paths_.data;
+  }
 
   StartReport run() {
     parametersAndFirstPass();
@@ -36,10 +51,14 @@ class Estimate {
   }
 
   // Model 1 divides by each length: a size far outside the field's makes its
-  // sums infinite, and the boxes would show INF as if it were a result.
+  // sums, or their values per hectare, infinite, and the boxes would show INF
+  // as if it were a result. Refused at the record that does it, before any box
+  // is set.
   void model1(const DataFile& file) {
     Mathem(st_);
-    if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1))
+    const double L2 = squared(st_.TransectLen);
+    if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1) ||
+        !std::isfinite(carbonPerHectare(st_.Carbon1, L2)) || !std::isfinite(piecesPerHectare(st_.Pieces1, L2)))
       throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
                     formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", PieceLen " +
                     formatGeneral(st_.Record.PieceLen, ".") + ")");
@@ -68,9 +87,9 @@ class Estimate {
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
     if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
-    dataPath_ = settings_.dataDir + st_.DataFileName;
+    paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
-    DataFile file(dataPath_);
+    DataFile file(paths_.data);
     readRecord(file);
     st_.MaxD1 = st_.Record.D1;
     st_.MaxD2 = st_.Record.D2;
@@ -90,14 +109,13 @@ class Estimate {
     st_.MaxD2 = std::floor(st_.MaxD2) + 1;
     st_.MaxLen = std::floor(st_.MaxLen) + 1;
 
-    const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
-    st_.Carbon1 = (st_.Carbon1 * 10000) / L2;
+    st_.Carbon1 = carbonPerHectare(st_.Carbon1, squared(st_.TransectLen));
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
   }
 
   void classTable() {
     st_.Classes.clear();
-    DataFile file(dataPath_);
+    DataFile file(paths_.data);
     for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
       file.readRecord(st_.Record);
       const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
@@ -107,21 +125,24 @@ class Estimate {
     st_.Classes.normalise();
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
-      throw Failure("Файл данных " + dataPath_ +
+      throw Failure("Файл данных " + paths_.data +
                     ": ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего");
   }
 
+  // The run count is taken before the file is opened, so that a refused
+  // count leaves the results of the previous Start as they were.
   void resultsFile() {
     st_.ToFile = window_.readCheck();
-    if (st_.ToFile) results_.emplace(settings_.dataDir + "Carbon_" + st_.DataFileName, settings_.decimalSeparator);
-  }
-
-  void runs() {
     st_.RunCount = toWhole16(window_.readInput(InputBox::Text5), InputBox::Text5);
     // 0 would divide by zero; a negative count would show zero deadwood as a result.
     if (st_.RunCount < 1)
       throw Failure("Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано " +
                     std::to_string(st_.RunCount));
+    if (st_.ToFile)
+      results_.emplace(paths_.results, settings_.decimalSeparator, paths_.data);
+  }
+
+  void runs() {
 
     // A Start that failed or was abandoned mid-run leaves its run sums behind.
     st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
@@ -169,7 +190,7 @@ class Estimate {
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;
     f.pieces2 = std::floor(st_.SumPieces / n);
-    f.pieces1 = std::floor(st_.Pieces1 * (10000 / L2));
+    f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
     f.records = st_.RecordCount;
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));
@@ -185,14 +206,20 @@ class Estimate {
   const StartSettings& settings_;
   StartReport report_;
   Uniform random_;
-  std::string dataPath_;
+  DataPaths paths_;
   std::optional<ResultsFile> results_;
 };
 
 }  // namespace
 
 StartReport Start(EstimateState& state, Window& window, const StartSettings& settings) {
-  return Estimate(state, window, settings).run();
+  Estimate estimate(state, window, settings);
+  try {
+    return estimate.run();
+  } catch (const std::bad_alloc&) {
+    // What unwinding freed is enough for the message.
+    throw Failure(estimate.outOfMemory());
+  }
 }
 
 }  // namespace deadwood

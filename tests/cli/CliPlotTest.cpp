@@ -23,8 +23,9 @@ struct Element {
 // or text is left outside the root.
 std::vector<Element> parseSvg(const std::string& svg) {
   std::vector<Element> elements;
-  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  EXPECT_EQ(svg.rfind(declaration, 0), 0u) << "no XML declaration";
+  // The comment marks a picture this program wrote, so it may write it again.
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- deadwood-cli: plot view -->\n";
+  EXPECT_EQ(svg.rfind(declaration, 0), 0u) << "no XML declaration and mark";
   const std::regex tag(R"re(<(/?)([A-Za-z]+)((?:\s+[A-Za-z][A-Za-z0-9-]*="[^"<>]*")*)\s*(/?)>)re");
   const std::regex attribute(R"re(([A-Za-z][A-Za-z0-9-]*)="([^"]*)")re");
   const auto blank = [](const std::string& text) { return text.find_first_not_of(" \n") == std::string::npos; };
@@ -128,6 +129,84 @@ TEST(CliPlot, AFileThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Файл данных: a.txt"), std::string::npos);
   EXPECT_EQ(run.err, "deadwood-cli: Не удалось записать рисунок в файл no/such/folder/pic.svg\n");
+}
+
+// A picture path that would overwrite something not ours is bad usage:
+// exit status 2 before anything runs, nothing written.
+struct PlotPathCase {
+  std::string name;
+  std::map<std::string, std::string> files;  // in the folder beforehand; "/" for a folder
+  std::vector<std::string> args;
+  std::string message;
+};
+
+void PrintTo(const PlotPathCase& c, std::ostream* os) { *os << c.name; }
+
+const PlotPathCase plotPathCases[] = {
+    // deadwood-cli --plot *.txt in a folder of a.txt and b.txt
+    {"ShellPatternTakesADataFile", {{"a.txt", PlotA}, {"b.txt", PlotB}}, {"--plot", "a.txt", "b.txt"},
+     "--plot: имя файла рисунка должно оканчиваться на .svg: a.txt"},
+    {"NoExtension", {{"a.txt", PlotA}}, {"--plot", "picture", "a.txt"},
+     "--plot: имя файла рисунка должно оканчиваться на .svg: picture"},
+    {"OneOfTheDataFiles", {{"a.svg", PlotA}}, {"--plot", "a.svg", "a.svg"},
+     "--plot: файл рисунка a.svg — один из файлов данных"},
+    {"ADataFileByAnotherPath", {{"a.svg", PlotA}}, {"--plot", "./a.svg", "a.svg"},
+     "--plot: файл рисунка ./a.svg — один из файлов данных"},
+    // --results writes Carbon_a.svg during the run; the picture would replace it.
+    {"TheResultsFileOfADataFile", {{"a.svg", PlotA}}, {"--plot", "Carbon_a.svg", "a.svg"},
+     "--plot: файл рисунка Carbon_a.svg — файл результатов одного из файлов данных"},
+    {"AnotherProgramsPicture",
+     {{"a.txt", PlotA}, {"map.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"}},
+     {"--plot", "map.svg", "a.txt"},
+     "--plot: файл map.svg уже есть и это не рисунок deadwood-cli; удалите его или выберите другое имя"},
+    {"AFolder", {{"a.txt", PlotA}, {"pictures.svg", "/"}}, {"--plot", "pictures.svg", "a.txt"},
+     "--plot: файл pictures.svg уже есть и это не рисунок deadwood-cli; удалите его или выберите другое имя"},
+};
+
+class CliPlotPath : public ::testing::TestWithParam<PlotPathCase> {};
+
+TEST_P(CliPlotPath, IsRefusedAsBadUsageAndNothingIsWritten) {
+  const PlotPathCase& c = GetParam();
+  TempDir dir;
+  for (const auto& [name, bytes] : c.files) {
+    if (bytes == "/")
+      std::filesystem::create_directory(dir.path() / name);
+    else
+      dir.write(name, bytes);
+  }
+  std::vector<std::string> args = c.args;
+  args.insert(args.begin(), {"--results", "--seed", "5"});
+  const CliRun run = runCli(dir.path(), args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "deadwood-cli: " + c.message + "\nСправка: deadwood-cli --help\n");
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    ++entries;
+    const std::string name = entry.path().filename().string();
+    ASSERT_TRUE(c.files.contains(name)) << "written: " << name;
+    if (c.files.at(name) != "/") {
+      EXPECT_EQ(dir.read(name), c.files.at(name)) << name;
+    }
+  }
+  EXPECT_EQ(entries, c.files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliPlotPath, ::testing::ValuesIn(plotPathCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(CliPlotPath, ItsOwnPictureIsReplaced) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  dir.write("b.txt", PlotB);
+  ASSERT_EQ(runCli(dir.path(), {"--plot", "pic.svg", "--seed", "5", "a.txt"}).status, 0);
+  const std::string first = dir.read("pic.svg");
+  const CliRun again = runCli(dir.path(), {"--plot", "PIC.SVG", "--seed", "5", "b.txt"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const CliRun replaced = runCli(dir.path(), {"--plot", "pic.svg", "--seed", "5", "b.txt"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_NE(dir.read("pic.svg"), first);
+  EXPECT_EQ(dir.read("pic.svg"), dir.read("PIC.SVG"));
 }
 
 }  // namespace

@@ -48,9 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         Clip{"TopEdge", 50, 10, 60, -10, 22.36, 50, 10, 55, 0, std::sqrt(125.0), 1},
         // End 1 cut: D1m scaled as if the piece tapered to nothing at end 2.
         Clip{"End1Outside", 110, 50, 90, 50, 20, 100, 50, 90, 50, 10, 0.5},
+        Clip{"End1OutsideLeft", -10, 50, 10, 50, 20, 0, 50, 10, 50, 10, 0.5},
+        // Cut at y = 0: the line y = 2x − 110 meets it at x = 55.
+        Clip{"End1OutsideBelow", 50, -10, 60, 10, 22.36, 55, 0, 60, 10, std::sqrt(125.0), 0.5},
         // Where the slope-intercept form has no value: parallel to the transect,
         Clip{"Vertical", 50, 10, 50, -10, 20, 50, 10, 50, 0, 10, 1},
         Clip{"VerticalEnd1Outside", 50, -10, 50, 10, 20, 50, 0, 50, 10, 10, 0.5},
+        // A quarter of the piece outside: D1m keeps three quarters.
+        Clip{"VerticalEnd1QuarterOutside", 50, -5, 50, 15, 20, 50, 0, 50, 15, 15, 0.75},
         Clip{"VerticalBottom", 50, 95, 50, 105, 10, 50, 95, 50, 100, 5, 1},
         // and end 1 on x = 0 with a cut at y = 0 needing the slope.
         Clip{"End1OnLeftEdge", 0, 10, 5, -10, 20.62, 0, 10, 2.5, 0, std::sqrt(2.5 * 2.5 + 100), 1}),

@@ -102,6 +102,35 @@ TEST(ClassTable, DiameterClassZeroWeighsButIsNeverChosen) {
   EXPECT_FALSE(tableOf({{"Х", 0.4, 1, 1}, {"Л", -0.5, 3, 1}}, 2).anyProbability());
 }
 
+struct OnASum {
+  const char* name;
+  std::vector<DebrisRecord> records;
+  float r;
+  ClassCell chosen;
+};
+
+class DrawOnARunningSum : public ::testing::TestWithParam<OnASum> {};
+
+// The first cell whose running sum is strictly above the draw: a draw equal
+// to a sum belongs to the next cell.
+TEST_P(DrawOnARunningSum, ChoosesTheFirstSumStrictlyAbove) {
+  EXPECT_EQ(tableOf(GetParam().records, 6).PickClass(GetParam().r), GetParam().chosen);
+}
+
+// Three records of length 5 (weight 10 each) and one of length 1 (weight 50):
+// running sums 0.375 then 1 with the long pieces' cell first, 0.625 then 1
+// with the short piece's.
+const std::vector<DebrisRecord> LongFirst{{"Х", 20, 10, 5}, {"Х", 20, 10, 5}, {"Х", 20, 10, 5}, {"Х", 30, 10, 1}};
+const std::vector<DebrisRecord> ShortFirst{{"Х", 20, 10, 5}, {"Х", 20, 10, 5}, {"Х", 20, 10, 5}, {"Х", 10, 10, 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawOnARunningSum,
+    ::testing::Values(OnASum{"OnThreeEighths", LongFirst, 0.375f, {2, 30, 10, 1}},
+                      OnASum{"JustBelowThreeEighths", LongFirst, 0.37499997f, {2, 20, 10, 5}},
+                      OnASum{"OnFiveEighths", ShortFirst, 0.625f, {2, 20, 10, 5}},
+                      OnASum{"JustBelowFiveEighths", ShortFirst, 0.62499994f, {2, 10, 10, 1}}),
+    [](const auto& info) { return info.param.name; });
+
 // The scan over every cell of the full four-dimensional table, as the
 // running sum is defined: the reference the sparse search must match.
 struct DenseTable {

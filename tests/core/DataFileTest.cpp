@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"OneLine", "Л,24.5,18,6.3,Х,12,7,0.4"},
                       Layout{"BlankLines", "\r\n  \r\nЛ,24.5,18,6.3\r\n\r\n\t\r\nХ,12,7,0.4\r\n\r\n  \r\n"},
                       Layout{"Exponents", "Л,2.45e1,18,6.3\nХ,+12,7.0,4E-1\n"},
-                      Layout{"D2Rounded", "Л,24.5,18.5,6.3\nХ,12,7.4,0.4\n"}),
+                      Layout{"D2Rounded", "Л,24.5,18.5,6.3\nХ,12,7.4,0.4\n"},
+                      // From the digits: through a double these become 6.5 and 7.5, then 6 and 8.
+                      Layout{"D2JustAboveAHalf", "Л,24.5,18,6.3\nХ,12,6.50000000000000001,0.4\n"},
+                      Layout{"D2JustBelowAHalf", "Л,24.5,18.49999999999999999,6.3\nХ,12,7.49999999999999999,0.4\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DataFile, KeepsOtherCodesAsWritten) {

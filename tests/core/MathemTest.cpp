@@ -47,6 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         Share{" Л", 20, 20, 5, "1.21334594818408", 31.4},
         Share{"Л", 0, 0, 5, "0", 31.4}));  // no wood, but the piece counts
 
+// At L 30 and length 5.9 every other grouping gives other bits: L × (1.57 / 5.9)
+// for RepFactor, and for the share (RepFactor × π) × S …, RepFactor × (π × S) ×
+// (5.9 × CarbonFrac × ρ), (RepFactor × 5.9) × (π × S) …, or S summed from the right.
+TEST(Mathem, EvaluatesInTheWrittenOrder) {
+  EstimateState st = withDefaults();
+  st.TransectLen = 30;
+  st.Record = {"Л", 20, 12, 5.9};
+  Mathem(st);
+  EXPECT_EQ(st.RepFactor, 0x1.feea4e1a08ad9p+2);  // (30 × 1.57) / 5.9
+  EXPECT_EQ(st.Carbon1, 0x1.655d9897ea4e5p-3);
+}
+
 TEST(Mathem, LengthCancelsFromCarbonButNotFromPieces) {
   EstimateState a = withDefaults(), b = withDefaults();
   a.Record = {"Л", 30, 12, 2};

@@ -22,7 +22,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeText,
                                            Whole{"100,4", 100}, Whole{"100,5", 100}, Whole{"101,5", 102},
                                            Whole{"101.5", 102}, Whole{"-2,5", -2}, Whole{"1e2", 100},
                                            Whole{"1,5E1", 15}, Whole{"32767", 32767}, Whole{"-32768", -32768},
-                                           Whole{"32767,4", 32767}, Whole{",5", 0}, Whole{"5.", 5}));
+                                           Whole{"32767,4", 32767}, Whole{",5", 0}, Whole{"5.", 5},
+                                           // From the digits, not through a double (101.5, 100.5).
+                                           Whole{"101.49999999999999999", 101}, Whole{"100,50000000000000001", 101},
+                                           Whole{"250e-2", 2}, Whole{"0,35e1", 4}, Whole{"-0,5", 0},
+                                           Whole{"0012,5", 12}, Whole{"1e-400", 0}));
 
 struct Single {
   const char* text;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <map>
 
 #include "RecordingWindow.h"
 #include "TempDir.h"
@@ -53,6 +55,15 @@ TEST_F(StartTest, Model1ScalesPerHectare) {
   const double share = (50 * 1.57 / 5) * (3.14159265358979 * 0.03) * 5 * 0.5 * 0.36100000143051147 / 3;
   EXPECT_EQ(window.results[ResultBox::Text10], formatGeneral((share * 10000) / 2500, ","));
   EXPECT_EQ(window.results[ResultBox::Text11], "62");
+}
+
+TEST_F(StartTest, Model1ScalesPerHectareInTheWrittenGroupings) {
+  // 10000 / 9 is not exact. 1.57 × 3 / 1 + 1.57 × 3 / 2 = 7.065 pieces, and
+  // 7.065 × 10000 / 9 is 7850 in decimals, but 7.0649999999999995 in doubles.
+  window.inputs[InputBox::Text1] = "3";
+  start("Л,21,12,1.0\nЛ,21,12,2.0\n");
+  EXPECT_EQ(window.results[ResultBox::Text10], "41,3980310514411");  // sum × (10000 / 9): 41,398031051441
+  EXPECT_EQ(window.results[ResultBox::Text11], "7849");              // (sum × 10000) / 9: 7850
 }
 
 struct Bounds {
@@ -183,6 +194,32 @@ TEST_F(StartTest, ResultsFileHasAHeaderAndALinePerRun) {
   EXPECT_NE(line.find(" " + formatGeneral(r.runs[0].pieces, ",")), std::string::npos);
 }
 
+TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
+  const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\n";
+  window.check = true;
+  window.inputs[InputBox::Text5] = "2";
+  const StartReport bare = start(data, 5);
+  const std::string bareResults = dir.read("Carbon_test.txt");
+  std::filesystem::remove(dir.path() / "test.txt");
+  std::filesystem::remove(dir.path() / "Carbon_test.txt");
+
+  testing::TempDir elsewhere;
+  const std::string path = elsewhere.write("участок 7.txt", data);
+  window.inputs[InputBox::Text4] = path;
+  const StartReport full = Start(st, window, StartSettings{dir.dir(), ",", 5u});
+  EXPECT_EQ(full.results.carbon2, bare.results.carbon2);
+  EXPECT_EQ(elsewhere.read("Carbon_участок 7.txt"), bareResults);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  window.inputs[InputBox::Text4] = (elsewhere.path() / "none.txt").string();
+  try {
+    Start(st, window, StartSettings{dir.dir(), ",", 5u});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt");
+  }
+}
+
 TEST_F(StartTest, NoResultsFileWhenUnchecked) {
   start("Л,24.5,18,6.3\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_test.txt"));
@@ -238,14 +275,99 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(StartTest, RefusedRunCountKeepsModel1AndTheHeader) {
+struct NonFinite {
+  const char* name;
+  const char* length;  // Text1
+  const char* data;
+  const char* message;
+};
+
+void PrintTo(const NonFinite& c, std::ostream* os) { *os << c.name; }
+
+class StartRefusesNonFinite : public StartTest, public ::testing::WithParamInterface<NonFinite> {};
+
+// A sum that is finite on the plot but not per hectare: refused at its record
+// before any box shows INF.
+TEST_P(StartRefusesNonFinite, BeforeAnyBoxIsSet) {
+  window.inputs[InputBox::Text1] = GetParam().length;
+  std::string message = failure(GetParam().data);
+  if (message.find(dir.dir()) != std::string::npos) message.erase(message.find(dir.dir()), dir.dir().size());
+  EXPECT_EQ(message, GetParam().message);
+  EXPECT_EQ(window.results, (std::map<ResultBox, std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartRefusesNonFinite,
+    ::testing::Values(
+        // 1.57 / 1e-305 pieces on the plot, times 10000 per hectare.
+        NonFinite{"PiecesPerHectare", "1", "Л,20,10,5\nЛ,20,10,1e-305\n",
+                  "Файл данных test.txt, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "(D1 20, D2 10, PieceLen 1E-305)"},
+        NonFinite{"CarbonPerHectare", "100", "Л,1e154,10,5\n",
+                  "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "(D1 1E+154, D2 10, PieceLen 5)"}),
+    [](const auto& info) { return info.param.name; });
+
+// Text5 is taken before the results file is opened: a refused count leaves
+// the file of the previous Start as it was, or creates none.
+struct RunCountCase {
+  const char* name;
+  const char* text;
+  const char* message;
+  bool previousFile;
+};
+
+void PrintTo(const RunCountCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRunCount : public StartTest, public ::testing::WithParamInterface<RunCountCase> {};
+
+TEST_P(RefusedRunCount, KeepsModel1AndLeavesTheResultsFileAlone) {
+  const RunCountCase& c = GetParam();
+  const std::string previous = "   Carbon_(t/ha)   ...\r\n    1,5   2,5   3,5   4\r\n";
+  if (c.previousFile) dir.write("Carbon_test.txt", previous);
   window.check = true;
-  window.inputs[InputBox::Text5] = "0";
-  EXPECT_NE(failure("Л,20,20,5\n"), "no failure");
+  window.inputs[InputBox::Text5] = c.text;
+  EXPECT_EQ(failure("Л,20,20,5\n"), c.message);
   EXPECT_EQ(window.results.size(), 1u);
   EXPECT_EQ(window.results[ResultBox::Text10], "0,890280237665399");
-  EXPECT_EQ(dir.read("Carbon_test.txt"),
-            "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n");
+  if (c.previousFile)
+    EXPECT_EQ(dir.read("Carbon_test.txt"), previous);
+  else
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_test.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRunCount,
+    ::testing::Values(
+        RunCountCase{"ZeroOverAnEarlierFile", "0",
+                     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0", true},
+        RunCountCase{"TextOverAnEarlierFile", "пять", "Поле Text5 («Количество прогонов»): \"пять\" не является числом",
+                     true},
+        RunCountCase{"ZeroWithoutAFile", "0",
+                     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0", false}),
+    [](const auto& info) { return info.param.name; });
+
+// Memory that runs out anywhere in the estimate is told in the user's words,
+// with the data file the estimate was working on.
+class StarvingWindow : public RecordingWindow {
+ public:
+  void setResult(ResultBox box, const std::string& text) override {
+    if (box == ResultBox::Text10) throw std::bad_alloc();
+    RecordingWindow::setResult(box, text);
+  }
+};
+
+TEST(StartOutOfMemory, NamesTheDataFile) {
+  testing::TempDir dir;
+  dir.write("test.txt", "Л,20,20,5\n");
+  StarvingWindow window;
+  EstimateState st;
+  try {
+    Start(st, window, StartSettings{dir.dir(), ",", 1u});
+    FAIL() << "no failure";
+  } catch (const Failure& e) {
+    EXPECT_EQ(std::string(e.what()), "Недостаточно памяти для расчёта по файлу данных " + dir.dir() + "test.txt");
+  }
 }
 
 // A window whose user ends the program after some pieces.

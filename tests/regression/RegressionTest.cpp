@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Input {
-  std::string target;  // datafile, params or start
+  std::string target;  // datafile, params, start or results
   fs::path file;
   std::string name;    // for the test's name
 };
@@ -24,7 +24,7 @@ void PrintTo(const Input& i, std::ostream* os) { *os << i.target << "/" << i.fil
 
 // Files under <root>/<target>/, in name order so the test names stay put.
 void collect(std::vector<Input>& out, const fs::path& root, const std::string& kind) {
-  for (const char* target : {"datafile", "params", "start"}) {
+  for (const char* target : {"datafile", "params", "start", "results"}) {
     const fs::path dir = root / target;
     if (!fs::is_directory(dir)) continue;
     std::vector<fs::path> files;
@@ -58,6 +58,8 @@ TEST_P(Replayed, KeepsEveryPromise) {
       dataFile(bytes);
     else if (target == "params")
       paramText(bytes);
+    else if (target == "results")
+      resultsFile(bytes);
     else
       start(bytes);
   } catch (const Broken& b) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,10 +68,15 @@ class Form1Test : public QObject {
   void frameCaptionsAndControlFont();
   void labelCaptionsFitTheirBoxes();
 
+  void programTextsShowTheirBeginning_data();
+  void programTextsShowTheirBeginning();
+
   void startFillsResultBoxes_data();
   void startFillsResultBoxes();
   void failureShowsMessageAndStaysUsable_data();
   void failureShowsMessageAndStaysUsable();
+  void refusedRunCountKeepsTheResultsFile_data();
+  void refusedRunCountKeepsTheResultsFile();
   void command1IgnoredWhileRunning();
   void finishMidRunKeepsFinishedRuns_data();
   void finishMidRunKeepsFinishedRuns();
@@ -208,6 +214,53 @@ void Form1Test::labelCaptionsFitTheirBoxes() {
   }
 }
 
+void Form1Test::programTextsShowTheirBeginning_data() {
+  QTest::addColumn<QString>("box");  // a result box of Form1, or "Form2.Text1" for the run box
+  QTest::addColumn<QString>("text");
+
+  QTest::newRow("Text10, model 1 far too large") << "Text10" << QStringLiteral("8,11147527681119E+31");
+  QTest::newRow("Text6, negative, far too large") << "Text6" << QStringLiteral("-33,8075758626759E+300");
+  QTest::newRow("Text11, many pieces") << "Text11" << QStringLiteral("123456789012345");
+  QTest::newRow("Text7, many pieces") << "Text7" << QStringLiteral("987654321098765");
+  QTest::newRow("Text12, volume") << "Text12" << QStringLiteral("162,014871796246E+15");
+  QTest::newRow("Text13, surface") << "Text13" << QStringLiteral("2953,83162652323E+15");
+  QTest::newRow("Text9, intersections") << "Text9" << QStringLiteral("1234567890123");
+  QTest::newRow("run box, run 10933") << "Form2.Text1" << QStringLiteral("10933");
+}
+
+void Form1Test::programTextsShowTheirBeginning() {
+  QFETCH(QString, box);
+  QFETCH(QString, text);
+  Form1 form;
+  form.show();
+  QLineEdit* edit = nullptr;
+  if (box == "Form2.Text1") {
+    form.setRunText(text.toStdString());
+    form.showPlot();
+    edit = form.form2()->findChild<QLineEdit*>("Text1");
+  } else {
+    for (ResultBox which : AllResults)
+      if (box == QLatin1String(name(which))) form.setResult(which, text.toStdString());
+    edit = testing::box(form, box.toLatin1());
+  }
+  QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
+  QCOMPARE(edit->text(), text);
+  // Wider than the box less its frame and margins, 4 pixels a side.
+  QVERIFY2(edit->fontMetrics().horizontalAdvance(text) > edit->width() - 8, "the text must be wider than its box");
+  edit->repaint();  // the view scrolls when the box is painted
+
+  // The cursor, and so the view, at the first character: where it is in an
+  // empty box of the same size.
+  QLineEdit empty(edit->window());
+  empty.setGeometry(edit->geometry());
+  empty.setFont(edit->font());
+  empty.show();
+  empty.repaint();
+  QCOMPARE(edit->cursorPosition(), 0);
+  const auto cursorLeft = [](const QLineEdit& e) { return e.inputMethodQuery(Qt::ImCursorRectangle).toRectF().left(); };
+  QCOMPARE(cursorLeft(*edit), cursorLeft(empty));
+}
+
 void Form1Test::startFillsResultBoxes_data() {
   QTest::addColumn<QString>("data");
   QTest::addColumn<QStringList>("inputs");  // Text1, Text2, Text3, Text4, Text5, Text8
@@ -245,7 +298,11 @@ void Form1Test::startFillsResultBoxes() {
     QVERIFY2(!expected.results.at(which).empty(), name(which));
     QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
   }
-  // Results in the user's decimal separator.
+  // Results in the user's decimal separator; a run under a locale named for
+  // its comma says which one it must be, so a locale that falls back to the
+  // point cannot pass unseen.
+  if (const char* expectedSeparator = std::getenv("DEADWOOD_EXPECTED_DECIMAL_SEPARATOR"))
+    QCOMPARE(decimalSeparator(), std::string(expectedSeparator));
   const std::string carbon = box(form, "Text10")->text().toStdString();
   QVERIFY2(carbon.find(decimalSeparator()) != std::string::npos, carbon.c_str());
   QVERIFY(carbon.find(decimalSeparator() == "," ? '.' : ',') == std::string::npos);
@@ -308,6 +365,37 @@ void Form1Test::failureShowsMessageAndStaysUsable() {
   QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   QCOMPARE(none.seen, 0);
   for (ResultBox which : AllResults) QCOMPARE(testing::box(form, name(which))->text().toStdString(), fixed.results.at(which));
+}
+
+void Form1Test::refusedRunCountKeepsTheResultsFile_data() {
+  QTest::addColumn<QString>("runs");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("zero runs") << "0"
+                             << "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0";
+  QTest::newRow("not a number") << "пять" << "Поле Text5 («Количество прогонов»): \"пять\" не является числом";
+}
+
+// With «Выводить в файл» on, a Start refused for its run count must not
+// replace the results of the previous Start.
+void Form1Test::refusedRunCountKeepsTheResultsFile() {
+  QFETCH(QString, runs);
+  QFETCH(QString, message);
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  const std::string previous = "   Carbon_(t/ha)   of the previous Start\r\n    1,5   2,5   3,5   4\r\n";
+  dir.write("Carbon_test.txt", previous);
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  form.findChild<QCheckBox*>("Check1")->setChecked(true);
+  box(form, "Text5")->setText(runs);
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 1);
+  QCOMPARE(catcher.text, message);
+  QCOMPARE(dir.read("Carbon_test.txt"), previous);
+  QCOMPARE(openFilesIn(dir.path()), 0);
 }
 
 void Form1Test::command1IgnoredWhileRunning() {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -9,14 +12,18 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
+#include <QTimer>
 #include <climits>
 #include <new>
 
+#include "ShowText.h"
 #include "WrappingCheckBox.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
+#include "deadwood/ui/ScreenPlacement.h"
 #include "deadwood/ui/Twips.h"
 
 namespace deadwood::ui {
@@ -36,7 +43,7 @@ struct Control {
   int frame;                     // 0 the window, else Frame1 or Frame2
 };
 
-// In creation order, which is also the tab order.
+// In creation order; the tab order is TabOrder.
 constexpr Control Controls[] = {
     {"Frame1", Kind::Frame, "Параметры", 120, 120, 5775, 2775, 0},
     {"Label1", Kind::Label, "Длина трансекты", 240, 480, 1695, 255, 1},
@@ -70,6 +77,13 @@ constexpr Control Controls[] = {
     {"Command1", Kind::Button, "Старт", 12840, 240, 735, 1095, 0},
     {"Command2", Kind::Button, "Финиш", 12840, 1680, 735, 1095, 0},
 };
+
+// As the boxes stand: the parameters top to bottom, the left column then the
+// right, the data file and the check box, the buttons, then the results in
+// the same way.
+constexpr const char* TabOrder[] = {"Text1",    "Text2",    "Text3",  "Text5",  "Text8",  "Text4",
+                                    "Check1",   "Command1", "Command2", "Text10", "Text6", "Text11",
+                                    "Text7",    "Text12",   "Text13", "Text9"};
 
 constexpr InputBox Inputs[] = {InputBox::Text1, InputBox::Text2, InputBox::Text3,
                                InputBox::Text4, InputBox::Text5, InputBox::Text8};
@@ -105,9 +119,8 @@ QFont Form1::frameCaptionFont() {
 Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));
-  const QRect client = twipsRect(*this, 1065, 1455, 13695, 3015);
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  setGeometry(client.translated(screen ? screen->geometry().topLeft() : QPoint()));
+  placeAtTwips(*this, 1065, 1455, 13695, 3015);
+  setAcceptDrops(true);
 
   QGroupBox* frames[3] = {nullptr, nullptr, nullptr};  // by number; 0 the window
   int frameCount = 0;
@@ -150,6 +163,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   check1_ = findChild<WrappingCheckBox*>(QStringLiteral("Check1"));
   command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
   command2_ = findChild<QPushButton*>(QStringLiteral("Command2"));
+  for (std::size_t i = 1; i < std::size(TabOrder); ++i)
+    setTabOrder(findChild<QWidget*>(QLatin1String(TabOrder[i - 1])), findChild<QWidget*>(QLatin1String(TabOrder[i])));
+  // Enter as well as Space presses the focused button.
+  command1_->setAutoDefault(true);
+  command2_->setAutoDefault(true);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
 
   controlFont_ = fittingControlFont();
   setFont(controlFont_);
@@ -195,7 +214,7 @@ bool Form1::readCheck() { return check1_->isChecked(); }
 
 void Form1::setResult(ResultBox box, const std::string& text) {
   for (std::size_t i = 0; i < std::size(Results); ++i)
-    if (Results[i] == box) results_[i]->setText(QString::fromStdString(text));
+    if (Results[i] == box) showText(*results_[i], QString::fromStdString(text));
 }
 
 void Form1::letEventsRun() {
@@ -226,7 +245,15 @@ void Form1::start() {
   if (running_) return;
   running_ = true;
   finishRequested_ = false;
+  // Disabling Command1 moves the focus on, to Финиш: one Space more would end
+  // the program. It goes back afterwards, unless the user has put it
+  // elsewhere meanwhile.
+  const QPointer<QWidget> focusBefore = focusWidget();
   command1_->setEnabled(false);
+  const QPointer<QWidget> focusMoved = focusWidget();
+  auto restoreFocus = [&] {
+    if (focusBefore && focusWidget() == focusMoved) focusBefore->setFocus(Qt::OtherFocusReason);
+  };
 
   const StartSettings settings{dataDir_, QLocale::system().decimalPoint().toStdString(), seed_};
   bool abandoned = false;
@@ -238,17 +265,28 @@ void Form1::start() {
   } catch (const Failure& e) {
     failure = QString::fromUtf8(e.what());
   } catch (const std::bad_alloc&) {
-    failure = QStringLiteral("Недостаточно памяти для расчёта");
+    // Start names the file itself; this is for memory that ran out on the way out of it.
+    failure = QStringLiteral("Недостаточно памяти для расчёта по файлу данных ") +
+              QString::fromStdString(dataDir_ + readInput(InputBox::Text4));
   } catch (const std::exception& e) {
     failure = QStringLiteral("Сбой расчёта: ") + QString::fromUtf8(e.what());
   }
   running_ = false;
   command1_->setEnabled(true);
 
-  if (abandoned)
+  if (abandoned) {
     endProgram();
-  else if (!failure.isEmpty())
+    return;
+  }
+  // The plot view, shown during the run, may have taken the keyboard.
+  if (form2_ && QApplication::activeWindow() == form2_.get()) activateWindow();
+  restoreFocus();
+  if (!failure.isEmpty()) {
     QMessageBox::critical(this, QStringLiteral("Ошибка"), failure);
+    // Back from the message box to this window, not to whichever is next.
+    activateWindow();
+    restoreFocus();
+  }
 }
 
 void Form1::finish() {
@@ -262,6 +300,60 @@ void Form1::finish() {
 void Form1::closeEvent(QCloseEvent* event) {
   finish();
   event->accept();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placed_) return;  // later, the window stays where the user put it
+  placed_ = true;
+  keepOnScreen(*this);
+  // A window manager may tell the frame's size only once the window is up.
+  QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
+}
+
+std::optional<QString> Form1::droppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return std::nullopt;
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString path = url.toLocalFile();
+    if (QFileInfo(path).isDir()) continue;
+    return QDir::toNativeSeparators(path);
+  }
+  return std::nullopt;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+  if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = droppedFile(event->mimeData());
+  if (!path) return;
+  showText(*findChild<QLineEdit*>(QStringLiteral("Text4")), *path);
+  event->acceptProposedAction();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      if (droppedFile(static_cast<QDropEvent*>(event)->mimeData())) {
+        if (event->type() == QEvent::Drop)
+          dropEvent(static_cast<QDropEvent*>(event));
+        else
+          static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void Form1::endProgram() {

@@ -1,10 +1,10 @@
 #include "deadwood/ui/Form2.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
+#include "ShowText.h"
+#include "deadwood/ui/ScreenPlacement.h"
 #include "deadwood/ui/Twips.h"
 
 namespace deadwood::ui {
@@ -26,9 +26,9 @@ Form2::Form2(PlotPicture::Drawing drawing)
 
   // The image stands for the whole client area; nothing else paints under it.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  const QRect client = twipsRect(*this, 3060, 4995, 5850, 5760);
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  setGeometry(client.translated(screen ? screen->geometry().topLeft() : QPoint()));
+  // It comes up during a Start: the keyboard stays with Form1.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  placeAtTwips(*this, 3060, 4995, 5850, 5760);
   picture_.resize(devicePixels());
   picture_.setScale(5850, 5760);
 
@@ -50,7 +50,7 @@ void Form2::clearPlot() {
   changed();
 }
 
-void Form2::setRunText(const QString& text) { runBox_->setText(text); }
+void Form2::setRunText(const QString& text) { showText(*runBox_, text); }
 
 void Form2::showPlot() {
   if (!isVisible()) show();
@@ -82,6 +82,15 @@ void Form2::closeEvent(QCloseEvent* event) {
   // Only hidden: the next show plot brings it back with its scale and picture.
   event->ignore();
   hide();
+}
+
+void Form2::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placed_) return;  // shown again, it comes back where the user left it
+  placed_ = true;
+  keepOnScreen(*this);
+  // A window manager may tell the frame's size only once the window is up.
+  QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
 }
 
 }  // namespace deadwood::ui

@@ -3,16 +3,26 @@
 // per-hectare carbon, volume, surface and pieces. Columns line up in
 // 14-character zones so whitespace-splitting readers take them.
 
-#include <fstream>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace deadwood {
 
+class ExclusiveFile;
+
 class ResultsFile {
  public:
   // Creates (or replaces) the file and writes the header; throws Failure.
-  ResultsFile(std::string path, std::string decimalSeparator);
-  // Written and flushed at once, so lines survive the program ending mid-run.
+  // Refused: a path that ends in a symbolic link, that is the data file by
+  // another name, or that another writer holds. The file stays locked
+  // against other writers until this object is gone.
+  ResultsFile(std::string path, std::string decimalSeparator, const std::string& dataPath);
+  ~ResultsFile();
+  ResultsFile(ResultsFile&&) noexcept;
+  // Each line reaches the file in one write, so lines survive the program
+  // ending mid-run; a write that fails cuts the file back to its last whole
+  // line before the Failure.
   void writeRun(double carbon, double volume, double surface, double pieces);
 
   const std::string& path() const { return path_; }
@@ -27,7 +37,8 @@ class ResultsFile {
 
   std::string path_;
   std::string decimalSeparator_;
-  std::ofstream out_;
+  std::unique_ptr<ExclusiveFile> file_;
+  std::uint64_t length_ = 0;  // bytes of the whole lines written
 };
 
 }  // namespace deadwood

@@ -16,7 +16,8 @@ namespace deadwood {
 
 struct StartSettings {
   // Folder of the data file and the results file, with its trailing separator:
-  // the data file is dataDir + Text4, nothing put between them.
+  // the data file is dataDir + Text4, nothing put between them, unless Text4
+  // holds a full path (see DataPaths.h).
   std::string dataDir;
   // Decimal separator of the result texts and the results file (the user's locale).
   std::string decimalSeparator = ",";

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 
 namespace deadwood::ui {
@@ -49,6 +50,10 @@ class Form1 : public QWidget, public deadwood::Window {
   static QFont frameCaptionFont();
   QFont controlFont() const { return controlFont_; }
 
+  // The local file a drag brings, when it brings one: dropped onto the
+  // window, its full path goes into Text4.
+  static std::optional<QString> droppedFile(const QMimeData* mime);
+
   // Window operations.
   std::string readInput(InputBox box) override;
   bool readCheck() override;
@@ -67,6 +72,12 @@ class Form1 : public QWidget, public deadwood::Window {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // A file dragged over a box goes to Text4, not into that box as text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void start();
@@ -82,6 +93,7 @@ class Form1 : public QWidget, public deadwood::Window {
   std::optional<std::uint32_t> seed_;
   bool running_ = false;
   bool finishRequested_ = false;
+  bool placed_ = false;  // moved inside the screen at its first show
 
   std::array<QLineEdit*, 6> inputs_{};   // by InputBox
   std::array<QLineEdit*, 7> results_{};  // by ResultBox

@@ -33,6 +33,7 @@ class Form2 : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QSize devicePixels() const;
@@ -41,6 +42,7 @@ class Form2 : public QWidget {
   QLineEdit* runBox_;
   PlotPicture picture_;
   QTimer frame_;
+  bool placed_ = false;  // moved inside the screen at its first show
 };
 
 }  // namespace deadwood::ui

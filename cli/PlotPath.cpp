@@ -1,0 +1,58 @@
+#include "PlotPath.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "SvgPlot.h"
+#include "deadwood/Utf8Path.h"
+
+namespace deadwood::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool endsInSvg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".svg";
+}
+
+// The same file by name, by way of links or "./", or as a hard link.
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  if (fs::weakly_canonical(a, ec1) == fs::weakly_canonical(b, ec2) && !ec1 && !ec2) return true;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+bool isOurPicture(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string head(SvgHead.size(), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  return in && head == SvgHead;
+}
+
+}  // namespace
+
+std::optional<std::string> plotPathRefusal(const std::string& plotPath, const std::vector<std::string>& dataFiles,
+                                           bool results) {
+  if (!endsInSvg(plotPath)) return "--plot: имя файла рисунка должно оканчиваться на .svg: " + plotPath;
+  const fs::path picture = utf8Path(plotPath);
+  for (const std::string& file : dataFiles) {
+    if (file == plotPath || sameFile(picture, utf8Path(file)))
+      return "--plot: файл рисунка " + plotPath + " — один из файлов данных";
+    // Written during the run, it would be replaced by the picture at the end.
+    const fs::path data = utf8Path(file);
+    if (results && sameFile(picture, data.parent_path() / ("Carbon_" + data.filename().string())))
+      return "--plot: файл рисунка " + plotPath + " — файл результатов одного из файлов данных";
+  }
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(picture, ec)) && !isOurPicture(picture))
+    return "--plot: файл " + plotPath + " уже есть и это не рисунок deadwood-cli; удалите его или выберите другое имя";
+  return std::nullopt;
+}
+
+}  // namespace deadwood::cli

@@ -1,0 +1,19 @@
+#pragma once
+// Cosine and sine rounded correctly (the double nearest the exact value of the
+// double argument), so that a seed gives the same pieces on every platform:
+// every platform's maths library rounds some directions its own way.
+
+namespace deadwood {
+
+struct SinCos {
+  double sin;
+  double cos;
+};
+
+// Correctly rounded for every direction Pict draws and every tick direction,
+// θ − π/2, i.e. on [−π/2, 2π), as checked there exhaustively. Pure IEEE
+// double arithmetic in round-to-nearest: no long double, no fused multiply-add.
+// Arguments beyond ±2^20 go to the platform's library.
+SinCos sinCos(double x);
+
+}  // namespace deadwood

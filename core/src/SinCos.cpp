@@ -1,0 +1,220 @@
+#include "deadwood/SinCos.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+// x is reduced by a multiple n of π/2 to r, |r| <= π/4, and r split as
+// a + t with a = j/128 from a table of sin a and cos a in double-double;
+// sin(a + t) = sin a + sin a (cos t − 1) + cos a sin t, and the like for the
+// cosine, carries the products with the table in double-double and the small
+// rest in double: about 2^-67 of the result. When that leaves the rounding in
+// doubt (about one direction in a thousand), a slower evaluation in
+// double-double throughout, about 2^-100, decides.
+//
+// Every step is a single IEEE operation in round-to-nearest. The exact
+// products and sums are built from plain operations (Dekker's splitting), so
+// a compiler that fused a multiply and an add would break them: the build
+// turns contraction off.
+
+namespace deadwood {
+namespace {
+
+// Unevaluated sum hi + lo with |lo| <= ulp(hi) / 2 (after normalising).
+struct DD {
+  double hi, lo;
+};
+
+// Exact sum, valid when |a| >= |b| or a == 0.
+constexpr DD fastTwoSum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+// Exact sum, any order of magnitude.
+constexpr DD twoSum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// a = hi + lo, each half with at most 26 significant bits, so that the
+// products of halves are exact.
+struct Halves {
+  double hi, lo;
+};
+
+constexpr Halves split(double a) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  const double hi = c - (c - a);
+  return {hi, a - hi};
+}
+
+// Exact product from the halves of both factors.
+constexpr double productError(double p, Halves a, Halves b) {
+  return ((a.hi * b.hi - p) + a.hi * b.lo + a.lo * b.hi) + a.lo * b.lo;
+}
+
+constexpr DD twoProd(double a, double b) {
+  const double p = a * b;
+  return {p, productError(p, split(a), split(b))};
+}
+
+constexpr DD add(DD a, DD b) {
+  DD s = twoSum(a.hi, b.hi);
+  const DD t = twoSum(a.lo, b.lo);
+  s = fastTwoSum(s.hi, s.lo + t.hi);
+  return fastTwoSum(s.hi, s.lo + t.lo);
+}
+
+constexpr DD negate(DD a) { return {-a.hi, -a.lo}; }
+
+constexpr DD mul(DD a, DD b) {
+  const DD p = twoProd(a.hi, b.hi);
+  return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// a / q for a whole number q.
+constexpr DD divide(DD a, double q) {
+  const double q1 = a.hi / q;
+  const DD p = twoProd(q1, q);
+  return fastTwoSum(q1, (((a.hi - p.hi) - p.lo) + a.lo) / q);
+}
+
+constexpr DD One{1, 0};
+
+// Taylor series for |r| <= π/4 + a little, nested from the last term:
+// the first omitted term is below 2^-110 of the sum.
+constexpr DD sinSeries(DD r) {
+  const DD r2 = mul(r, r);
+  DD p = One;
+  for (int k = 13; k >= 1; --k) p = add(One, negate(divide(mul(r2, p), (2.0 * k) * (2.0 * k + 1))));
+  return mul(r, p);
+}
+
+constexpr DD cosSeries(DD r) {
+  const DD r2 = mul(r, r);
+  DD p = One;
+  for (int k = 14; k >= 1; --k) p = add(One, negate(divide(mul(r2, p), (2.0 * k - 1) * (2.0 * k))));
+  return p;
+}
+
+// The true π/2 = C1 + C2 + C3 + C4 to about 2^-160 (the program's rounded π
+// enters only through the argument); C1, C2 and C3 have 33 significant bits,
+// so n × Ci is exact for the small n of the reduction.
+constexpr double C1 = 0x1.921fb544p+0;
+constexpr double C2 = 0x1.0b4611a6p-34;
+constexpr double C3 = 0x1.3198a2ep-69;
+constexpr double C4 = 0x1.b839a252049c1p-104;
+constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
+// Adding and subtracting 1.5 × 2^52 rounds to a whole number, ties to even.
+constexpr double Shifter = 0x1.8p52;
+
+constexpr double nearestWhole(double v) { return (v + Shifter) - Shifter; }
+
+constexpr int Steps = 128;  // table spacing 1/128
+constexpr int Top = 101;     // j up to round((π/4 + a little) × 128)
+
+struct Entry {
+  double sinHi, sinLo, cosHi, cosLo;
+  Halves sinHalves, cosHalves;  // of sinHi and cosHi, for the exact products
+};
+
+// Both signs of j, so the lookup needs no symmetry.
+constexpr std::array<Entry, 2 * Top + 1> makeTable() {
+  std::array<Entry, 2 * Top + 1> table{};
+  for (int j = -Top; j <= Top; ++j) {
+    const DD a{static_cast<double>(j) / Steps, 0};
+    const DD s = sinSeries(a), c = cosSeries(a);
+    table[static_cast<std::size_t>(j + Top)] = {s.hi, s.lo, c.hi, c.lo, split(s.hi), split(c.hi)};
+  }
+  return table;
+}
+
+constexpr std::array<Entry, 2 * Top + 1> Table = makeTable();
+
+// Flips the sign of v where mask is the sign bit.
+double flip(double v, std::uint64_t mask) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ mask); }
+
+// sin x and cos x from s = sin r, c = cos r, x = r + q π/2: as q counts up,
+// sin x is s, c, −s, −c and cos x is c, −s, −c, s. Without branches: q is as
+// good as random.
+SinCos byQuadrant(int q, double s, double c) {
+  const std::uint64_t swap = std::uint64_t{0} - static_cast<std::uint64_t>(q & 1);
+  const std::uint64_t sb = std::bit_cast<std::uint64_t>(s), cb = std::bit_cast<std::uint64_t>(c);
+  const double a = std::bit_cast<double>((sb & ~swap) | (cb & swap));
+  const double b = std::bit_cast<double>((cb & ~swap) | (sb & swap));
+  const std::uint64_t sinSign = static_cast<std::uint64_t>(q & 2) << 62;
+  const std::uint64_t cosSign = static_cast<std::uint64_t>((q + 1) & 2) << 62;
+  return {flip(a, sinSign), flip(b, cosSign)};
+}
+
+// Whether hi + lo, off the exact value by less than 2^-67 |hi|, rounds to hi
+// whatever that error is. The allowance is four times the error bound, so the
+// roundings of lo ± allowance cannot cross a boundary unseen.
+bool settled(double hi, double lo, double relativeError) {
+  const double allowance = relativeError * std::fabs(hi);
+  return (hi + (lo + allowance) == hi) & (hi + (lo - allowance) == hi);
+}
+
+// Reduction and series in double-double throughout.
+[[gnu::noinline]] SinCos accurate(double x, double n) {
+  DD r{x - n * C1, 0};
+  r = add(r, {-(n * C2), 0});
+  r = add(r, {-(n * C3), 0});
+  r = add(r, negate(twoProd(n, C4)));
+  const DD s = sinSeries(r), c = cosSeries(r);
+  // A direction still in doubt at 2^-100 would need more digits; the
+  // exhaustive check over every direction finds none.
+  return byQuadrant(static_cast<int>(n), s.hi, c.hi);
+}
+
+}  // namespace
+
+SinCos sinCos(double x) {
+  if (!(std::fabs(x) <= 0x1p20)) return {std::sin(x), std::cos(x)};
+
+  // r = rh + rl = x − n π/2. x − n C1 is exact (n C1 is exact and close to x).
+  const double n = nearestWhole(x * TwoOverPi);
+  const double rh = x - n * C1;
+  const DD r = twoSum(rh, -(n * C2));
+  const double rl = (r.lo - n * C3) - n * C4;
+
+  // r = j/128 + t; r.hi − j/128 is exact, being within a factor 2 of j/128.
+  const double jd = nearestWhole(r.hi * Steps);
+  const DD t = twoSum(r.hi - jd / Steps, rl);
+  const Entry& e = Table[static_cast<std::size_t>(static_cast<int>(jd) + Top)];
+
+  // cos t − 1 and sin t − t, |t| <= 2^-8, from the leading part of t: the
+  // rest of t is below 2^-53 of it and enters only the linear terms. The
+  // first terms left out are below 2^-79 of the result.
+  const double th = t.hi, tl = t.lo;
+  const Halves tHalves = split(th);
+  const double t2 = th * th;
+  const double cosM1 = t2 * (-0.5 + t2 * (1.0 / 24 + t2 * (-1.0 / 720)));
+  const double sinMt = (th * t2) * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040)));
+  const double rest = sinMt + tl;  // sin t − t.hi
+
+  // sin r = sin a + cos a · t.hi + [sin a (cos t − 1) + cos a (sin t − t.hi)]
+  const double p = e.cosHi * th;
+  const double pErr = productError(p, e.cosHalves, tHalves);
+  const DD s0 = fastTwoSum(e.sinHi, p);  // |sin a| >= 2 |cos a · t| unless a = 0
+  const double sRest = ((e.sinHi * cosM1 + e.cosHi * rest) + (e.sinLo + pErr)) + e.cosLo * th;
+  const DD s = fastTwoSum(s0.hi, s0.lo + sRest);
+
+  // cos r = cos a − sin a · t.hi + [cos a (cos t − 1) − sin a (sin t − t.hi)]
+  const double q = e.sinHi * th;
+  const double qErr = productError(q, e.sinHalves, tHalves);
+  const DD c0 = fastTwoSum(e.cosHi, -q);
+  const double cRest = ((e.cosHi * cosM1 - e.sinHi * rest) + (e.cosLo - qErr)) - e.sinLo * th;
+  const DD c = fastTwoSum(c0.hi, c0.lo + cRest);
+
+  constexpr double FastError = 0x1p-65;
+  // One branch for both, taken about once in a thousand calls.
+  if (!(settled(s.hi, s.lo, FastError) & settled(c.hi, c.lo, FastError))) return accurate(x, n);
+  return byQuadrant(static_cast<int>(n), s.hi, c.hi);
+}
+
+}  // namespace deadwood

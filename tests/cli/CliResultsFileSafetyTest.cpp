@@ -1,0 +1,142 @@
+// The results file through deadwood-cli: never written through a link or
+// over the data file, left alone by a refused Start, one writer at a time,
+// whole lines when a write fails; memory that runs out is told in Russian.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "DirectStart.h"
+#include "Fixtures.h"
+#include "ForkCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlaceCase {
+  std::string name;
+  void (*prepare)(const TempDir& dir);
+  std::string message;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const PlaceCase placeCases[] = {
+    {"LinkToItsOwnDataFile",
+     [](const TempDir& dir) { fs::create_symlink("a.txt", dir.path() / "Carbon_a.txt"); },
+     "Файл результатов Carbon_a.txt — символическая ссылка; через ссылку программа не пишет"},
+    {"LinkToTheNextDataFile",
+     [](const TempDir& dir) { fs::create_symlink("b.txt", dir.path() / "Carbon_a.txt"); },
+     "Файл результатов Carbon_a.txt — символическая ссылка; через ссылку программа не пишет"},
+    {"HardLinkToItsOwnDataFile",
+     [](const TempDir& dir) { fs::create_hard_link(dir.path() / "a.txt", dir.path() / "Carbon_a.txt"); },
+     "Файл результатов Carbon_a.txt — это сам файл данных a.txt"},
+};
+
+class CliResultsPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(CliResultsPlace, IsRefusedAndTheDataStays) {
+  const PlaceCase& c = GetParam();
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  dir.write("b.txt", PlotB);
+  c.prepare(dir);
+  const CliRun run = runCli(dir.path(), {"--results", "--seed", "3", "a.txt", "b.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "deadwood-cli: a.txt: " + c.message + "\n");
+  EXPECT_EQ(dir.read("a.txt"), PlotA);
+  EXPECT_EQ(dir.read("b.txt"), PlotB);
+  EXPECT_EQ(lines(dir.read("Carbon_b.txt")).size(), 2u);  // the next file still ran
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliResultsPlace, ::testing::ValuesIn(placeCases),
+                         [](const auto& info) { return info.param.name; });
+
+const std::string Previous = "   Carbon_(t/ha)   of an earlier run\r\n    1.5   2.5   3.5   4\r\n";
+
+TEST(CliResultsFile, ARefusedRunCountLeavesTheEarlierFile) {
+  for (const std::string runs : {"0", "abc"}) {
+    SCOPED_TRACE(runs);
+    TempDir dir;
+    dir.write("a.txt", PlotA);
+    dir.write("Carbon_a.txt", Previous);
+    const CliRun run = runCli(dir.path(), {"--results", "-n", runs, "a.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(dir.read("Carbon_a.txt"), Previous);
+  }
+}
+
+// Another program holds the file: the estimate is refused by the file's
+// name and the other program's lines stay.
+TEST(CliResultsFile, ASecondWriterIsRefused) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  dir.write("Carbon_a.txt", Previous);
+  const int held = open((dir.path() / "Carbon_a.txt").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const CliRun run = runCli(dir.path(), {"--results", "--seed", "3", "a.txt"});
+  close(held);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "deadwood-cli: a.txt: Файл результатов Carbon_a.txt уже записывает другая программа; дождитесь, пока "
+            "она закончит\n");
+  EXPECT_EQ(dir.read("Carbon_a.txt"), Previous);
+}
+
+// A file-size limit that the header and the first run fit and the second
+// run's line crosses: an error, not a kill, and the file ends on a whole line.
+TEST(CliResultsFile, ASizeLimitIsAnErrorAndLeavesWholeLines) {
+  TempDir dir, window;
+  dir.write("a.txt", PlotA);
+  window.write("a.txt", PlotA);
+  startDirect(window.dir(), "a.txt", {{InputBox::Text5, "3"}}, 3, true);
+  const auto all = lines(window.read("Carbon_a.txt"));
+  ASSERT_EQ(all.size(), 4u);
+  const std::string twoLines = all[0] + "\n" + all[1] + "\n";
+  const rlim_t limit = twoLines.size() + 10;
+
+  const CliRun run = runCliPrepared(dir.path(), {"--results", "--seed", "3", "-n", "3", "a.txt"}, [limit] {
+    const rlimit l{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(124);
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "deadwood-cli: a.txt: Ошибка записи в файл результатов Carbon_a.txt: превышен допустимый размер файла\n");
+  EXPECT_EQ(dir.read("Carbon_a.txt"), twoLines);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// A data file larger than the memory the program may take (sparse, so it
+// costs no disk): the reading runs out of memory.
+TEST(CliOutOfMemory, IsARussianMessageNamingTheDataFile) {
+  if (AddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more than the limit allows";
+  TempDir dir;
+  {
+    std::ofstream(dir.path() / "big.txt", std::ios::binary) << "Л,24.5,18,6.3\n";
+  }
+  fs::resize_file(dir.path() / "big.txt", 200u << 20);
+  dir.write("a.txt", PlotA);
+  const CliRun run = runCliPrepared(dir.path(), {"--json", "--seed", "3", "big.txt", "a.txt"}, [] {
+    const rlimit l{128u << 20, 128u << 20};
+    if (setrlimit(RLIMIT_AS, &l) != 0) _exit(124);
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "deadwood-cli: big.txt: Недостаточно памяти для расчёта по файлу данных big.txt\n");
+  const auto out = lines(run.out);
+  ASSERT_EQ(out.size(), 2u) << run.out;
+  EXPECT_EQ(out[0], R"({"file":"big.txt","error":"Недостаточно памяти для расчёта по файлу данных big.txt"})");
+  EXPECT_NE(out[1].find("\"model1\""), std::string::npos) << out[1];
+}
+
+}  // namespace
+}  // namespace deadwood::testing

@@ -1,0 +1,72 @@
+// Output that cannot be written is a failure: a full device or a closed
+// standard output gives exit status 1 and a message on standard error, once,
+// and the estimate's files are still written as they would be otherwise.
+
+#include <gtest/gtest.h>
+
+#include "DirectStart.h"
+#include "Fixtures.h"
+#include "ForkCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+enum class Stdout { Full, Closed };
+
+struct StdoutCase {
+  std::string name;
+  Stdout target;
+  std::vector<std::string> args;
+  std::string message;
+  bool results;  // the data files a.txt and b.txt are estimated with --results
+};
+
+void PrintTo(const StdoutCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string Full = "deadwood-cli: не удалось записать в стандартный вывод: нет места на диске\n";
+const std::string Closed = "deadwood-cli: не удалось записать в стандартный вывод: стандартный вывод закрыт\n";
+
+const StdoutCase stdoutCases[] = {
+    {"TextToFullDevice", Stdout::Full, {"--results", "--seed", "1", "a.txt", "b.txt"}, Full, true},
+    {"JsonToFullDevice", Stdout::Full, {"--results", "--json", "--seed", "1", "a.txt", "b.txt"}, Full, true},
+    {"TextToClosedOutput", Stdout::Closed, {"--results", "--seed", "1", "a.txt", "b.txt"}, Closed, true},
+    {"JsonToClosedOutput", Stdout::Closed, {"--results", "--json", "--seed", "1", "a.txt", "b.txt"}, Closed, true},
+    {"HelpToFullDevice", Stdout::Full, {"--help"}, Full, false},
+    {"VersionToClosedOutput", Stdout::Closed, {"--version"}, Closed, false},
+};
+
+class CliStdout : public ::testing::TestWithParam<StdoutCase> {};
+
+TEST_P(CliStdout, AFailedWriteIsExitStatus1WithAMessage) {
+  const StdoutCase& c = GetParam();
+  TempDir dir, window;
+  for (const TempDir* d : {&dir, &window}) {
+    d->write("a.txt", PlotA);
+    d->write("b.txt", PlotB);
+  }
+  const CliRun run = runCliPrepared(dir.path(), c.args, [&c] {
+    if (c.target == Stdout::Closed) {
+      close(1);
+    } else {
+      const int full = open("/dev/full", O_WRONLY);
+      if (full < 0 || dup2(full, 1) < 0) _exit(124);
+    }
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, c.message);
+  if (c.results) {
+    // Nothing meant for standard output lands in a file the program opened.
+    for (const std::string name : {"a.txt", "b.txt"}) {
+      SCOPED_TRACE(name);
+      startDirect(window.dir(), name, {}, 1, true);
+      EXPECT_EQ(dir.read("Carbon_" + name), window.read("Carbon_" + name));
+      EXPECT_EQ(dir.read(name), window.read(name));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliStdout, ::testing::ValuesIn(stdoutCases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace deadwood::testing

@@ -1,0 +1,144 @@
+// A data file anywhere: a full path in Text4, typed or brought by dropping a
+// file onto Form1, is read where it is, its results file written beside it.
+
+#include <QDir>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+
+#include "UiTestSupport.h"
+
+using namespace deadwood;
+using namespace deadwood::testing;
+using deadwood::ui::Form1;
+
+namespace {
+
+constexpr std::uint32_t Seed = 31;
+const std::string Data = "Л,24.5,18,6.3\nЕ,12.0,5,4.5\nЛ,8.4,3,2.0\n";
+
+// Drags `mime` onto `target` and drops it there, as a file manager would;
+// whether the drag was taken.
+bool dragAndDrop(QWidget* target, const QMimeData& mime) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+}  // namespace
+
+class DataFileLocationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fullPathInText4_data();
+  void fullPathInText4();
+  void dropOntoForm1_data();
+  void dropOntoForm1();
+};
+
+void DataFileLocationTest::fullPathInText4_data() {
+  QTest::addColumn<QString>("folder");  // below a fresh folder
+  QTest::addColumn<QString>("file");
+  QTest::newRow("plain") << "plots" << "plot7.txt";
+  QTest::newRow("Cyrillic and blanks") << "Участок 3/2024" << "валеж июль.txt";
+}
+
+void DataFileLocationTest::fullPathInText4() {
+  QFETCH(QString, folder);
+  QFETCH(QString, file);
+  TempDir dataDir, elsewhere;
+  const std::filesystem::path where = elsewhere.path() / folder.toStdString();
+  std::filesystem::create_directories(where);
+  const std::filesystem::path path = where / file.toStdString();
+  std::ofstream(path, std::ios::binary) << Data;
+
+  Form1 form;
+  form.setDataDir(dataDir.dir());
+  form.setSeed(Seed);
+  form.show();
+  box(form, "Text5")->setText("2");
+  form.findChild<QCheckBox*>("Check1")->setChecked(true);
+  // The same estimate on a bare name in a data folder of its own.
+  box(form, "Text4")->setText(file);
+  const Direct expected = runDirect(form, file.toStdString(), Data, Seed);
+  QVERIFY2(expected.failure.empty(), expected.failure.c_str());
+
+  box(form, "Text4")->setText(QString::fromStdString(path.string()));
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 0);
+  for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
+
+  std::ifstream in(where / ("Carbon_" + file.toStdString()), std::ios::binary);
+  QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), expected.resultsFile);
+  QVERIFY(std::filesystem::is_empty(dataDir.path()));
+  QCOMPARE(std::distance(std::filesystem::directory_iterator(where), {}), 2);
+}
+
+void DataFileLocationTest::dropOntoForm1_data() {
+  QTest::addColumn<QString>("target");  // where it is dropped
+  QTest::addColumn<QStringList>("urls");  // "FILE" stands for the data file, "DIR" for its folder
+  QTest::addColumn<bool>("taken");
+
+  QTest::newRow("onto the window") << "Form1" << QStringList{"FILE"} << true;
+  QTest::newRow("onto a parameter box") << "Text1" << QStringList{"FILE"} << true;
+  QTest::newRow("onto Text4 itself") << "Text4" << QStringList{"FILE"} << true;
+  QTest::newRow("onto a result box") << "Text10" << QStringList{"FILE"} << true;
+  QTest::newRow("several: the first file") << "Form1" << QStringList{"DIR", "FILE", "https://example.org/a.txt"}
+                                           << true;
+  QTest::newRow("a folder: refused") << "Form1" << QStringList{"DIR"} << false;
+  QTest::newRow("a web address: refused") << "Form1" << QStringList{"https://example.org/a.txt"} << false;
+}
+
+void DataFileLocationTest::dropOntoForm1() {
+  QFETCH(QString, target);
+  QFETCH(QStringList, urls);
+  QFETCH(bool, taken);
+  TempDir dataDir, elsewhere;
+  const QString path = QString::fromStdString(elsewhere.write("участок с очень длинным именем файла данных.txt", Data));
+
+  Form1 form;
+  form.setDataDir(dataDir.dir());
+  form.setSeed(Seed);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const QString text1Before = box(form, "Text1")->text();
+
+  QMimeData mime;
+  QList<QUrl> list;
+  for (const QString& u : urls)
+    list << (u == "FILE"  ? QUrl::fromLocalFile(path)
+             : u == "DIR" ? QUrl::fromLocalFile(QString::fromStdString(elsewhere.path().string()))
+                          : QUrl(u));
+  mime.setUrls(list);
+  mime.setText(list.first().toString());  // file managers offer the address as text too
+  QWidget* onto = target == "Form1" ? &form : form.findChild<QWidget*>(target);
+  QCOMPARE(dragAndDrop(onto, mime), taken);
+
+  QLineEdit* text4 = box(form, "Text4");
+  QCOMPARE(text4->text(), taken ? QDir::toNativeSeparators(path) : QStringLiteral("test.txt"));
+  if (taken) QCOMPARE(text4->cursorPosition(), 0);
+  // Nothing went into the box it was dropped onto.
+  QCOMPARE(box(form, "Text1")->text(), text1Before);
+  QCOMPARE(box(form, "Text10")->text(), QString());
+  if (!taken) return;
+
+  // The dropped file is the one read, its results file beside it.
+  form.findChild<QCheckBox*>("Check1")->setChecked(true);
+  MessageBoxCatcher catcher;
+  form.findChild<QPushButton*>("Command1")->click();
+  QCOMPARE(catcher.seen, 0);
+  QCOMPARE(box(form, "Text9")->text(), QStringLiteral("3"));
+  QVERIFY(std::filesystem::exists(elsewhere.path() / "Carbon_участок с очень длинным именем файла данных.txt"));
+  QVERIFY(std::filesystem::is_empty(dataDir.path()));
+}
+
+QTEST_MAIN(DataFileLocationTest)
+#include "DataFileLocationTest.moc"
