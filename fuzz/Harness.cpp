@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "deadwood/DataFile.h"
@@ -48,6 +48,21 @@ struct ReadOutcome {
 
 const std::string DataName = "fuzz.txt";
 
+// The second pass as Start runs it: the same reader rewound, as many records
+// as the first pass counted, and they must be the same records.
+void secondPass(DataFile& file, const std::vector<DebrisRecord>& first) {
+  file.rewind();
+  DebrisRecord rec;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    try {
+      file.readRecord(rec);
+    } catch (const Failure& f) {
+      broken("the second pass refused record " + std::to_string(i + 1) + ": " + f.what());
+    }
+    if (!(rec == first[i])) broken("the second pass read record " + std::to_string(i + 1) + " differently");
+  }
+}
+
 ReadOutcome readAll(std::string bytes) {
   ReadOutcome out;
   try {
@@ -59,6 +74,7 @@ ReadOutcome readAll(std::string bytes) {
       file.readRecord(rec);
       out.records.push_back(rec);
     }
+    secondPass(file, out.records);
   } catch (const Failure& f) {
     out.failure = f.what();
   }
@@ -83,6 +99,18 @@ std::string withLfLineEnds(std::string_view bytes) {
     }
   }
   return out;
+}
+
+// Whether the first line that holds more than blanks and separators holds a comma.
+bool firstContentHasComma(std::string_view bytes) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(start, end - start);
+    if (line.find_first_not_of(" \t,;") != std::string_view::npos) return line.find(',') != std::string_view::npos;
+    start = end + 1;
+  }
+  return false;
 }
 
 // ---- parameter texts ----------------------------------------------------
@@ -254,15 +282,9 @@ class FuzzWindow : public Window {
 class Scratch {
  public:
   Scratch() {
-#ifdef _WIN32
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("deadwood-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
-    if (!std::filesystem::create_directory(dir_)) std::abort();
-#else
     std::string pattern = (std::filesystem::temp_directory_path() / "deadwood-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir_ = pattern;
-#endif
   }
   ~Scratch() {
     std::error_code ec;
@@ -398,10 +420,24 @@ void dataFile(std::string_view bytes) {
     if (!isValidUtf8(m)) broken("refusal message is not UTF-8: " + m);
     const std::string empty = "Файл данных " + DataName + " не содержит ни одной записи";
     const std::string utf16 = "Файл данных " + DataName + " записан в кодировке UTF-16";
-    const std::string at = "Файл данных " + DataName + ", запись " + std::to_string(o.records.size() + 1) + ", поле ";
-    const bool wholeFile = m == empty || (m.starts_with(utf16) && o.records.empty() &&
-                                          (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")));
-    if (!wholeFile && !m.starts_with(at)) broken("refusal does not name the record it stopped at: " + m);
+    const std::string results = "Файл данных " + DataName + " — это файл результатов программы";
+    const bool wholeFile = m == empty ||
+                           (m.starts_with(utf16) && o.records.empty() &&
+                            (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) ||
+                           (m.starts_with(results) && o.records.empty());
+    // Every other refusal names its line, and the record where it names one
+    // is the one the reading stopped at.
+    const std::string line = "Файл данных " + DataName + ", строка ";
+    if (!wholeFile) {
+      if (!m.starts_with(line)) broken("refusal does not name the line it stopped at: " + m);
+      std::size_t i = line.size();
+      while (i < m.size() && m[i] >= '0' && m[i] <= '9') ++i;
+      if (i == line.size() || m[line.size()] == '0') broken("refusal names no line number: " + m);
+      const std::string record = ", запись " + std::to_string(o.records.size() + 1) + ", поле ";
+      const std::string anyRecord = ", запись ";
+      if (m.compare(i, anyRecord.size(), anyRecord) == 0 && m.compare(i, record.size(), record) != 0)
+        broken("refusal names another record than the one it stopped at: " + m);
+    }
     if (m == empty && !o.records.empty()) broken("\"no records\" after a record");
   }
 
@@ -412,6 +448,19 @@ void dataFile(std::string_view bytes) {
   if (bytes.find('"') == std::string_view::npos) {
     const ReadOutcome lf = readAll(withLfLineEnds(bytes));
     if (lf != o) broken("the kind of line ends changes the reading: " + describe(o) + " / " + describe(lf));
+  }
+
+  // The semicolon form of a comma file reads the same records and stops at
+  // the same place. Only where the translation is one to one: no quotes,
+  // tabs, points or semicolons, and a comma in the first line with content
+  // (a first line without one would decide the comma in both).
+  if (bytes.find_first_of(std::string_view("\";\t.", 4)) == std::string_view::npos && firstContentHasComma(bytes)) {
+    std::string semicolons(bytes);
+    std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    const ReadOutcome s = readAll(semicolons);
+    const auto location = [](const ReadOutcome& r) { return r.failure ? r.failure->substr(0, r.failure->find(": ")) : ""; };
+    if (s.records != o.records || s.failure.has_value() != o.failure.has_value() || location(s) != location(o))
+      broken("the semicolon form reads otherwise: " + describe(o) + " / " + describe(s));
   }
 }
 
