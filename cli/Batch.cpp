@@ -9,8 +9,10 @@
 #include "HeadlessWindow.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
+#include "SpeciesReport.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"
+#include "deadwood/DataFile.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/deadwood.h"
 
@@ -89,7 +91,12 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       progress.clear();
       results.write(o.json ? jsonLine(file, result) + "\n"
                            : textBlock(file, result, window, decimalSeparator) + "\n");
+      if (const std::string warnings = slipWarnings(file, result.species); !warnings.empty()) write(err, warnings);
       pictureReady = last;
+    } catch (const ResultsFileAsData&) {
+      // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
+      progress.clear();
+      write(err, "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n");
     } catch (const std::bad_alloc&) {
       // Start tells its own; this is the output's, in the user's words too.
       refuse(file, "Недостаточно памяти для вывода результатов файла данных " + file);

@@ -32,6 +32,7 @@ FileResult fileResult(StartReport report) {
   r.surface2 = f.surface2;
   r.pieces2 = f.pieces2;
   r.runs = std::move(report.runs);
+  r.species = std::move(report.species);
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};

@@ -26,6 +26,7 @@ struct FileResult {
   double pieces2 = 0;        // Text7, whole
   std::optional<RunSpread> spread;  // none for a single run
   std::vector<RunRecord> runs;
+  std::vector<SpeciesTally> species;  // the data file's codes, in the order first met
 };
 
 // From the report of a successful Start: the very doubles the boxes show.

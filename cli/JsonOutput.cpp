@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "SpeciesReport.h"
+
 namespace deadwood::cli {
 namespace {
 
@@ -129,6 +131,26 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "records");
   appendInteger(out, r.records);
+
+  out += ',';
+  appendKey(out, "species");
+  out += '{';
+  const SpeciesGroups groups = speciesGroups(r.species);
+  appendKey(out, "deciduous");
+  appendInteger(out, groups.deciduous);
+  out += ',';
+  appendKey(out, "conifer");
+  appendInteger(out, groups.conifer);
+  out += ',';
+  appendKey(out, "codes");
+  out += '{';
+  for (std::size_t i = 0; i < r.species.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, r.species[i].code);
+    out += ':';
+    appendInteger(out, r.species[i].records);
+  }
+  out += "}}";
 
   out += ',';
   appendKey(out, "model1");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "SpeciesReport.h"
 #include "deadwood/NumberFormat.h"
 
 namespace deadwood::cli {
@@ -58,6 +59,8 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   out += std::to_string(r.seed);
   out += "\nЧисло пересечений: ";
   out += w.result(ResultBox::Text9);
+  out += '\n';
+  out += speciesLine(r.species);
   out += "\nМодель 1\n";
   for (const Row& row : model1) {
     out += "  ";

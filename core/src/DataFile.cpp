@@ -1,78 +1,19 @@
 #include "deadwood/DataFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "deadwood/DataBytes.h"
+#include "deadwood/DataShape.h"
 #include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/TextDecoding.h"
-#include "deadwood/Utf8Path.h"
 
 namespace deadwood {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(utf8Path(path), std::ios::binary);
-  if (!in) throw Failure("Не удалось открыть файл данных " + path);
-  // Read by read(), which marks a failed read as bad; copying the rdbuf() into
-  // a string stream would lose the error, and a folder would read as empty.
-  std::string bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw Failure("Ошибка чтения файла данных " + path);
-  return bytes;
-}
-
-// A decimal number with '.' as separator: sign, digits, optional exponent.
-// Nothing else (no "inf", "nan", hex) is a number of the data file.
-bool hasNumberForm(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  int digits = 0;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    if (isDigit(t[i]))
-      ++digits;
-    else if (t[i] == '.' && !point)
-      point = true;
-    else
-      break;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    int expDigits = 0;
-    for (; i < t.size() && isDigit(t[i]); ++i) ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  return i == t.size();
-}
-
-// A field's text for a message, in quotes; control characters (a NUL would
-// end the message) are shown as \xNN.
-std::string inQuotes(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      const char* hex = "0123456789ABCDEF";
-      out += "\\x";
-      out += hex[b >> 4];
-      out += hex[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 // Text saved as "Unicode" by a spreadsheet: every other byte is NUL, and read
 // as Windows-1251 no field would make sense.
@@ -80,106 +21,222 @@ std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     throw Failure("Файл данных " + path +
                   " записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8");
+  if (isValidUtf8(bytes)) return decodeDataText(bytes);
+  if (const auto mixed = findMixedEncoding(bytes))
+    throw Failure("Файл данных " + path + ", строка " + std::to_string(mixed->brokenLine) +
+                  ": текст не в UTF-8, хотя строка " + std::to_string(mixed->utf8Line) +
+                  " записана в UTF-8; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)");
   return decodeDataText(bytes);
 }
 
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+const char* const FieldNames[4] = {"SpeciesCode", "D1", "D2", "PieceLen"};
+
 }  // namespace
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readBytes(path_))) {}
+DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readDataBytes(path_))) {
+  decideShape();
+}
 
 DataFile::DataFile(std::string path, std::string bytes)
-    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {}
-
-std::string DataFile::where() const { return "Файл данных " + path_ + ", запись " + std::to_string(recordNumber_); }
-
-void DataFile::fail(const char* fieldName, const std::string& what) const {
-  throw Failure(where() + ", поле " + fieldName + ": " + what);
+    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {
+  decideShape();
 }
 
-bool DataFile::atEnd() {
-  std::size_t p = pos_;
-  while (p < text_.size() && (isBlank(text_[p]) || isLineEnd(text_[p]))) ++p;
-  return p == text_.size();
+void DataFile::decideShape() {
+  std::string_view t = text_;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || isLineEnd(t.front()))) t.remove_prefix(1);
+  // Run twice over plots/*.txt, a batch meets last time's Carbon_*.txt.
+  if (t.starts_with("Carbon_(t/ha)"))
+    throw ResultsFileAsData("Файл данных " + path_ +
+                            " — это файл результатов программы (он начинается заголовком Carbon_(t/ha)), а не "
+                            "полевые данные; укажите файл с записями фрагментов");
+  separator_ = 0;  // until decided, a line of blanks and any separators is blank
+  pos_ = 0;
+  line_ = 1;
+  if (skipBlankLines()) {
+    const std::string_view first = restOfLine();
+    shapeLine_ = line_;
+    separator_ = decideSeparator(first);
+    if (isHeader(first, separator_)) {
+      header_ = true;
+      pos_ += first.size();
+      consumeLineEnd();
+    }
+  } else {
+    separator_ = Comma;
+  }
+  start_ = pos_;
+  startLine_ = line_;
 }
 
-std::string DataFile::readField(const char* fieldName) {
+void DataFile::rewind() {
+  pos_ = start_;
+  line_ = startLine_;
+  recordNumber_ = 0;
+  recordLine_ = 0;
+}
+
+std::string DataFile::where() const {
+  return "Файл данных " + path_ + ", строка " + std::to_string(recordLine_) + ", запись " +
+         std::to_string(recordNumber_);
+}
+
+void DataFile::failLine(std::int64_t line, const std::string& what) const {
+  throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ": " + what);
+}
+
+void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
+  if (index >= 4) failLine(line, what);
+  throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ", запись " +
+                std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
+}
+
+std::string_view DataFile::restOfLine() const {
+  std::size_t end = text_.find_first_of("\r\n", pos_);
+  if (end == std::string::npos) end = text_.size();
+  return std::string_view(text_).substr(pos_, end - pos_);
+}
+
+void DataFile::consumeLineEnd() {
+  if (pos_ >= text_.size() || !isLineEnd(text_[pos_])) return;
+  pos_ += (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ? 2 : 1;
+  ++line_;
+}
+
+// Lines of blanks only, or of blanks and separators (an empty spreadsheet
+// row), are skipped wherever they stand.
+bool DataFile::skipBlankLines() {
+  while (pos_ < text_.size()) {
+    // Most lines begin with their code.
+    const char c = text_[pos_];
+    if (c != ' ' && c != '\t' && c != Comma && c != Semicolon && !isLineEnd(c)) return true;
+    const std::string_view line = restOfLine();
+    const bool blank = std::all_of(line.begin(), line.end(), [this](char c) {
+      if (c == ' ' || c == '\t') return true;
+      return separator_ == 0 ? (c == Comma || c == Semicolon) : c == separator_;
+    });
+    if (!blank) return true;
+    pos_ += line.size();
+    consumeLineEnd();
+  }
+  return false;
+}
+
+bool DataFile::atEnd() { return !skipBlankLines(); }
+
+void DataFile::readLine(std::vector<Field>& fields, std::size_t firstIndex) {
   const std::size_t n = text_.size();
-  if (atLineStart_) {
-    // Lines of blanks only are skipped wherever they stand.
-    for (std::size_t p = pos_;;) {
-      while (p < n && isBlank(text_[p])) ++p;
-      if (p < n && isLineEnd(text_[p])) {
-        p += (text_[p] == '\r' && p + 1 < n && text_[p + 1] == '\n') ? 2 : 1;
-        pos_ = p;
-        continue;
-      }
-      if (p == n) pos_ = n;
-      break;
+  const auto blank = [this](char c) { return c == ' ' || (c == '\t' && separator_ != Tab); };
+  for (;;) {
+    while (pos_ < n && blank(text_[pos_])) ++pos_;
+    const std::size_t index = firstIndex + fields.size();
+    Field f;
+    f.line = line_;
+    if (pos_ < n && text_[pos_] == '"') {
+      f.quoted = true;
+      const std::size_t close = text_.find('"', pos_ + 1);
+      if (close == std::string::npos) failField(index, f.line, "нет закрывающей кавычки");
+      // A line end inside quotes is text, and still a line.
+      for (std::size_t i = pos_ + 1; i < close; ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && text_[i + 1] != '\n')) ++line_;
+      f.text.assign(text_, pos_ + 1, close - pos_ - 1);
+      pos_ = close + 1;
+      while (pos_ < n && blank(text_[pos_])) ++pos_;
+      if (pos_ < n && text_[pos_] != separator_ && !isLineEnd(text_[pos_]))
+        failField(index, line_,
+                  std::string("после закрывающей кавычки ожидается ") + separatorName(separator_) +
+                      " или конец строки");
+    } else {
+      std::size_t end = pos_;
+      while (end < n && text_[end] != separator_ && !isLineEnd(text_[end])) ++end;
+      std::size_t last = end;
+      while (last > pos_ && blank(text_[last - 1])) --last;
+      f.text.assign(text_, pos_, last - pos_);
+      pos_ = end;
     }
-    if (pos_ == n) {
-      if (recordNumber_ == 1 && std::string_view(fieldName) == "SpeciesCode")
-        throw Failure("Файл данных " + path_ + " не содержит ни одной записи");
-      fail(fieldName, "файл кончается внутри записи");
+    fields.push_back(std::move(f));
+    if (pos_ < n && text_[pos_] == separator_) {
+      ++pos_;
+      continue;
     }
+    consumeLineEnd();
+    return;
   }
-  while (pos_ < n && isBlank(text_[pos_])) ++pos_;
-
-  std::string field;
-  bool quoted = false;
-  if (pos_ < n && text_[pos_] == '"') {
-    quoted = true;
-    std::size_t close = text_.find('"', pos_ + 1);
-    if (close == std::string::npos) fail(fieldName, "нет закрывающей кавычки");
-    field = text_.substr(pos_ + 1, close - pos_ - 1);
-    pos_ = close + 1;
-    while (pos_ < n && isBlank(text_[pos_])) ++pos_;
-    if (pos_ < n && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
-      fail(fieldName, "после закрывающей кавычки ожидается запятая или конец строки");
-  } else {
-    std::size_t end = pos_;
-    while (end < n && text_[end] != ',' && !isLineEnd(text_[end])) ++end;
-    std::size_t last = end;
-    while (last > pos_ && isBlank(text_[last - 1])) --last;
-    field = text_.substr(pos_, last - pos_);
-    pos_ = end;
-  }
-
-  // The comma or line end that closes the field is consumed with it.
-  if (pos_ < n && text_[pos_] == ',') {
-    ++pos_;
-    atLineStart_ = false;
-  } else {
-    if (pos_ < n) pos_ += (text_[pos_] == '\r' && pos_ + 1 < n && text_[pos_ + 1] == '\n') ? 2 : 1;
-    atLineStart_ = true;
-  }
-  if (quoted && std::string_view(fieldName) != "SpeciesCode")
-    fail(fieldName, "число в кавычках " + inQuotes(field) + " не является числом");
-  return field;
 }
 
 void DataFile::readRecord(DebrisRecord& record) {
   ++recordNumber_;
-  auto number = [this](const char* fieldName) {
-    std::string text = readField(fieldName);
-    if (text.empty()) fail(fieldName, "пустое поле вместо числа");
-    if (!hasNumberForm(text)) fail(fieldName, inQuotes(text) + " не является числом");
+  fields_.clear();
+  std::int64_t firstLine = 0;
+  std::size_t firstCount = 0;
+  auto wrongCount = [&] {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < firstCount; ++i) texts.push_back(fields_[i].text);
+    failLine(firstLine, wrongFieldCount(texts, separator_));
+  };
+  while (fields_.size() < 4) {
+    if (!skipBlankLines()) {
+      if (!fields_.empty()) wrongCount();
+      if (recordNumber_ == 1) throw Failure("Файл данных " + path_ + " не содержит ни одной записи");
+      throw Failure("Файл данных " + path_ + ": записи " + std::to_string(recordNumber_) +
+                    " нет, файл кончается на строке " + std::to_string(line_));
+    }
+    const std::int64_t line = line_;
+    const std::string_view raw = restOfLine();
+    // A line of another shape than the file's first.
+    if (countFields(raw, separator_) != 4)
+      for (char other : {Comma, Semicolon, Tab})
+        if (other != separator_ && (other != Tab || tabsBetweenFields(raw)) && countFields(raw, other) == 4)
+          failLine(line, std::string("поля разделены ") + separatorByName(other) + ", а в строке " +
+                             std::to_string(shapeLine_) + " — " + separatorByName(separator_) +
+                             "; во всём файле разделитель должен быть один");
+    const std::size_t before = fields_.size();
+    readLine(fields_, before);
+    if (before == 0) {
+      firstLine = line;
+      firstCount = fields_.size();
+    }
+    // The line would make a record begin in its middle: the line where the
+    // record began is at fault, this one or a short one before it.
+    if (fields_.size() > 4) wrongCount();
+  }
+  recordLine_ = firstLine;
+
+  const bool decimalComma = allowsDecimalComma(separator_);
+  auto number = [&](std::size_t index) {
+    const Field& f = fields_[index];
+    if (f.quoted) failField(index, f.line, "число в кавычках " + quotedForMessage(f.text) + " не является числом");
+    if (f.text.empty()) failField(index, f.line, "пустое поле вместо числа");
+    if (!hasNumberForm(f.text, decimalComma)) failField(index, f.line, quotedForMessage(f.text) + " не является числом");
+    std::string_view text = f.text;
+    std::string pointed;
+    if (text.find(',') != std::string_view::npos) {
+      pointed = f.text;
+      std::replace(pointed.begin(), pointed.end(), ',', '.');
+      text = pointed;
+    }
     double value = 0;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      fail(fieldName, inQuotes(text) + " вне диапазона чисел");
-    return std::pair{value, text};
+      failField(index, f.line, quotedForMessage(f.text) + " вне диапазона чисел");
+    return value;
   };
 
-  record.SpeciesCode = readField("SpeciesCode");
-  record.D1 = number("D1").first;
+  record.SpeciesCode = fields_[0].text;
+  record.D1 = number(1);
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
-  const std::string d2Text = number("D2").second;
+  number(2);
+  std::string d2Text = fields_[2].text;
+  std::replace(d2Text.begin(), d2Text.end(), ',', '.');
   const std::optional<std::int64_t> whole = roundDecimalToWhole(d2Text);
-  if (!whole || *whole < -32768 || *whole > 32767) fail("D2", inQuotes(d2Text) + " вне диапазона -32768..32767");
+  if (!whole || *whole < -32768 || *whole > 32767)
+    failField(2, fields_[2].line, quotedForMessage(fields_[2].text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(*whole);
-  record.PieceLen = number("PieceLen").first;
+  record.PieceLen = number(3);
 }
 
 }  // namespace deadwood

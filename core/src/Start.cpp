@@ -1,6 +1,7 @@
 #include <cmath>
 #include <new>
 #include <optional>
+#include <unordered_map>
 
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
@@ -44,10 +45,18 @@ class Estimate {
  private:
   std::string format(double value) const { return formatGeneral(value, settings_.decimalSeparator); }
 
+  // First pass only: the second reads the same records.
   void readRecord(DataFile& file) {
     file.readRecord(st_.Record);
+    tallySpecies(file);
     // Model 1 divides by the length.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
+  }
+
+  void tallySpecies(const DataFile& file) {
+    const auto [at, added] = speciesIndex_.try_emplace(st_.Record.SpeciesCode, report_.species.size());
+    if (added) report_.species.push_back(SpeciesTally{st_.Record.SpeciesCode, 0, file.lineNumber()});
+    ++report_.species[at->second].records;
   }
 
   // Model 1 divides by each length: a size far outside the field's makes its
@@ -89,7 +98,9 @@ class Estimate {
     if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
-    DataFile file(paths_.data);
+    // Read once: the second pass runs over these same bytes.
+    data_.emplace(paths_.data);
+    DataFile& file = *data_;
     readRecord(file);
     st_.MaxD1 = st_.Record.D1;
     st_.MaxD2 = st_.Record.D2;
@@ -115,7 +126,8 @@ class Estimate {
 
   void classTable() {
     st_.Classes.clear();
-    DataFile file(paths_.data);
+    DataFile& file = *data_;
+    file.rewind();
     for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
       file.readRecord(st_.Record);
       const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
@@ -207,6 +219,8 @@ class Estimate {
   StartReport report_;
   Uniform random_;
   DataPaths paths_;
+  std::optional<DataFile> data_;  // both passes
+  std::unordered_map<std::string, std::size_t> speciesIndex_;  // code to its place in report_.species
   std::optional<ResultsFile> results_;
 };
 

@@ -1,5 +1,6 @@
 #include "deadwood/TextDecoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace deadwood {
@@ -92,6 +93,30 @@ std::string decodeDataText(std::string_view bytes) {
     return std::string(bytes);
   }
   return cp1251ToUtf8(bytes);
+}
+
+std::optional<MixedEncoding> findMixedEncoding(std::string_view bytes) {
+  MixedEncoding found;
+  if (bytes.starts_with("\xEF\xBB\xBF")) found.utf8Line = 1;
+  std::int64_t line = 1;
+  for (std::size_t start = 0; start <= bytes.size();) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view text = bytes.substr(start, end - start);
+    const bool high = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (high) {
+      if (isValidUtf8(text)) {
+        if (found.utf8Line == 0) found.utf8Line = line;
+      } else if (found.brokenLine == 0) {
+        found.brokenLine = line;
+      }
+      if (found.utf8Line != 0 && found.brokenLine != 0) return found;
+    }
+    if (end == bytes.size()) break;
+    start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    ++line;
+  }
+  return std::nullopt;
 }
 
 }  // namespace deadwood

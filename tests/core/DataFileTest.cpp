@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "TempDir.h"
+#include "deadwood/DataBytes.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/Failure.h"
 
@@ -30,6 +34,8 @@ struct Layout {
   std::string bytes;
 };
 
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
 class SameRecords : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(SameRecords, ReadAsTheCrewWroteThem) { EXPECT_EQ(readAll(GetParam().bytes), TwoPieces); }
@@ -44,13 +50,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"Quoted", "\"\xCB\",24.5,18,6.3\r\n\"\xD5\",12,7,0.4\r\n"},
                       Layout{"QuotedWithBlanks", "  \"Л\" , 24.5 ,\t18, 6.3 \n Х,12,7,0.4\n"},
                       Layout{"SplitOverTwoLines", "Л,24.5\r\n18,6.3\r\nХ,12,7,0.4\r\n"},
-                      Layout{"OneLine", "Л,24.5,18,6.3,Х,12,7,0.4"},
+                      Layout{"SplitOverThreeLines", "Л\r\n24.5,18\r\n6.3\r\nХ,12,7,0.4\r\n"},
+                      Layout{"SplitAroundABlankLine", "Л,24.5,18\r\n\r\n6.3\r\nХ,12,7,0.4\r\n"},
                       Layout{"BlankLines", "\r\n  \r\nЛ,24.5,18,6.3\r\n\r\n\t\r\nХ,12,7,0.4\r\n\r\n  \r\n"},
                       Layout{"Exponents", "Л,2.45e1,18,6.3\nХ,+12,7.0,4E-1\n"},
                       Layout{"D2Rounded", "Л,24.5,18.5,6.3\nХ,12,7.4,0.4\n"},
                       // From the digits: through a double these become 6.5 and 7.5, then 6 and 8.
                       Layout{"D2JustAboveAHalf", "Л,24.5,18,6.3\nХ,12,6.50000000000000001,0.4\n"},
-                      Layout{"D2JustBelowAHalf", "Л,24.5,18.49999999999999999,6.3\nХ,12,7.49999999999999999,0.4\n"}),
+                      Layout{"D2JustBelowAHalf", "Л,24.5,18.49999999999999999,6.3\nХ,12,7.49999999999999999,0.4\n"},
+                      // As spreadsheets save them.
+                      Layout{"CommaHeader", "Порода,D1,D2,Длина\r\nЛ,24.5,18,6.3\r\nХ,12,7,0.4\r\n"},
+                      Layout{"SemicolonDecimalComma", "\xCB;24,5;18;6,3\r\n\xD5;12;7;0,4\r\n"},
+                      Layout{"SemicolonHeader",
+                             "Порода;D1 (см);D2 (см);Длина (м)\r\nЛ;24,5;18;6,3\r\nХ;12;7;0,4\r\n"},
+                      Layout{"SemicolonDecimalPoint", "Л;24.5;18;6.3\nХ;12;7;0.4\n"},
+                      Layout{"SemicolonQuotedCodes", "\"Л\";24,5;18;6,3\r\n\"Х\";12;7;0,4\r\n"},
+                      Layout{"SemicolonEmptyRows", "Л;24,5;18;6,3\r\n;;;\r\nХ;12;7;0,4\r\n;;;\r\n;;;\r\n"},
+                      Layout{"SemicolonSplitRecord", "Л;24,5\r\n18;6,3\r\nХ;12;7;0,4\r\n"},
+                      Layout{"TabDecimalPoint", "Л\t24.5\t18\t6.3\nХ\t12\t7\t0.4\n"},
+                      Layout{"TabDecimalComma", "Л\t24,5\t18\t6,3\r\nХ\t12\t7\t0,4\r\n"},
+                      Layout{"TabHeaderCp1251",
+                             "\xCF\xEE\xF0\xEE\xE4\xE0\tD1\tD2\t\xC4\xEB\xE8\xED\xE0\r\n\xCB\t24,5\t18\t6,3\r\n"
+                             "\xD5\t12\t7\t0,4\r\n"},
+                      Layout{"TabBlanksBeside", "Л \t 24,5\t18 \t6,3\nХ\t12\t7\t0,4\n"},
+                      // The same from decimal commas.
+                      Layout{"SemicolonD2JustBelowAHalf", "Л;24,5;18,49999999999999999;6,3\nХ;12;7,49999999999999999;0,4\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DataFile, KeepsOtherCodesAsWritten) {
@@ -62,11 +86,22 @@ TEST(DataFile, KeepsOtherCodesAsWritten) {
   EXPECT_EQ(recs[3].SpeciesCode, "");
 }
 
+// In «БЕРЁЗА» the Windows-1251 bytes of «РЁ» (D0 A8) are also a UTF-8
+// letter, but the line holds bytes UTF-8 cannot: the file is Windows-1251.
+TEST(DataFile, Cp1251WithAnAccidentalUtf8PairStaysCp1251) {
+  const auto recs = readAll("\xC1\xC5\xD0\xA8\xC7\xC0,24.5,18,6.3\r\n\xCB,12,7,0.4\r\n");
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(recs[0].SpeciesCode, "БЕРЁЗА");
+  EXPECT_EQ(recs[1].SpeciesCode, "Л");
+}
+
 struct Broken {
   const char* name;
   std::string bytes;
-  const char* message;
+  std::string message;
 };
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class RefusedFile : public ::testing::TestWithParam<Broken> {};
 
@@ -75,75 +110,199 @@ TEST_P(RefusedFile, NamesRecordAndField) {
     readAll(GetParam().bytes);
     FAIL() << "accepted";
   } catch (const Failure& f) {
-    EXPECT_STREQ(f.what(), GetParam().message);
+    EXPECT_EQ(std::string(f.what()), GetParam().message);
   }
 }
+
+const std::string Causes = " — возможно, ";
+const std::string OnlyFour = "лишний столбец: в строке должны быть только порода, D1, D2 и длина";
+const std::string Missing = "пропущено поле: в строке должны быть порода, D1, D2 и длина";
+const std::string Mixed = "; во всём файле разделитель должен быть один";
+const std::string OneEncoding = "; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedFile,
     ::testing::Values(
         Broken{"Empty", "", "Файл данных test.txt не содержит ни одной записи"},
         Broken{"OnlyBlankLines", "\r\n  \r\n", "Файл данных test.txt не содержит ни одной записи"},
-        Broken{"EndsInsideRecord", "Л,1,1,1\nХ,2,2\n",
-               "Файл данных test.txt, запись 2, поле PieceLen: файл кончается внутри записи"},
+        Broken{"OnlyAHeader", "Порода;D1;D2;Длина\r\n", "Файл данных test.txt не содержит ни одной записи"},
         Broken{"TextForNumber", "Л,1,1,1\nЛ,1,1,1\nЛ,abc,1,1\n",
-               "Файл данных test.txt, запись 3, поле D1: \"abc\" не является числом"},
-        Broken{"EmptyNumber", "Л,,1,1\n", "Файл данных test.txt, запись 1, поле D1: пустое поле вместо числа"},
-        Broken{"EmptyAfterFinalComma", "Л,1,1,\n", "Файл данных test.txt, запись 1, поле PieceLen: пустое поле вместо числа"},
-        Broken{"DecimalComma", "Л,24,5,18,6.3\n",
-               "Файл данных test.txt, запись 2, поле D1: файл кончается внутри записи"},
+               "Файл данных test.txt, строка 3, запись 3, поле D1: \"abc\" не является числом"},
+        Broken{"EmptyNumber", "Л,,1,1\n", "Файл данных test.txt, строка 1, запись 1, поле D1: пустое поле вместо числа"},
+        Broken{"EmptyLastField", "Л,1,1,\n",
+               "Файл данных test.txt, строка 1, запись 1, поле PieceLen: пустое поле вместо числа"},
         Broken{"QuotedNumber", "Л,\"24.5\",18,6.3\n",
-               "Файл данных test.txt, запись 1, поле D1: число в кавычках \"24.5\" не является числом"},
-        Broken{"Infinity", "Л,inf,18,6.3\n", "Файл данных test.txt, запись 1, поле D1: \"inf\" не является числом"},
-        Broken{"NotANumber", "Л,1,nan,6.3\n", "Файл данных test.txt, запись 1, поле D2: \"nan\" не является числом"},
-        Broken{"TooLarge", "Л,1,1,1e400\n", "Файл данных test.txt, запись 1, поле PieceLen: \"1e400\" вне диапазона чисел"},
+               "Файл данных test.txt, строка 1, запись 1, поле D1: число в кавычках \"24.5\" не является числом"},
+        Broken{"Infinity", "Л,inf,18,6.3\n", "Файл данных test.txt, строка 1, запись 1, поле D1: \"inf\" не является числом"},
+        Broken{"NotANumber", "Л,1,nan,6.3\n", "Файл данных test.txt, строка 1, запись 1, поле D2: \"nan\" не является числом"},
+        Broken{"TooLarge", "Л,1,1,1e400\n",
+               "Файл данных test.txt, строка 1, запись 1, поле PieceLen: \"1e400\" вне диапазона чисел"},
         Broken{"D2OutOfRange", "Л,1,32768,1\n",
-               "Файл данных test.txt, запись 1, поле D2: \"32768\" вне диапазона -32768..32767"},
-        Broken{"UnclosedQuote", "\"Л,1,1,1\n", "Файл данных test.txt, запись 1, поле SpeciesCode: нет закрывающей кавычки"},
+               "Файл данных test.txt, строка 1, запись 1, поле D2: \"32768\" вне диапазона -32768..32767"},
+        Broken{"UnclosedQuote", "\"Л,1,1,1\n",
+               "Файл данных test.txt, строка 1, запись 1, поле SpeciesCode: нет закрывающей кавычки"},
         Broken{"TextAfterQuote", "\"Л\"x,1,1,1\n",
-               "Файл данных test.txt, запись 1, поле SpeciesCode: после закрывающей кавычки ожидается запятая или "
-               "конец строки"},
+               "Файл данных test.txt, строка 1, запись 1, поле SpeciesCode: после закрывающей кавычки ожидается "
+               "запятая или конец строки"},
         Broken{"ControlCharacters", std::string("Л,24\x00.5,18,6.3\n", 15),
-               "Файл данных test.txt, запись 1, поле D1: \"24\\x00.5\" не является числом"},
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"24\\x00.5\" не является числом"},
         Broken{"Utf16", std::string("\xFF\xFE\x1B\x04,\x00" "2\x00", 8),
                "Файл данных test.txt записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8"},
         Broken{"NumberWithUnit", "Л,24.5см,18,6.3\n",
-               "Файл данных test.txt, запись 1, поле D1: \"24.5см\" не является числом"}),
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"24.5см\" не является числом"},
+        // Lines, not records: blank lines, a header and a split record count.
+        Broken{"LineAfterBlankLines", "\r\n\r\nЛ,abc,1,1\r\n",
+               "Файл данных test.txt, строка 3, запись 1, поле D1: \"abc\" не является числом"},
+        Broken{"LineAfterHeader", "Порода;D1;D2;Длина\r\nЛ;24,5;18;6,3\r\nХ;12,5,1;7;0,4\r\n",
+               "Файл данных test.txt, строка 3, запись 2, поле D1: \"12,5,1\" не является числом"},
+        Broken{"SecondLineOfASplitRecord", "Л,24.5\r\n18,x\r\n",
+               "Файл данных test.txt, строка 2, запись 1, поле PieceLen: \"x\" не является числом"},
+        Broken{"LineEndInsideQuotes", "\"Л\r\nX\",abc,1,1\n",
+               "Файл данных test.txt, строка 2, запись 1, поле D1: \"abc\" не является числом"},
+        // A record would begin in the middle of a line.
+        Broken{"ExtraColumn", "7,1,24.5,18,6.3\r\n7,2,12,7,0.4\r\n",
+               "Файл данных test.txt, строка 1: 5 полей вместо 4" + Causes + OnlyFour},
+        Broken{"ExtraColumnAfterTheCode", "Л,24.5,18,6.3\nХ,7,12.5,7,0.4\n",
+               "Файл данных test.txt, строка 2: 5 полей вместо 4" + Causes + OnlyFour},
+        Broken{"DecimalCommas", "Л,24.5,18,6.3\nХ,12,7,0.4\nЛ,24,5,18,6,3\n",
+               "Файл данных test.txt, строка 3: 6 полей вместо 4" + Causes +
+                   "десятичная запятая: в файле данных дробная часть отделяется точкой"},
+        Broken{"OneDecimalComma", "Л,24,5,18,6.3\n",
+               "Файл данных test.txt, строка 1: 5 полей вместо 4" + Causes +
+                   "десятичная запятая: в файле данных дробная часть отделяется точкой"},
+        Broken{"MissingField", "Л,24.5,18\r\nХ,12,7,0.4\r\n",
+               "Файл данных test.txt, строка 1: 3 поля вместо 4" + Causes + Missing},
+        Broken{"MissingFieldOnTheLastLine", "Л,1,1,1\nХ,2,2\n",
+               "Файл данных test.txt, строка 2: 3 поля вместо 4" + Causes + Missing},
+        Broken{"OneFieldThenARecord", "Л\r\n\r\nХ,12,7,0.4\r\n",
+               "Файл данных test.txt, строка 1: 1 поле вместо 4" + Causes + Missing},
+        Broken{"TrailingComma", "Л,24.5,18,6.3,\r\nХ,12,7,0.4,\r\n",
+               "Файл данных test.txt, строка 1: 5 полей вместо 4" + Causes +
+                   "запятая в конце строки: после длины ничего не пишется"},
+        Broken{"TrailingSemicolons", "Л;24,5;18;6,3;;\r\n",
+               "Файл данных test.txt, строка 1: 6 полей вместо 4" + Causes +
+                   "точка с запятой в конце строки: после длины ничего не пишется"},
+        Broken{"TwoRecordsOnOneLine", "Л,24.5,18,6.3,Х,12,7,0.4",
+               "Файл данных test.txt, строка 1: 8 полей вместо 4" + Causes +
+                   "несколько записей в одной строке: каждая запись начинается с новой строки"},
+        Broken{"TabsWithAnExtraColumn", "Л\t24,5\t18\t6,3\t1\n",
+               "Файл данных test.txt, строка 1: 5 полей вместо 4" + Causes + OnlyFour},
+        // One separator per file, decided by its first line.
+        Broken{"CommaLineInASemicolonFile", "Л;24,5;18;6,3\r\nХ,12,7,0.4\r\n",
+               "Файл данных test.txt, строка 2: поля разделены запятой, а в строке 1 — точкой с запятой" + Mixed},
+        Broken{"TabLineInACommaFile", "\r\nЛ,24.5,18,6.3\nЛ,24.5,18,6.3\nХ\t12\t7\t0.4\n",
+               "Файл данных test.txt, строка 4: поля разделены табуляцией, а в строке 2 — запятой" + Mixed},
+        Broken{"SemicolonLineInATabFile", "Порода\tD1\tD2\tДлина\nЛ\t24,5\t18\t6,3\nХ;12;7;0,4\n",
+               "Файл данных test.txt, строка 3: поля разделены точкой с запятой, а в строке 1 — табуляцией" + Mixed},
+        // Read as Windows-1251, every UTF-8 "Л" would silently turn conifer.
+        Broken{"Utf8WithOneCp1251Line", "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n\xCB,9,8,1.5\r\n",
+               "Файл данных test.txt, строка 3: текст не в UTF-8, хотя строка 1 записана в UTF-8" + OneEncoding},
+        Broken{"Cp1251LineBeforeUtf8", "\xCB,9,8,1.5\n\n1,2,3,4\n" "Л,24.5,18,6.3\n",
+               "Файл данных test.txt, строка 1: текст не в UTF-8, хотя строка 4 записана в UTF-8" + OneEncoding},
+        Broken{"ByteOrderMarkThenCp1251", "\xEF\xBB\xBF" "1,2,3,4\r\n\xCB,9,8,1.5\r\n",
+               "Файл данных test.txt, строка 2: текст не в UTF-8, хотя строка 1 записана в UTF-8" + OneEncoding},
+        // A quoted text is cut after 40 characters, whatever its length.
+        Broken{"LongFieldCut", "Л," + std::string(100000, '7') + "x,18,6.3\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"" + std::string(40, '7') + "…\" не является числом"},
+        Broken{"LongCyrillicFieldCut", "Л,24.5,18,длина" + std::string(60, '!') + "\n",
+               "Файл данных test.txt, строка 1, запись 1, поле PieceLen: \"длина" + std::string(35, '!') +
+                   "…\" не является числом"},
+        Broken{"ControlCharactersCut", "Л," + std::string(45, '\x01') + ",18,6.3\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"" + [] {
+                 std::string shown;
+                 for (int i = 0; i < 40; ++i) shown += "\\x01";
+                 return shown;
+               }() + "…\" не является числом"},
+        // The program's own output given as data.
+        Broken{"ResultsFile",
+               "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n"
+               "    33,8075758626759         162,014871796246            2953,83162652323            832\r\n",
+               "Файл данных test.txt — это файл результатов программы (он начинается заголовком Carbon_(t/ha)), "
+               "а не полевые данные; укажите файл с записями фрагментов"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(DataFile, ReadsFromDisk) {
+TEST(DataFile, AResultsFileIsToldApart) {
+  EXPECT_THROW(DataFile("Carbon_test.txt", "\xEF\xBB\xBF\r\n  Carbon_(t/ha) Volum_(m3/ha)\r\n"), ResultsFileAsData);
+}
+
+// What is not a regular file is refused before anything is read: a device
+// would fill memory, a pipe without a writer would wait for ever.
+struct NotAFile {
+  const char* name;
+  std::function<std::string(testing::TempDir&)> make;  // the path to read
+  std::string message;                                  // after the path
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+
+class RefusedBeforeReading : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(RefusedBeforeReading, WithItsKindNamed) {
   testing::TempDir dir;
-  const std::string path = dir.write("plot.txt", "\xCB,24.5,18,6.3\r\n");
+  const std::string path = GetParam().make(dir);
+  try {
+    DataFile file(path);
+    FAIL() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Файл данных " + path + GetParam().message);
+  }
+}
+
+const std::string NotRegular = " не является обычным файлом (это устройство, канал или сокет); укажите файл с записями";
+
+// A pipe whose writer never writes; the test's own descriptors stay open.
+std::string pipePath() {
+  static int fds[2] = {-1, -1};
+  if (fds[0] < 0 && ::pipe(fds) != 0) return "pipe failed";
+  return "/dev/fd/" + std::to_string(fds[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedBeforeReading,
+    ::testing::Values(
+        // An empty Text4 names the data folder itself.
+        NotAFile{"Folder",
+                 [](testing::TempDir& d) {
+                   std::filesystem::create_directory(d.path() / "test.txt");
+                   return d.dir() + "test.txt";
+                 },
+                 " — это папка, а не файл"},
+        NotAFile{"EndlessDevice", [](testing::TempDir&) { return std::string("/dev/zero"); }, NotRegular},
+        NotAFile{"FifoWithoutWriter",
+                 [](testing::TempDir& d) {
+                   const std::string p = d.dir() + "fifo.txt";
+                   ::mkfifo(p.c_str(), 0600);
+                   return p;
+                 },
+                 NotRegular},
+        NotAFile{"PipeAsStandardInput", [](testing::TempDir&) { return pipePath(); }, NotRegular},
+        // Sparse: no disk is filled to show it.
+        NotAFile{"LargerThanTheLimit",
+                 [](testing::TempDir& d) {
+                   const std::string p = d.write("huge.txt", "Л,24.5,18,6.3\n");
+                   std::filesystem::resize_file(p, DataFileSizeLimit + 1);
+                   return p;
+                 },
+                 " слишком велик: 268435457 байт, больше предела 268435456 байт (256 МиБ)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The second pass reads the same records from the bytes of the first.
+TEST(DataFile, RewindGivesTheSameRecordsAgain) {
+  testing::TempDir dir;
+  const std::string path = dir.write("plot.txt", "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n");
   DataFile file(path);
-  DebrisRecord rec;
-  file.readRecord(rec);
-  EXPECT_EQ(rec, (DebrisRecord{"Л", 24.5, 18, 6.3}));
+  DebrisRecord first, second;
+  file.readRecord(first);
+  file.readRecord(second);
   EXPECT_TRUE(file.atEnd());
-}
-
-TEST(DataFile, RefusesAMissingFile) {
-  testing::TempDir dir;
-  const std::string path = dir.dir() + "missing.txt";
-  try {
-    DataFile file(path);
-    FAIL();
-  } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + path);
-  }
-}
-
-// A folder where the file should be (an empty Text4 names the data folder
-// itself) opens, but every read fails: that must not pass for an empty file.
-TEST(DataFile, RefusesAFolderInItsPlace) {
-  testing::TempDir dir;
-  std::filesystem::create_directory(dir.path() / "test.txt");
-  const std::string path = dir.dir() + "test.txt";
-  try {
-    DataFile file(path);
-    FAIL();
-  } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Ошибка чтения файла данных " + path);
-  }
+  dir.write("plot.txt", "Х,1,1,1\r\n");
+  file.rewind();
+  DebrisRecord again;
+  file.readRecord(again);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(file.recordNumber(), 1);
+  file.readRecord(again);
+  EXPECT_EQ(again, second);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "RecordingWindow.h"
@@ -255,26 +256,132 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeRuns", InputBox::Text5, "-1", "Л,1,1,1\n",
                 "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано -1"},
         Refusal{"PieceLenZero", InputBox::Text5, "1", "Л,1,1,1\nЛ,2,2,0\n",
-                "Файл данных test.txt, запись 2, поле PieceLen: длина 0 (деление на ноль)"},
+                "Файл данных test.txt, строка 2, запись 2, поле PieceLen: длина 0 (деление на ноль)"},
         Refusal{"D1BelowMinusHalf", InputBox::Text5, "1", "Л,1,1,1\nЛ,-0.7,2,1\n",
-                "Файл данных test.txt, запись 2, поле D1: -0.7 меньше -0.5, класс диаметра вне таблицы"},
+                "Файл данных test.txt, строка 2, запись 2, поле D1: -0.7 меньше -0.5, класс диаметра вне таблицы"},
         Refusal{"NegativeD2", InputBox::Text5, "1", "Л,1,-2,1\n",
-                "Файл данных test.txt, запись 1, поле D2: -2 отрицательно, класс диаметра вне таблицы"},
+                "Файл данных test.txt, строка 1, запись 1, поле D2: -2 отрицательно, класс диаметра вне таблицы"},
         Refusal{"AllLengthsNegative", InputBox::Text5, "1", "Л,1,1,-1\nХ,1,1,-2\n",
-                "Файл данных test.txt, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-1)"},
+                "Файл данных test.txt, строка 1, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-1)"},
         Refusal{"NoProbability", InputBox::Text5, "1", "Л,0.4,1,1\nХ,0,1,3\n",
                 "Файл данных test.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать "
                 "нечего"},
         Refusal{"TinyLength", InputBox::Text5, "1", "Л,1,1,1\nЛ,20,20,1e-310\n",
-                "Файл данных test.txt, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                "Файл данных test.txt, строка 2, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                 "(D1 20, D2 20, PieceLen 9.99999999999997E-311)"},
         Refusal{"HugeDiameter", InputBox::Text5, "1", "Л,1e300,20,5\n",
-                "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                 "(D1 1E+300, D2 20, PieceLen 5)"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
-        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"}),
+        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"},
+        Refusal{"ResultsFileAsData", InputBox::Text5, "1",
+                "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n"
+                "    33,8075758626759         162,014871796246            2953,83162652323            832\r\n",
+                "Файл данных test.txt — это файл результатов программы (он начинается заголовком Carbon_(t/ha)), а "
+                "не полевые данные; укажите файл с записями фрагментов"}),
     [](const auto& info) { return info.param.name; });
 
+// The same pieces as a spreadsheet saves them give the estimate of the plain
+// form, bit for bit: results, runs and results file.
+struct Shape {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+const std::string PlainForm = "Л,24.5,18,6.3\r\nХ,31.2,20,4.1\r\nЛ,12.0,8,2.5\r\nХ,18.7,12,7.9\r\nЛ,40.3,25,9.6\r\n";
+
+class SpreadsheetShapes : public ::testing::TestWithParam<Shape> {};
+
+StartReport startOn(const std::string& bytes, RecordingWindow& window, std::string& resultsFile) {
+  testing::TempDir dir;
+  dir.write("test.txt", bytes);
+  window.check = true;
+  window.inputs[InputBox::Text5] = "3";
+  EstimateState st;
+  StartReport report = Start(st, window, StartSettings{dir.dir(), ",", 5});
+  resultsFile = dir.read("Carbon_test.txt");
+  return report;
+}
+
+TEST_P(SpreadsheetShapes, GiveThePlainFormsEstimate) {
+  RecordingWindow plainWindow, shapeWindow;
+  std::string plainResults, shapeResults;
+  const StartReport plain = startOn(PlainForm, plainWindow, plainResults);
+  const StartReport shape = startOn(GetParam().bytes, shapeWindow, shapeResults);
+  EXPECT_EQ(shapeWindow.results, plainWindow.results);
+  EXPECT_EQ(shapeResults, plainResults);
+  ASSERT_EQ(shape.runs.size(), plain.runs.size());
+  for (std::size_t i = 0; i < plain.runs.size(); ++i) {
+    EXPECT_EQ(shape.runs[i].carbon, plain.runs[i].carbon);
+    EXPECT_EQ(shape.runs[i].volume, plain.runs[i].volume);
+    EXPECT_EQ(shape.runs[i].surface, plain.runs[i].surface);
+    EXPECT_EQ(shape.runs[i].pieces, plain.runs[i].pieces);
+    EXPECT_EQ(shape.runs[i].drawn, plain.runs[i].drawn);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SpreadsheetShapes,
+    ::testing::Values(
+        Shape{"SemicolonsCp1251WithHeader",
+              "\xCF\xEE\xF0\xEE\xE4\xE0;D1 (\xF1\xEC);D2 (\xF1\xEC);\xC4\xEB\xE8\xED\xE0 (\xEC)\r\n"
+              "\xCB;24,5;18;6,3\r\n\xD5;31,2;20;4,1\r\n\xCB;12,0;8;2,5\r\n\xD5;18,7;12;7,9\r\n\xCB;40,3;25;9,6\r\n"
+              ";;;\r\n;;;\r\n"},
+        Shape{"TabsDecimalComma", "Л\t24,5\t18\t6,3\nХ\t31,2\t20\t4,1\nЛ\t12,0\t8\t2,5\nХ\t18,7\t12\t7,9\nЛ\t40,3\t25\t9,6\n"},
+        Shape{"TabsWithHeader",
+              "Порода\tD1\tD2\tДлина\r\nЛ\t24.5\t18\t6.3\r\nХ\t31.2\t20\t4.1\r\nЛ\t12.0\t8\t2.5\r\nХ\t18.7\t12\t7.9\r\n"
+              "Л\t40.3\t25\t9.6\r\n"},
+        Shape{"CommasWithHeader",
+              "\xEF\xBB\xBFПорода,D1,D2,Длина\r\n" + PlainForm},
+        Shape{"SplitRecords", "Л,24.5\r\n18,6.3\r\nХ,31.2,20\r\n4.1\r\nЛ,12.0,8,2.5\r\nХ\r\n18.7,12,7.9\r\nЛ,40.3,25,9.6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartTest, CountsEachSpeciesCodeWithItsFirstLine) {
+  const StartReport report = start("Порода;D1;D2;Длина\r\nЛ;1;1;1\r\nL;2;2;2\r\n\r\nЛ;3;3;3\r\nХ;4;4;4\r\nL;5;5;5\r\n");
+  const std::vector<SpeciesTally> expected{{"Л", 2, 2}, {"L", 2, 3}, {"Х", 1, 6}};
+  EXPECT_EQ(report.species, expected);
+}
+
+// Replaces the data file on disk as soon as model 1 is shown, that is
+// between the first pass and the second.
+class ReplacingWindow : public RecordingWindow {
+ public:
+  std::string path, replacement;
+  void setResult(ResultBox box, const std::string& text) override {
+    RecordingWindow::setResult(box, text);
+    if (box != ResultBox::Text10) return;
+    // As an editor saves: a new file put in the old one's place.
+    std::ofstream(path + ".new", std::ios::binary) << replacement;
+    std::filesystem::rename(path + ".new", path);
+  }
+};
+
+TEST(StartReadsOnce, AFileReplacedBetweenThePassesCannotMixModels) {
+  const std::string original = "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n";
+  testing::TempDir dir;
+  dir.write("test.txt", original);
+  EstimateState plainState;
+  RecordingWindow plain;
+  plain.check = true;
+  const StartReport expected = Start(plainState, plain, StartSettings{dir.dir(), ",", 7});
+  const std::string expectedResults = dir.read("Carbon_test.txt");
+
+  // Other sizes and one record more: read, they would change the class table.
+  ReplacingWindow window;
+  window.check = true;
+  window.path = dir.dir() + "test.txt";
+  window.replacement = "Х,80,60,20\r\nХ,70,50,15\r\nЛ,3,2,1\r\n";
+  EstimateState st;
+  const StartReport got = Start(st, window, StartSettings{dir.dir(), ",", 7});
+  EXPECT_EQ(dir.read("test.txt"), window.replacement);
+  EXPECT_EQ(window.results, plain.results);
+  EXPECT_EQ(st.Classes.TotalWeight(), plainState.Classes.TotalWeight());
+  ASSERT_EQ(got.runs.size(), expected.runs.size());
+  EXPECT_EQ(got.runs[0].drawn, expected.runs[0].drawn);
+  EXPECT_EQ(dir.read("Carbon_test.txt"), expectedResults);
+}
 struct NonFinite {
   const char* name;
   const char* length;  // Text1
@@ -301,10 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1.57 / 1e-305 pieces on the plot, times 10000 per hectare.
         NonFinite{"PiecesPerHectare", "1", "Л,20,10,5\nЛ,20,10,1e-305\n",
-                  "Файл данных test.txt, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "Файл данных test.txt, строка 2, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                   "(D1 20, D2 10, PieceLen 1E-305)"},
         NonFinite{"CarbonPerHectare", "100", "Л,1e154,10,5\n",
-                  "Файл данных test.txt, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
+                  "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                   "(D1 1E+154, D2 10, PieceLen 5)"}),
     [](const auto& info) { return info.param.name; });
 

@@ -323,6 +323,9 @@ void Form1Test::failureShowsMessageAndStaysUsable_data() {
   QTest::newRow("transect length not a number") << "Text1" << "сто" << good;
   QTest::newRow("no runs") << "Text5" << "0" << good;
   QTest::newRow("malformed record") << "" << "" << QStringLiteral("Л,24.5,18,6.3\nЕ,двенадцать,5,4.5\n");
+  QTest::newRow("extra column") << "" << "" << QStringLiteral("7,Л,24.5,18,6.3\n7,Е,12.0,5,4.5\n");
+  QTest::newRow("results file as data")
+      << "" << "" << QStringLiteral("   Carbon_(t/ha)            Volum_(m3/ha)\r\n    33,8075758626759         162,0\r\n");
 }
 
 void Form1Test::failureShowsMessageAndStaysUsable() {

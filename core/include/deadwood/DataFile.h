@@ -1,41 +1,80 @@
 #pragma once
-// Reader of the field data file: one list of comma-separated fields, every
-// four of them one record (species code, D1, D2, length).
+// Reader of the field data file: one record per line (a line end in place of
+// a separator joins a record split over lines), four fields each (species
+// code, D1, D2, length), separated by commas, or by semicolons or tabs as
+// spreadsheets save them, with or without a header line.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "deadwood/EstimateState.h"
+#include "deadwood/Failure.h"
 
 namespace deadwood {
 
+// A results file of this program given as data: it begins with the results
+// header. Told apart so that a batch over a folder can pass it by.
+class ResultsFileAsData : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 class DataFile {
  public:
-  // Reads the whole file; throws Failure when it cannot be opened or read.
+  // Reads the whole file once (readDataBytes); throws Failure when it cannot
+  // be opened or read, or its text is in no one encoding.
   explicit DataFile(std::string path);
   // Reads from text already in memory; path only names it in messages.
   DataFile(std::string path, std::string bytes);
 
-  // Replaces record with the next four fields; throws Failure naming the
-  // record and field when the file ends inside a record or a field is malformed.
+  // Back to the first record, for the second pass: the same text again, so a
+  // file replaced on disk in between cannot give the passes different data.
+  void rewind();
+
+  // Replaces record with the next record; throws Failure naming the line
+  // (and record and field) when a line does not hold one record, the file
+  // ends inside a record or a field is malformed.
   void readRecord(DebrisRecord& record);
-  // True when nothing but blanks and line ends is left.
+  // True when nothing but blank lines is left.
   bool atEnd();
 
   const std::string& path() const { return path_; }
   std::int64_t recordNumber() const { return recordNumber_; }  // of the record last read, from 1
-  // "Файл данных <path>, запись <n>": where the last record stands, for messages.
+  std::int64_t lineNumber() const { return recordLine_; }      // where the record last read begins, from 1
+  char separator() const { return separator_; }
+  bool hasHeader() const { return header_; }
+  // "Файл данных <path>, строка <l>, запись <n>": where the last record stands, for messages.
   std::string where() const;
 
  private:
-  std::string readField(const char* fieldName);
-  [[noreturn]] void fail(const char* fieldName, const std::string& what) const;
+  struct Field {
+    std::string text;
+    bool quoted = false;
+    std::int64_t line = 0;
+  };
+
+  void decideShape();
+  std::string_view restOfLine() const;
+  bool skipBlankLines();  // false at the end of the text
+  void consumeLineEnd();
+  void readLine(std::vector<Field>& fields, std::size_t firstIndex);
+  [[noreturn]] void failLine(std::int64_t line, const std::string& what) const;
+  [[noreturn]] void failField(std::size_t index, std::int64_t line, const std::string& what) const;
 
   std::string path_;
   std::string text_;  // UTF-8
+  char separator_ = ',';
+  bool header_ = false;
+  std::int64_t shapeLine_ = 0;  // the line the separator was decided from
+
+  std::size_t start_ = 0;  // first character after a header
+  std::int64_t startLine_ = 1;
   std::size_t pos_ = 0;
-  bool atLineStart_ = true;
+  std::int64_t line_ = 1;  // of pos_
   std::int64_t recordNumber_ = 0;
+  std::int64_t recordLine_ = 0;
+  std::vector<Field> fields_;  // of the record being read, kept for its storage
 };
 
 }  // namespace deadwood

@@ -45,11 +45,20 @@ struct FinalResults {
   std::int64_t records = 0;  // Text9, intersections in the field data
 };
 
+// The records of the data file that carry one species code.
+struct SpeciesTally {
+  std::string code;
+  std::int64_t records = 0;
+  std::int64_t firstLine = 0;  // of the first such record
+  friend bool operator==(const SpeciesTally&, const SpeciesTally&) = default;
+};
+
 // What a Start leaves beside the window's boxes, for batch use.
 struct StartReport {
   std::uint32_t seed = 0;
   FinalResults results;
   std::vector<RunRecord> runs;
+  std::vector<SpeciesTally> species;  // each code of the data file, in the order first met
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace deadwood {
+
+// Characters of a text that a message quotes; a longer text is cut there and
+// ends in "…", so a field of megabytes cannot make a message of megabytes.
+inline constexpr std::size_t QuotedTextLimit = 40;
+
+// A text of the data file (UTF-8) for a message, in double quotes; control
+// characters (a NUL would end the message) are shown as \xNN.
+std::string quotedForMessage(std::string_view text);
+
+}  // namespace deadwood

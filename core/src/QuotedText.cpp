@@ -1,0 +1,27 @@
+#include "deadwood/QuotedText.h"
+
+namespace deadwood {
+
+std::string quotedForMessage(std::string_view text) {
+  std::string out = "\"";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const bool continuation = (b & 0xC0) == 0x80;
+    if (!continuation && characters++ == QuotedTextLimit) {
+      out += "…";
+      break;
+    }
+    if (b < 0x20 || b == 0x7F) {
+      const char* hex = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 0xF];
+    } else {
+      out += text[i];
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace deadwood
