@@ -122,6 +122,7 @@ void Form2::dpiChanged(const RECT& suggested) {
 }
 
 void Form2::paint() {
+  renderPending();
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
@@ -153,7 +154,8 @@ void Form2::resizePicture() {
     SetBkColor(dc_.get(), background_);
     ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
   }
-  for (const Op& op : ops_) render(op);
+  rendered_ = 0;
+  renderPending();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -164,6 +166,7 @@ void Form2::setPlotScale(float width, float height) {
 
 void Form2::clearPlot() {
   ops_.clear();
+  rendered_ = 0;
   base_.reset();
   const RECT all{0, 0, size_.cx, size_.cy};
   SetBkColor(dc_.get(), background_);
@@ -191,6 +194,7 @@ void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
 void Form2::add(const Op& op) {
   if (ops_.size() >= KeptLimit) {
     // Too many to keep: what is drawn so far is kept as a picture instead.
+    renderPending();
     WindowDc screen(hwnd_);
     BitmapHandle base(CreateCompatibleBitmap(screen.get(), size_.cx, size_.cy));
     MemoryDc baseDc(CreateCompatibleDC(dc_.get()));
@@ -201,13 +205,21 @@ void Form2::add(const Op& op) {
     base_ = std::move(base);
     baseSize_ = size_;
     ops_.clear();
+    rendered_ = 0;
   }
   const std::size_t from = ops_.size() > RepeatWindow ? ops_.size() - RepeatWindow : 0;
   const auto earlier = std::find(ops_.begin() + static_cast<std::ptrdiff_t>(from), ops_.end(), op);
-  if (earlier != ops_.end()) ops_.erase(earlier);
+  if (earlier != ops_.end()) {
+    // Already in the bitmap is fine too: the repeat paints over all of it.
+    if (static_cast<std::size_t>(earlier - ops_.begin()) < rendered_) --rendered_;
+    ops_.erase(earlier);
+  }
   ops_.push_back(op);
-  render(op);
   changed();
+}
+
+void Form2::renderPending() {
+  for (; rendered_ < ops_.size(); ++rendered_) render(ops_[rendered_]);
 }
 
 void Form2::render(const Op& op) {
@@ -234,6 +246,9 @@ void Form2::changed() {
   if (!framePending_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-COLORREF Form2::pixel(int x, int y) const { return GetPixel(dc_.get(), x, y); }
+COLORREF Form2::pixel(int x, int y) {
+  renderPending();
+  return GetPixel(dc_.get(), x, y);
+}
 
 }  // namespace deadwood::win

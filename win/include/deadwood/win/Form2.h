@@ -34,7 +34,7 @@ class Form2 {
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour);
 
   // The drawing as it stands, without the run box.
-  COLORREF pixel(int x, int y) const;
+  COLORREF pixel(int x, int y);
   SIZE pictureSize() const { return size_; }
   COLORREF background() const { return background_; }
   COLORREF foreground() const { return foreground_; }
@@ -58,6 +58,7 @@ class Form2 {
   void dpiChanged(const RECT& suggested);
   void add(const Op& op);
   void render(const Op& op);
+  void renderPending();
   void changed();
 
   HWND hwnd_ = nullptr;
@@ -69,11 +70,14 @@ class Form2 {
   BitmapHandle bitmap_;
   HGDIOBJ firstBitmap_ = nullptr;  // the memory DC's own, put back before ours goes
   SIZE size_{0, 0};
-  // Operations since the last clear, to draw the picture again at a new size.
-  // The outline and transect come back before every piece; an operation drawn
-  // again replaces its earlier copy, which leaves the same pixels since lines
-  // are opaque and aliased. Past the limit the picture so far becomes `base_`.
+  // Operations since the last clear, drawn into the bitmap when it is shown
+  // (at most at display rate) and again at a new size. The outline and
+  // transect come back before every piece; an operation drawn again replaces
+  // its earlier copy, which leaves the same pixels since lines are opaque and
+  // aliased, so each is drawn once per frame. Past the limit the picture so
+  // far becomes `base_`.
   std::vector<Op> ops_;
+  std::size_t rendered_ = 0;  // ops_[0, rendered_) are in the bitmap
   BitmapHandle base_;
   SIZE baseSize_{0, 0};
   bool framePending_ = false;
