@@ -52,10 +52,9 @@ cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" 
 # Test discovery runs the test programs under wine, on the virtual display.
 xvfb-run -a -s "-screen 0 1280x1024x24" cmake --build "$out" -j "$jobs"
 
-# Not for Windows: a folder opened as a data file fails at opening there,
-# not at reading; Windows file names cannot hold a double quote; and paths
+# Not for Windows: Windows file names cannot hold a double quote; and paths
 # written the POSIX way (/home/u/..., dir + "/" + name) are not Windows' own.
-excluded='DataFile.RefusesAFolderInItsPlace|TextsPassedAsTyped'
+excluded='TextsPassedAsTyped'
 excluded+='|DataPathsTest.DataFileAndResultsFile/(FullPath|FileAtTheRoot)|StartTest.FullPathInText4'
 cd "$out"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -E "$excluded"
