@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "CheckedOutput.h"
@@ -10,6 +11,7 @@
 #include "JsonOutput.h"
 #include "ProgressLine.h"
 #include "SpeciesReport.h"
+#include "Study.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"
 #include "deadwood/DataFile.h"
@@ -38,15 +40,6 @@ void write(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
-// Only for the progress line; Start itself refuses an invalid count.
-int runCountForProgress(const std::string& text) {
-  try {
-    return toWhole16(text, InputBox::Text5);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 }  // namespace
 
 int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
@@ -59,7 +52,15 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   window.setInput(InputBox::Text8, o.carbonFraction);
   window.setInput(InputBox::Text5, o.runs);
   window.setCheck(o.results);
-  const int runCount = runCountForProgress(o.runs);
+  const int runCount = o.parameters.runs;
+
+  std::optional<Study> study;
+  try {
+    study.emplace(o, out);
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    return 1;
+  }
 
   CheckedOutput results(out, err);
   int status = 0;
@@ -83,26 +84,51 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     settings.dataDir = where.dir;
     settings.decimalSeparator = decimalSeparator;
     settings.seed = o.seed;
+    std::optional<FileResult> result;
+    std::string error;
     try {
       // As at the program's start: nothing of an earlier file carries over.
       EstimateState state;
       StartReport report = Start(state, window, settings);
-      const FileResult result = fileResult(std::move(report));
+      result = fileResult(std::move(report), o.parameters);
       progress.clear();
-      results.write(o.json ? jsonLine(file, result) + "\n"
-                           : textBlock(file, result, window, decimalSeparator) + "\n");
-      if (const std::string warnings = slipWarnings(file, result.species); !warnings.empty()) write(err, warnings);
+      if (!study->ownsOut())
+        results.write(o.json ? jsonLine(file, *result) + "\n"
+                             : textBlock(file, *result, window, decimalSeparator) + "\n");
+      if (const std::string warnings = slipWarnings(file, result->species); !warnings.empty()) write(err, warnings);
       pictureReady = last;
     } catch (const ResultsFileAsData&) {
       // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
       progress.clear();
       write(err, "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n");
+      continue;  // not a plot of the study either
     } catch (const std::bad_alloc&) {
       // Start tells its own; this is the output's, in the user's words too.
-      refuse(file, "Недостаточно памяти для вывода результатов файла данных " + file);
+      result.reset();
+      error = "Недостаточно памяти для вывода результатов файла данных " + file;
+      refuse(file, error);
     } catch (const std::exception& e) {
-      refuse(file, e.what());
+      result.reset();
+      error = e.what();
+      refuse(file, error);
     }
+    // Outside the file's try: a table that cannot be written ends the batch.
+    try {
+      if (result)
+        study->add(file, *result);
+      else
+        study->addFailure(file, error);
+    } catch (const std::exception& e) {
+      write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+      return 1;
+    }
+  }
+  results.write(study->summaryForOut(decimalSeparator));
+  try {
+    study->finish();
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    status = 1;
   }
 
   if (!o.plotPath.empty()) {

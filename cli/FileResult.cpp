@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Quantile.h"
+
 namespace deadwood::cli {
 namespace {
 
@@ -18,15 +20,28 @@ double sampleDeviation(const std::vector<RunRecord>& runs, double RunRecord::*va
   return std::sqrt(squares / (n - 1));
 }
 
+RunQuantile quantiles(const std::vector<RunRecord>& runs, double p) {
+  const auto of = [&](double RunRecord::*value) {
+    std::vector<double> x;
+    x.reserve(runs.size());
+    for (const RunRecord& r : runs) x.push_back(r.*value);
+    return quantile7(std::move(x), p);
+  };
+  return {of(&RunRecord::carbon), of(&RunRecord::volume), of(&RunRecord::surface), of(&RunRecord::pieces)};
+}
+
 }  // namespace
 
-FileResult fileResult(StartReport report) {
+FileResult fileResult(StartReport report, const Parameters& parameters) {
   FileResult r;
   const FinalResults& f = report.results;
+  r.parameters = parameters;
   r.seed = report.seed;
   r.records = f.records;
   r.carbon1 = f.carbon1;
   r.pieces1 = f.pieces1;
+  r.volume1 = f.volume1;
+  r.surface1 = f.surface1;
   r.carbon2 = f.carbon2;
   r.volume2 = f.volume2;
   r.surface2 = f.surface2;
@@ -36,6 +51,10 @@ FileResult fileResult(StartReport report) {
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};
+  if (!r.runs.empty()) {
+    r.low = quantiles(r.runs, 0.025);
+    r.high = quantiles(r.runs, 0.975);
+  }
   return r;
 }
 

@@ -117,14 +117,49 @@ void appendStock(std::string& out, double carbon, double volume, double surface)
   appendJsonNumber(out, surface);
 }
 
+void appendQuantity(std::string& out, const RunQuantile& q) {
+  out += '{';
+  appendStock(out, q.carbon, q.volume, q.surface);
+  out += ',';
+  appendKey(out, "pieces");
+  appendJsonNumber(out, q.pieces);
+  out += '}';
+}
+
 }  // namespace
+
+void appendJsonParameters(std::string& out, const Parameters& p) {
+  out += '{';
+  appendKey(out, "length");
+  appendInteger(out, p.length);
+  out += ',';
+  // The single-precision values, widened: what the products were formed with.
+  appendKey(out, "conifer");
+  appendJsonNumber(out, static_cast<double>(p.conifer));
+  out += ',';
+  appendKey(out, "deciduous");
+  appendJsonNumber(out, static_cast<double>(p.deciduous));
+  out += ',';
+  appendKey(out, "carbon_fraction");
+  appendJsonNumber(out, static_cast<double>(p.carbonFraction));
+  out += ',';
+  appendKey(out, "runs");
+  appendInteger(out, p.runs);
+  out += '}';
+}
 
 std::string jsonLine(std::string_view file, const FileResult& r) {
   std::string out;
-  out.reserve(256 + r.runs.size() * 110);
+  out.reserve(384 + r.runs.size() * 110);
   out += '{';
   appendKey(out, "file");
   appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "version");
+  appendJsonString(out, DEADWOOD_VERSION);
+  out += ',';
+  appendKey(out, "parameters");
+  appendJsonParameters(out, r.parameters);
   out += ',';
   appendKey(out, "seed");
   appendInteger(out, r.seed);
@@ -160,6 +195,12 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "pieces");
   appendJsonWhole(out, r.pieces1);
+  out += ',';
+  appendKey(out, "volume");
+  appendJsonNumber(out, r.volume1);
+  out += ',';
+  appendKey(out, "surface");
+  appendJsonNumber(out, r.surface1);
   out += '}';
 
   out += ',';
@@ -190,6 +231,12 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   appendKey(out, "pieces");
   spread(&RunSpread::pieces);
   out += '}';
+  out += ',';
+  appendKey(out, "q025");
+  appendQuantity(out, r.low);
+  out += ',';
+  appendKey(out, "q975");
+  appendQuantity(out, r.high);
 
   out += ',';
   appendKey(out, "runs");

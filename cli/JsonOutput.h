@@ -17,5 +17,7 @@ std::string jsonErrorLine(std::string_view file, std::string_view message);
 void appendJsonNumber(std::string& out, double value);
 void appendJsonWhole(std::string& out, double value);  // a whole-valued double
 void appendJsonString(std::string& out, std::string_view text);
+// {"length":…,"conifer":…,"deciduous":…,"carbon_fraction":…,"runs":…}
+void appendJsonParameters(std::string& out, const Parameters& parameters);
 
 }  // namespace deadwood::cli

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "PlotPath.h"
+#include "TablePath.h"
+#include "deadwood/Failure.h"
 
 namespace deadwood::cli {
 namespace {
@@ -44,6 +46,22 @@ void russianLabels(CLI::App& app) {
   formatter->column_width(34);
 }
 
+// Combinations that would mix two outputs on one stream or do nothing.
+// Empty when the options go together.
+std::string conflict(const Options& o) {
+  const bool csvOut = o.csvPath == "-", summaryCsvOut = o.summaryCsvPath == "-";
+  if (csvOut && summaryCsvOut) return "--csv и --summary-csv: в стандартный вывод можно направить только одну таблицу";
+  if ((csvOut || summaryCsvOut) && o.json)
+    return std::string(csvOut ? "--csv" : "--summary-csv") + " - и --json: оба пишут в стандартный вывод";
+  if (csvOut && o.summary && !o.summaryCsvPath)
+    return "--summary при --csv -: сводку некуда записать, задайте ей файл: --summary-csv FILE";
+  if (o.csvPath && o.summaryCsvPath && *o.csvPath == *o.summaryCsvPath && !csvOut)
+    return "--csv и --summary-csv: задан один и тот же файл \"" + *o.csvPath + "\"";
+  if (o.decimalComma && !o.csvPath && !o.summaryCsvPath)
+    return "--decimal-comma действует только на таблицы: задайте --csv FILE или --summary-csv FILE";
+  return "";
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parseSeed(const std::string& text) {
@@ -64,7 +82,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   app.set_version_flag("--version", std::string("deadwood-cli ") + DEADWOOD_VERSION, "показать версию и выйти");
 
   Options o;
-  std::string seedText;
+  std::string seedText, csvText, summaryCsvText;
   app.add_option("-L,--length", o.length, "длина трансекты, м (поле «Длина трансекты»)")
       ->type_name("TEXT")
       ->capture_default_str();
@@ -93,6 +111,19 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
       ->check(CLI::Validator(
           [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
           "plot"));
+  app.add_option("--csv", csvText, "таблица: строка заголовка и по строке на файл данных (\"-\": стандартный вывод)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
+          "csv"));
+  app.add_flag("--summary", o.summary, "сводка по обработанным участкам: среднее, ст. отклонение, ст. ошибка, 95% ДИ");
+  app.add_option("--summary-csv", summaryCsvText, "сводка таблицей, по строке на показатель (\"-\": стандартный вывод)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
+          "summary-csv"));
+  app.add_flag("--decimal-comma", o.decimalComma,
+               "таблицы с ';' между полями и ',' в числах, UTF-8 с BOM (для русской версии электронных таблиц)");
   app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
   app.footer("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в командной строке.");
 
@@ -106,12 +137,26 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     return {std::nullopt, UsageError};
   }
   if (app.count("--seed") > 0) o.seed = parseSeed(seedText);
-  // Checked before anything runs, so a refused picture leaves every file as it was.
-  if (!o.plotPath.empty()) {
-    if (const auto refusal = plotPathRefusal(o.plotPath, o.files, o.results)) {
-      err << "deadwood-cli: " << *refusal << "\nСправка: deadwood-cli --help\n";
-      return {std::nullopt, UsageError};
+  if (app.count("--csv") > 0) o.csvPath = csvText;
+  if (app.count("--summary-csv") > 0) o.summaryCsvPath = summaryCsvText;
+  if (o.summaryCsvPath) o.summary = true;
+  // All checked before anything runs: a bad text or path leaves every file as
+  // it was and runs none.
+  std::optional<std::string> refusal;
+  if (const std::string c = conflict(o); !c.empty()) refusal = c;
+  if (!refusal) {
+    try {
+      o.parameters = readParameters(o);
+    } catch (const Failure& f) {
+      refusal = f.what();
     }
+  }
+  if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
+  if (!refusal && o.csvPath) refusal = tablePathRefusal("--csv", *o.csvPath, o);
+  if (!refusal && o.summaryCsvPath) refusal = tablePathRefusal("--summary-csv", *o.summaryCsvPath, o);
+  if (refusal) {
+    err << "deadwood-cli: " << *refusal << "\nСправка: deadwood-cli --help\n";
+    return {std::nullopt, UsageError};
   }
   return {std::move(o), 0};
 }

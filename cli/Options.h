@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Parameters.h"
+
 namespace deadwood::cli {
 
 struct Options {
@@ -20,6 +22,11 @@ struct Options {
   bool results = false;                // write Carbon_<name> beside each data file
   bool json = false;                   // JSON Lines instead of readable blocks
   std::string plotPath;                // empty: no picture
+  std::optional<std::string> csvPath;         // a row per data file; "-": standard output
+  std::optional<std::string> summaryCsvPath;  // the summary's rows; "-": standard output
+  bool summary = false;                // the summary across the plots after the files
+  bool decimalComma = false;           // the tables with ';' and ',' for a Russian spreadsheet
+  Parameters parameters;               // the parameter texts above, read
   std::vector<std::string> files;
 };
 

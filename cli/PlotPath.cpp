@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SameFile.h"
 #include "SvgPlot.h"
 #include "deadwood/Utf8Path.h"
 
@@ -16,14 +17,6 @@ bool endsInSvg(const std::string& path) {
   std::string end = path.substr(path.size() - 4);
   for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return end == ".svg";
-}
-
-// The same file by name, by way of links or "./", or as a hard link.
-bool sameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec1, ec2;
-  if (fs::weakly_canonical(a, ec1) == fs::weakly_canonical(b, ec2) && !ec1 && !ec2) return true;
-  std::error_code ec;
-  return fs::equivalent(a, b, ec) && !ec;
 }
 
 bool isOurPicture(const fs::path& path) {

@@ -35,6 +35,9 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   const Row model1[] = {
       {"Углерод (тС/га) модель1", w.result(ResultBox::Text10), ""},
       {"Число фрагментов/га модель1", w.result(ResultBox::Text11), ""},
+      // No box in the window: in the same number format as the boxes.
+      {"Объем (м3/га) модель1", formatGeneral(r.volume1, separator), ""},
+      {"Поверхность (м2/га) модель1", formatGeneral(r.surface1, separator), ""},
   };
   const Row model2[] = {
       {"Углерод (тС/га) модель2", w.result(ResultBox::Text6), sd(&RunSpread::carbon)},

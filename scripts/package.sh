@@ -3,9 +3,10 @@
 # build of its own (build-package/, the tests and benchmarks left out), and
 # puts it in the top folder of the checkout:
 #   ./scripts/package.sh && sudo apt install ./deadwood_*_amd64.deb
-# Installs the Debian packages that are missing first, as setup.sh does.
+# Installs the Debian packages that are missing first (setup.sh lists them).
 set -euo pipefail
-DEADWOOD_SETUP_NO_BUILD=1 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+install_missing "${run_packages[@]}" "${package_packages[@]}"
 
 build="$root/build-package"
 rm -rf "$build"

@@ -2,7 +2,7 @@
 # A second build of the core, the batch front end and the tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then every test in it.
 # Any report stops the test that made it, so ctest fails. Expects the packages
-# that scripts/setup.sh installs.
+# that scripts/test.sh installs (scripts/setup.sh lists them).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -23,6 +23,16 @@ void Mathem(EstimateState& st) {
   share = share * static_cast<double>(rho);
   st.Carbon1 = st.Carbon1 + share / 3;
   st.Pieces1 = st.Pieces1 + st.RepFactor;
+
+  // The same expansion for the cone's volume and its lateral surface, taken as
+  // the circumference at the mean diameter times the length.
+  double volume = st.RepFactor * (Pi * S);
+  volume = volume * rec.PieceLen;
+  st.Volume1 = st.Volume1 + volume / 3;
+  const double meanDiameter = (rec.D1 + d2) / 200;  // m
+  double surface = st.RepFactor * (Pi * meanDiameter);
+  surface = surface * rec.PieceLen;
+  st.Surface1 = st.Surface1 + surface;
 }
 
 }  // namespace deadwood

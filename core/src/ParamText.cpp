@@ -22,9 +22,10 @@ const char* caption(InputBox box) {
   return "";
 }
 
-[[noreturn]] void refuse(InputBox box, std::string_view text, const char* what) {
-  throw Failure(std::string("Поле ") + name(box) + " («" + caption(box) + "»): \"" + std::string(text) +
-                "\" " + what);
+std::string boxLabel(InputBox box) { return std::string("Поле ") + name(box) + " («" + caption(box) + "»)"; }
+
+[[noreturn]] void refuse(std::string_view label, std::string_view text, const char* what) {
+  throw Failure(std::string(label) + ": \"" + std::string(text) + "\" " + what);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -32,7 +33,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Checks the written form and returns it with '.' as the separator and no
 // leading '+' (from_chars takes neither a comma nor a plus).
-std::string normalise(std::string_view text, InputBox box) {
+std::string normalise(std::string_view text, std::string_view box) {
   std::size_t first = 0, last = text.size();
   while (first < last && isBlank(text[first])) ++first;
   while (last > first && isBlank(text[last - 1])) --last;
@@ -73,14 +74,18 @@ std::string normalise(std::string_view text, InputBox box) {
 
 }  // namespace
 
-std::int16_t toWhole16(std::string_view text, InputBox box) {
+std::int16_t toWhole16(std::string_view text, InputBox box) { return toWhole16(text, boxLabel(box)); }
+
+float toSingle(std::string_view text, InputBox box) { return toSingle(text, boxLabel(box)); }
+
+std::int16_t toWhole16(std::string_view text, std::string_view box) {
   // From the decimal digits, not through a double, which would round twice.
   const std::optional<std::int64_t> whole = roundDecimalToWhole(normalise(text, box));
   if (!whole || *whole < -32768 || *whole > 32767) refuse(box, text, "вне диапазона целых чисел -32768..32767");
   return static_cast<std::int16_t>(*whole);
 }
 
-float toSingle(std::string_view text, InputBox box) {
+float toSingle(std::string_view text, std::string_view box) {
   std::string n = normalise(text, box);
   float value = 0;
   auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);

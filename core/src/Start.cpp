@@ -92,6 +92,8 @@ class Estimate {
     st_.Carbon1 = 0;
     st_.RepFactor = 0;
     st_.Pieces1 = 0;
+    st_.Volume1 = 0;
+    st_.Surface1 = 0;
 
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
@@ -120,7 +122,11 @@ class Estimate {
     st_.MaxD2 = std::floor(st_.MaxD2) + 1;
     st_.MaxLen = std::floor(st_.MaxLen) + 1;
 
-    st_.Carbon1 = carbonPerHectare(st_.Carbon1, squared(st_.TransectLen));
+    const double L2 = squared(st_.TransectLen);
+    st_.Carbon1 = carbonPerHectare(st_.Carbon1, L2);
+    // Volume and surface are scaled as the carbon is.
+    st_.Volume1 = (st_.Volume1 * 10000) / L2;
+    st_.Surface1 = (st_.Surface1 * 10000) / L2;
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
   }
 
@@ -198,6 +204,8 @@ class Estimate {
     const double n = st_.RunCount;
     FinalResults& f = report_.results;
     f.carbon1 = st_.Carbon1;
+    f.volume1 = st_.Volume1;
+    f.surface1 = st_.Surface1;
     f.carbon2 = st_.SumCarbon / n;
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;

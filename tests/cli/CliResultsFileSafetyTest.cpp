@@ -65,7 +65,7 @@ TEST(CliResultsFile, ARefusedRunCountLeavesTheEarlierFile) {
     dir.write("a.txt", PlotA);
     dir.write("Carbon_a.txt", Previous);
     const CliRun run = runCli(dir.path(), {"--results", "-n", runs, "a.txt"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);  // bad usage: refused before any file is opened
     EXPECT_EQ(dir.read("Carbon_a.txt"), Previous);
   }
 }

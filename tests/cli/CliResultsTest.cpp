@@ -124,6 +124,16 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   expectWhole(j["records"], box.at(ResultBox::Text9), "records");
   expectBox(j["model1"]["carbon"], st.Carbon1, box.at(ResultBox::Text10), "model1 carbon");
   expectWhole(j["model1"]["pieces"], box.at(ResultBox::Text11), "model1 pieces");
+  EXPECT_EQ(bits(j["model1"]["volume"].get<double>()), bits(st.Volume1));
+  EXPECT_EQ(bits(j["model1"]["surface"].get<double>()), bits(st.Surface1));
+  // What produced it: the parameters as Start read them, and the program.
+  EXPECT_EQ(j["version"], DEADWOOD_VERSION);
+  const json& p = j["parameters"];
+  EXPECT_EQ(p["length"], st.TransectLen);
+  EXPECT_EQ(bits(p["conifer"].get<double>()), bits(static_cast<double>(st.DensConifer)));
+  EXPECT_EQ(bits(p["deciduous"].get<double>()), bits(static_cast<double>(st.DensDecid)));
+  EXPECT_EQ(bits(p["carbon_fraction"].get<double>()), bits(static_cast<double>(st.CarbonFrac)));
+  EXPECT_EQ(p["runs"], st.RunCount);
   const json& m2 = j["model2"];
   expectBox(m2["carbon"], st.SumCarbon / n, box.at(ResultBox::Text6), "model2 carbon");
   expectBox(m2["volume"], st.SumVolume / n, box.at(ResultBox::Text12), "model2 volume");
@@ -131,7 +141,7 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   expectWhole(m2["pieces"], box.at(ResultBox::Text7), "model2 pieces");
   // Shortest round-trip text, '.' whatever the locale.
   EXPECT_NE(outLines[0].find("\"model1\":{\"carbon\":" + shortest(st.Carbon1) + ",\"pieces\":" +
-                             box.at(ResultBox::Text11) + "}"),
+                             box.at(ResultBox::Text11) + ",\"volume\":"),
             std::string::npos)
       << outLines[0];
 
@@ -146,6 +156,22 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
     EXPECT_EQ(bits(r["pieces"].get<double>()), bits(runs[i].pieces));
     ASSERT_TRUE(r["drawn"].is_number_integer());
     EXPECT_EQ(r["drawn"].get<std::int64_t>(), runs[i].drawn);
+  }
+
+  // The runs' 2.5 % and 97.5 % quantiles lie within the runs; one run is both.
+  for (const char* key : {"carbon", "volume", "surface", "pieces"}) {
+    SCOPED_TRACE(std::string("quantiles ") + key);
+    const double low = m2["q025"][key].get<double>(), high = m2["q975"][key].get<double>();
+    double least = HUGE_VAL, most = -HUGE_VAL;
+    for (const json& r : m2["runs"]) least = std::min(least, r[key].get<double>()), most = std::max(most, r[key].get<double>());
+    if (runs.size() == 1) {
+      EXPECT_EQ(bits(low), bits(least));
+      EXPECT_EQ(bits(high), bits(least));
+    } else {
+      EXPECT_LE(least, low);
+      EXPECT_LT(low, high);
+      EXPECT_LE(high, most);
+    }
   }
 
   const json& sd = m2["sd"];
@@ -180,6 +206,9 @@ TEST_P(CliResults, TextShowsTheWindowsBoxes) {
   EXPECT_EQ(valuesAfter("Число пересечений:"), std::vector{box.at(ResultBox::Text9)});
   EXPECT_EQ(valuesAfter("Углерод (тС/га) модель1"), std::vector{box.at(ResultBox::Text10)});
   EXPECT_EQ(valuesAfter("Число фрагментов/га модель1"), std::vector{box.at(ResultBox::Text11)});
+  // No box: the number format of the boxes.
+  EXPECT_EQ(valuesAfter("Объем (м3/га) модель1"), std::vector{formatGeneral(d->state.Volume1, ".")});
+  EXPECT_EQ(valuesAfter("Поверхность (м2/га) модель1"), std::vector{formatGeneral(d->state.Surface1, ".")});
   const auto& runs = d->report.runs;
   const std::pair<const char*, std::pair<ResultBox, double RunRecord::*>> model2[] = {
       {"Углерод (тС/га) модель2", {ResultBox::Text6, &RunRecord::carbon}},
@@ -267,17 +296,13 @@ TEST(CliSeed, EveryFileStartsWithTheSameSeedOnAFreshState) {
 struct BrokenCase {
   std::string name;
   std::string data;  // empty: no such file
-  std::vector<std::string> args;
-  std::map<InputBox, std::string> inputs;
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 const BrokenCase brokenCases[] = {
-    {"MissingFile", "", {}, {}},
-    {"BadField", "Л,20,20,5\nХ,abc,12,4\n", {}, {}},
-    {"BadParameter", PlotB, {"--carbon-fraction", "0,5,1"}, {{InputBox::Text8, "0,5,1"}}},
-    {"NoRun", PlotB, {"-n", "0"}, {{InputBox::Text5, "0"}}},
+    {"MissingFile", ""},
+    {"BadField", "Л,20,20,5\nХ,abc,12,4\n"},
 };
 
 class CliBroken : public ::testing::TestWithParam<BrokenCase> {};
@@ -289,27 +314,19 @@ TEST_P(CliBroken, GivesTheErrorAndTheNextFilesStillRun) {
   dir.write("good.txt", PlotA);
   // Given with their folder, so that Start's messages name them the same way.
   const std::string broken = dir.dir() + "broken.txt", good = dir.dir() + "good.txt";
-  const std::string message = startFailure(dir.dir(), "broken.txt", c.inputs, 1);
+  const std::string message = startFailure(dir.dir(), "broken.txt", {}, 1);
 
-  std::vector<std::string> args = c.args;
-  args.insert(args.end(), {"--json", "--seed", "1", broken, good});
-  const CliRun run = runCli(dir.path(), args);
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "1", broken, good});
   EXPECT_EQ(run.status, 1);
   const auto outLines = lines(run.out);
   ASSERT_EQ(outLines.size(), 2u) << run.out;
   EXPECT_EQ(json::parse(outLines[0]), (json{{"file", broken}, {"error", message}}));
-  std::string err = "deadwood-cli: " + broken + ": " + message + "\n";
+  const std::string err = "deadwood-cli: " + broken + ": " + message + "\n";
 
-  if (c.inputs.empty()) {
-    const json result = json::parse(outLines[1]);
-    EXPECT_EQ(result["file"], good);
-    EXPECT_EQ(bits(result["model1"]["carbon"].get<double>()),
-              bits(startDirect(dir.dir(), "good.txt", {}, 1)->state.Carbon1));
-  } else {  // a bad parameter fails the good file too
-    const std::string goodMessage = startFailure(dir.dir(), "good.txt", c.inputs, 1);
-    EXPECT_EQ(json::parse(outLines[1]), (json{{"file", good}, {"error", goodMessage}}));
-    err += "deadwood-cli: " + good + ": " + goodMessage + "\n";
-  }
+  const json result = json::parse(outLines[1]);
+  EXPECT_EQ(result["file"], good);
+  EXPECT_EQ(bits(result["model1"]["carbon"].get<double>()),
+            bits(startDirect(dir.dir(), "good.txt", {}, 1)->state.Carbon1));
   EXPECT_EQ(run.err, err);
 }
 

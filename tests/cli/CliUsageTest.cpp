@@ -29,6 +29,28 @@ const UsageCase usageCases[] = {
     {"SeedWithSign", {"--seed", "+7", "a.txt"},
      "deadwood-cli: --seed: \"+7\" не является целым числом от 0 до 4294967295"},
     {"OptionTwice", {"-n", "2", "--runs", "3", "a.txt"}, "deadwood-cli: параметр --runs задан больше одного раза"},
+    // Two outputs on one stream would make neither readable.
+    {"TableAndJsonOnOutput", {"--csv", "-", "--json", "a.txt"},
+     "deadwood-cli: --csv - и --json: оба пишут в стандартный вывод"},
+    {"SummaryTableAndJsonOnOutput", {"--summary-csv", "-", "--json", "a.txt"},
+     "deadwood-cli: --summary-csv - и --json: оба пишут в стандартный вывод"},
+    {"BothTablesOnOutput", {"--csv", "-", "--summary-csv", "-", "a.txt"},
+     "deadwood-cli: --csv и --summary-csv: в стандартный вывод можно направить только одну таблицу"},
+    {"SummaryBesideTableOnOutput", {"--csv", "-", "--summary", "a.txt"},
+     "deadwood-cli: --summary при --csv -: сводку некуда записать, задайте ей файл: --summary-csv FILE"},
+    {"BothTablesInOneFile", {"--csv", "t.csv", "--summary-csv", "t.csv", "a.txt"},
+     "deadwood-cli: --csv и --summary-csv: задан один и тот же файл \"t.csv\""},
+    // A table never lands on an input or another output of the call.
+    {"TableOverADataFile", {"--csv", "a.txt", "a.txt"},
+     "deadwood-cli: --csv: файл таблицы a.txt — один из файлов данных"},
+    {"TableOverADataFileByAnotherName", {"--summary-csv", "./a.txt", "a.txt"},
+     "deadwood-cli: --summary-csv: файл таблицы ./a.txt — один из файлов данных"},
+    {"TableOverAResultsFile", {"--results", "--csv", "Carbon_a.txt", "a.txt"},
+     "deadwood-cli: --csv: файл таблицы Carbon_a.txt — файл результатов одного из файлов данных"},
+    {"TableOverThePicture", {"--plot", "p.svg", "--csv", "p.svg", "a.txt"},
+     "deadwood-cli: --csv: файл таблицы p.svg — файл рисунка (--plot)"},
+    {"DecimalCommaWithoutTable", {"--decimal-comma", "a.txt"},
+     "deadwood-cli: --decimal-comma действует только на таблицы: задайте --csv FILE или --summary-csv FILE"},
 };
 
 class CliUsage : public ::testing::TestWithParam<UsageCase> {};
@@ -42,6 +64,8 @@ TEST_P(CliUsage, IsRefusedWithStatus2) {
   EXPECT_EQ(run.err, GetParam().message + "\nСправка: deadwood-cli --help\n");
   // Nothing ran: no results file, no output.
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_a.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "t.csv"));
+  EXPECT_EQ(dir.read("a.txt"), "Л,20,20,5\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsage, ::testing::ValuesIn(usageCases),

@@ -1,6 +1,7 @@
-// Every refusal of the estimate, through deadwood-cli: exit status 1, a
+// Every refusal of a data file, through deadwood-cli: exit status 1, a
 // message that names the fault, valid JSON Lines, and the other files of the
-// same call still give their results.
+// same call still give their results. (A bad parameter is bad usage: see
+// BadParameterTest.)
 
 #include <fcntl.h>
 #include <grp.h>
@@ -34,9 +35,7 @@ struct Refusal {
   std::string data;
   std::vector<std::string> args;  // besides --json, --seed and the files
   std::string message;
-  bool everyFile = false;         // a parameter's fault: the good files are refused as well
   Layout layout = Layout::File;
-  std::string jsonMessage = {};   // where JSON must show the message otherwise (not UTF-8)
 };
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
@@ -72,31 +71,12 @@ const Refusal refusals[] = {
      "Файл данных plot.txt, строка 1, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-6.3)"},
     {"NoClassWithProbability", "Л,0.4,1,1\nХ,0,1,3\n", {},
      "Файл данных plot.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего"},
-    {"LengthZero", Good, {"--length=0"},
-     "Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано 0", true},
-    {"LengthNegative", Good, {"--length=-5"},
-     "Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано -5", true},
-    {"LengthNotANumber", Good, {"--length=abc"}, "Поле Text1 («Длина трансекты»): \"abc\" не является числом", true},
-    {"LengthOutOfRange", Good, {"--length=40000"},
-     "Поле Text1 («Длина трансекты»): \"40000\" вне диапазона целых чисел -32768..32767", true},
-    {"LengthNotUtf8", Good, {"--length=\xE4\xEB"}, "Поле Text1 («Длина трансекты»): \"\xE4\xEB\" не является числом", true,
-     Layout::File, "Поле Text1 («Длина трансекты»): \"\uFFFD\uFFFD\" не является числом"},
-    {"RunCountZero", Good, {"--runs=0"},
-     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано 0", true},
-    {"RunCountNegative", Good, {"--runs=-1"},
-     "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано -1", true},
-    {"ConiferTwoSeparators", Good, {"--conifer=1,2,3"},
-     "Поле Text2 («коэффициент для хвойного сухостоя»): \"1,2,3\" не является числом", true},
-    {"DeciduousTwoPoints", Good, {"--deciduous=1.2.3"},
-     "Поле Text3 («коэффициент для лиственного сухостоя»): \"1.2.3\" не является числом", true},
-    {"CarbonFractionOutOfRange", Good, {"--carbon-fraction=1e39"},
-     "Поле Text8 («коэффициент пересчета в углерод»): \"1e39\" вне диапазона чисел одинарной точности", true},
-    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt", false,
+    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt",
      Layout::ResultsFolderInPlace},
-    {"ResultsInReadOnlyFolder", Good, {"--results"}, "Не удалось создать файл результатов ro/Carbon_plot.txt", false,
+    {"ResultsInReadOnlyFolder", Good, {"--results"}, "Не удалось создать файл результатов ro/Carbon_plot.txt",
      Layout::ReadOnlyFolder},
-    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt", false, Layout::Missing},
-    {"DataFileIsAFolder", "", {}, "Файл данных plot.txt — это папка, а не файл", false, Layout::FolderInPlace},
+    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt", Layout::Missing},
+    {"DataFileIsAFolder", "", {}, "Файл данных plot.txt — это папка, а не файл", Layout::FolderInPlace},
 };
 
 // Root writes into a read-only folder all the same, so there the program runs
@@ -203,18 +183,13 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
       FAIL() << "not JSON: " << line << "\n" << e.what();
     }
   }
-  const std::string shown = c.jsonMessage.empty() ? c.message : c.jsonMessage;
-  EXPECT_EQ(objects[1], (json{{"file", faulty}, {"error", shown}}));
+  EXPECT_EQ(objects[1], (json{{"file", faulty}, {"error", c.message}}));
   for (std::size_t i : {0u, 2u}) {
     SCOPED_TRACE("good file, line " + std::to_string(i + 1));
-    if (c.everyFile) {
-      EXPECT_EQ(objects[i], (json{{"file", GoodFile}, {"error", shown}}));
-    } else {
-      EXPECT_FALSE(objects[i].contains("error")) << out[i];
-      EXPECT_EQ(objects[i]["file"], GoodFile);
-      EXPECT_EQ(objects[i]["records"], 2);
-      EXPECT_EQ(objects[i]["model2"]["runs"].size(), 1u);
-    }
+    EXPECT_FALSE(objects[i].contains("error")) << out[i];
+    EXPECT_EQ(objects[i]["file"], GoodFile);
+    EXPECT_EQ(objects[i]["records"], 2);
+    EXPECT_EQ(objects[i]["model2"]["runs"].size(), 1u);
   }
 }
 

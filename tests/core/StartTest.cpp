@@ -58,6 +58,22 @@ TEST_F(StartTest, Model1ScalesPerHectare) {
   EXPECT_EQ(window.results[ResultBox::Text11], "62");
 }
 
+TEST_F(StartTest, Model1VolumeAndSurfaceScalePerHectare) {
+  window.inputs[InputBox::Text1] = "30";
+  const StartReport report = start("\xD5,24.5,18,6.3\n");
+  // (sum × 10000) / L², worked out by hand; no box shows them.
+  EXPECT_EQ(report.results.volume1, 18.705064476089262);
+  EXPECT_EQ(report.results.surface1, 349.3712830179646);
+  EXPECT_EQ(st.Volume1, 18.705064476089262);
+}
+
+TEST_F(StartTest, ASecondStartStartsModel1Afresh) {
+  start("\xCB,20,20,5\n");
+  const StartReport report = start("\xCB,20,20,5\n");
+  EXPECT_EQ(report.results.volume1, 4.932300466135971);
+  EXPECT_EQ(report.results.surface1, 98.64600932271941);
+}
+
 TEST_F(StartTest, Model1ScalesPerHectareInTheWrittenGroupings) {
   // 10000 / 9 is not exact. 1.57 × 3 / 1 + 1.57 × 3 / 2 = 7.065 pieces, and
   // 7.065 × 10000 / 9 is 7850 in decimals, but 7.0649999999999995 in doubles.

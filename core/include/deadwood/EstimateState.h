@@ -42,6 +42,8 @@ struct EstimateState {
   double RepFactor = 0;  // plot pieces one intersected piece stands for
   double Carbon1 = 0;    // t C on the plot, then t C/ha
   double Pieces1 = 0;    // pieces on the plot
+  double Volume1 = 0;    // m³ on the plot, then m³/ha
+  double Surface1 = 0;   // m² of lateral surface on the plot, then m²/ha
 
   // Size classes.
   ClassTable Classes;

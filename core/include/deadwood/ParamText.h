@@ -14,4 +14,9 @@ std::int16_t toWhole16(std::string_view text, InputBox box);
 // Rounded once from the decimal text to float. Throws Failure naming the box.
 float toSingle(std::string_view text, InputBox box);
 
+// The same, for a text that came from elsewhere: the refusal starts with
+// `label` (a command-line option, say) instead of the box.
+std::int16_t toWhole16(std::string_view text, std::string_view label);
+float toSingle(std::string_view text, std::string_view label);
+
 }  // namespace deadwood

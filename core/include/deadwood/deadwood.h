@@ -34,10 +34,13 @@ struct RunRecord {
   std::int64_t drawn = 0;  // pieces drawn in the run
 };
 
-// The values the seven result boxes show, before they become text.
+// The values the seven result boxes show, before they become text, and
+// model 1's volume and surface, which only the batch front end shows.
 struct FinalResults {
   double carbon1 = 0;   // Text10, model 1, t C/ha
   double pieces1 = 0;   // Text11, model 1, pieces/ha, whole
+  double volume1 = 0;   // model 1, m³/ha (no box of its own)
+  double surface1 = 0;  // model 1, m²/ha (no box of its own)
   double carbon2 = 0;   // Text6, model 2, t C/ha
   double volume2 = 0;   // Text12, m³/ha
   double surface2 = 0;  // Text13, m²/ha

@@ -1,0 +1,151 @@
+#include "CsvOutput.h"
+
+#include <cmath>
+
+#include "JsonOutput.h"
+#include "PlotFigures.h"
+#include "SpeciesReport.h"
+
+namespace deadwood::cli {
+namespace {
+
+// A row in the making: fields joined by the style's separator.
+class Row {
+ public:
+  explicit Row(CsvStyle style) : style_(style) {}
+  std::string& next() {
+    if (!first_) out_ += style_.separator();
+    first_ = false;
+    return out_;
+  }
+  void text(std::string_view v) { appendCsvText(next(), v, style_); }
+  void number(double v) { appendCsvNumber(next(), v, style_); }
+  void whole(double v) { appendCsvWhole(next(), v, style_); }
+  void integer(std::int64_t v) { next() += std::to_string(v); }
+  void empty() { next(); }
+  std::string done() { return std::move(out_) + '\n'; }
+
+ private:
+  CsvStyle style_;
+  bool first_ = true;
+  std::string out_;
+};
+
+// The quantities of model 2 whose run-to-run spread the table carries.
+struct Spread {
+  const char* quantity;
+  double RunSpread::*sd;
+  double RunQuantile::*quantile;
+};
+
+constexpr Spread Spreads[] = {
+    {"carbon", &RunSpread::carbon, &RunQuantile::carbon},
+    {"volume", &RunSpread::volume, &RunQuantile::volume},
+    {"surface", &RunSpread::surface, &RunQuantile::surface},
+    {"pieces", &RunSpread::pieces, &RunQuantile::pieces},
+};
+
+void parameterFields(Row& row, const Parameters& p) {
+  row.integer(p.length);
+  // The single-precision values, widened, as the JSON has them.
+  row.number(static_cast<double>(p.conifer));
+  row.number(static_cast<double>(p.deciduous));
+  row.number(static_cast<double>(p.carbonFraction));
+  row.integer(p.runs);
+}
+
+// The columns after the parameters and before the error.
+std::size_t resultColumns() {
+  return 3 + std::size(Model1Figures) + std::size(Model2Figures) + 3 * std::size(Spreads);
+}
+
+}  // namespace
+
+std::string_view csvStart(CsvStyle style) { return style.decimalComma ? "\xEF\xBB\xBF" : ""; }
+
+void appendCsvText(std::string& out, std::string_view text, CsvStyle style) {
+  if (text.find_first_of(std::string{style.separator(), '"', '\n', '\r'}) == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void appendCsvNumber(std::string& out, double value, CsvStyle style) {
+  if (!std::isfinite(value)) return;  // NA for R, an empty cell for a spreadsheet
+  const std::size_t from = out.size();
+  appendJsonNumber(out, value);
+  if (style.decimalComma)
+    for (std::size_t i = from; i < out.size(); ++i)
+      if (out[i] == '.') out[i] = ',';
+}
+
+void appendCsvWhole(std::string& out, double value, CsvStyle style) {
+  if (!std::isfinite(value)) return;
+  const std::size_t from = out.size();
+  appendJsonWhole(out, value);
+  if (style.decimalComma)
+    for (std::size_t i = from; i < out.size(); ++i)
+      if (out[i] == '.') out[i] = ',';
+}
+
+std::string csvHeader(CsvStyle style) {
+  Row row(style);
+  for (const char* name : {"file", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "records",
+                           "deciduous_records", "conifer_records"})
+    row.text(name);
+  for (const PlotFigure& f : Model1Figures) row.text(f.column);
+  for (const PlotFigure& f : Model2Figures) row.text(f.column);
+  for (const Spread& s : Spreads)
+    for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
+  row.text("error");
+  return row.done();
+}
+
+std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
+  Row row(style);
+  row.text(file);
+  row.integer(r.seed);
+  parameterFields(row, r.parameters);
+  row.integer(r.records);
+  const SpeciesGroups groups = speciesGroups(r.species);
+  row.integer(groups.deciduous);
+  row.integer(groups.conifer);
+  row.number(r.carbon1);
+  row.whole(r.pieces1);
+  row.number(r.volume1);
+  row.number(r.surface1);
+  row.number(r.carbon2);
+  row.number(r.volume2);
+  row.number(r.surface2);
+  row.whole(r.pieces2);
+  for (const Spread& s : Spreads) {
+    // A single run has no spread: NA, as the JSON's null.
+    if (r.spread)
+      row.number((*r.spread).*s.sd);
+    else
+      row.empty();
+    row.number(r.low.*s.quantile);
+    row.number(r.high.*s.quantile);
+  }
+  row.empty();
+  return row.done();
+}
+
+std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
+                        CsvStyle style) {
+  Row row(style);
+  row.text(file);
+  row.empty();  // the seed is known only for a file that ran
+  parameterFields(row, parameters);
+  for (std::size_t i = 0; i < resultColumns(); ++i) row.empty();
+  row.text(message);
+  return row.done();
+}
+
+}  // namespace deadwood::cli

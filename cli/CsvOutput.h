@@ -1,0 +1,33 @@
+#pragma once
+// The study's table: a header and one row per data file, for R, pandas and
+// spreadsheets. Numbers as in the JSON (shortest text that reads back to the
+// same double); with a decimal comma, ';' between fields and ',' in numbers.
+
+#include <string>
+#include <string_view>
+
+#include "FileResult.h"
+
+namespace deadwood::cli {
+
+struct CsvStyle {
+  bool decimalComma = false;
+  char separator() const { return decimalComma ? ';' : ','; }
+};
+
+// What the file starts with: a UTF-8 byte-order mark for the decimal-comma
+// form, so a spreadsheet takes the text as UTF-8; nothing otherwise.
+std::string_view csvStart(CsvStyle style);
+
+std::string csvHeader(CsvStyle style);
+std::string csvRow(std::string_view file, const FileResult& result, CsvStyle style);
+// A file that failed: its name, the parameters, the message; no results.
+std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
+                        CsvStyle style);
+
+// Parts, shared with the summary's table. Each appends one field.
+void appendCsvText(std::string& out, std::string_view text, CsvStyle style);
+void appendCsvNumber(std::string& out, double value, CsvStyle style);  // not finite: empty
+void appendCsvWhole(std::string& out, double value, CsvStyle style);
+
+}  // namespace deadwood::cli

@@ -1,0 +1,31 @@
+#pragma once
+// The per-plot figures a study compares across plots, in the order of the
+// table's columns and the summary's rows.
+
+#include "FileResult.h"
+
+namespace deadwood::cli {
+
+struct PlotFigure {
+  const char* model;     // "model1", "model2": the JSON object
+  const char* quantity;  // "carbon", ...: the key in it
+  const char* column;    // CSV column and summary row
+  const char* label;     // readable output
+  double FileResult::*value;
+};
+
+inline constexpr PlotFigure Model1Figures[] = {
+    {"model1", "carbon", "model1_carbon", "Углерод (тС/га)", &FileResult::carbon1},
+    {"model1", "pieces", "model1_pieces", "Число фрагментов/га", &FileResult::pieces1},
+    {"model1", "volume", "model1_volume", "Объем валежа (м3/га)", &FileResult::volume1},
+    {"model1", "surface", "model1_surface", "Поверхность валежа (м2/га)", &FileResult::surface1},
+};
+
+inline constexpr PlotFigure Model2Figures[] = {
+    {"model2", "carbon", "model2_carbon", "Углерод (тС/га)", &FileResult::carbon2},
+    {"model2", "volume", "model2_volume", "Объем валежа (м3/га)", &FileResult::volume2},
+    {"model2", "surface", "model2_surface", "Поверхность валежа (м2/га)", &FileResult::surface2},
+    {"model2", "pieces", "model2_pieces", "Число фрагментов/га", &FileResult::pieces2},
+};
+
+}  // namespace deadwood::cli

@@ -1,0 +1,55 @@
+#pragma once
+// What a batch gives as a study: the table of the files (--csv) and the
+// summary across the plots (--summary, --summary-csv), beside the per-file
+// output.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CsvOutput.h"
+#include "FileResult.h"
+#include "Options.h"
+#include "Summary.h"
+
+namespace deadwood::cli {
+
+class Study {
+ public:
+  // Creates the table files, so that one that cannot be written stops the
+  // batch before its first file. Throws Failure naming the file.
+  Study(const Options& options, std::FILE* out);
+  ~Study();
+  Study(const Study&) = delete;
+  Study& operator=(const Study&) = delete;
+
+  // A table takes standard output: the per-file blocks and lines stay off it.
+  bool ownsOut() const { return ownsOut_; }
+
+  // Each throws Failure when a table cannot be written.
+  void add(std::string_view file, const FileResult& result);
+  void addFailure(std::string_view file, std::string_view message);
+  // What the summary puts on standard output after the files (with --json its
+  // last line, otherwise a block, numbers with `decimalSeparator`); empty when
+  // no summary was asked for or a table holds standard output.
+  std::string summaryForOut(const std::string& decimalSeparator) const;
+  // The summary's table written, the tables closed. Throws Failure when one
+  // cannot be written.
+  void finish();
+
+ private:
+  class Table;
+  StudySummary summary() const;
+  const Options& options_;
+  std::FILE* out_;
+  CsvStyle style_;
+  bool ownsOut_ = false;
+  std::unique_ptr<Table> table_, summaryTable_;
+  std::size_t files_ = 0;
+  std::vector<FileResult> plots_;  // their figures only
+};
+
+}  // namespace deadwood::cli

@@ -1,0 +1,19 @@
+#pragma once
+// The summary of a study in each of the batch's forms.
+
+#include <string>
+
+#include "CsvOutput.h"
+#include "Summary.h"
+
+namespace deadwood::cli {
+
+// A readable block, numbers in the general number format with `separator`.
+std::string summaryBlock(const StudySummary& summary, const std::string& separator);
+// {"summary":{…}}: one line of its own after the files' lines.
+std::string summaryJsonLine(const StudySummary& summary);
+// A header and a row per figure: figure, plots, mean, sd, se, ci95_low,
+// ci95_high; the file's start (csvStart) is the caller's.
+std::string summaryCsv(const StudySummary& summary, CsvStyle style);
+
+}  // namespace deadwood::cli

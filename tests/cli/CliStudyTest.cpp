@@ -1,0 +1,327 @@
+// A study of several plots in one call: the table (--csv) holds the numbers of
+// the JSON bit for bit, in both its forms, and the summary (--summary) those
+// of the plots that succeeded.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "Fixtures.h"
+#include "RunCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+using nlohmann::json;
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// Rows of fields, as a CSV reader takes them: quoted fields may hold the
+// separator, doubled quotes and line ends.
+std::vector<std::vector<std::string>> readCsv(const std::string& text, char separator) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') row.back() += '"', ++i;
+      else if (c == '"') quoted = false;
+      else row.back() += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == separator) {
+      row.emplace_back();
+    } else if (c == '\n') {
+      rows.push_back(std::move(row));
+      row.assign(1, "");
+    } else {
+      row.back() += c;
+    }
+  }
+  EXPECT_FALSE(quoted) << "a quote left open";
+  EXPECT_EQ(row, std::vector<std::string>(1)) << "no line end after the last row";
+  return rows;
+}
+
+// A table cell as a number; the decimal-comma form read back with '.'.
+double number(std::string cell, bool decimalComma) {
+  if (decimalComma) {
+    EXPECT_EQ(cell.find('.'), std::string::npos) << cell;
+    for (char& c : cell)
+      if (c == ',') c = '.';
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+  EXPECT_TRUE(ec == std::errc{} && end == cell.data() + cell.size()) << "not a number: " << cell;
+  return value;
+}
+
+// Where each column's value stands in a file's JSON object.
+const std::pair<const char*, json::json_pointer> columnsInJson[] = {
+    {"seed", json::json_pointer("/seed")},
+    {"length", json::json_pointer("/parameters/length")},
+    {"conifer", json::json_pointer("/parameters/conifer")},
+    {"deciduous", json::json_pointer("/parameters/deciduous")},
+    {"carbon_fraction", json::json_pointer("/parameters/carbon_fraction")},
+    {"runs", json::json_pointer("/parameters/runs")},
+    {"records", json::json_pointer("/records")},
+    {"deciduous_records", json::json_pointer("/species/deciduous")},
+    {"conifer_records", json::json_pointer("/species/conifer")},
+    {"model1_carbon", json::json_pointer("/model1/carbon")},
+    {"model1_pieces", json::json_pointer("/model1/pieces")},
+    {"model1_volume", json::json_pointer("/model1/volume")},
+    {"model1_surface", json::json_pointer("/model1/surface")},
+    {"model2_carbon", json::json_pointer("/model2/carbon")},
+    {"model2_volume", json::json_pointer("/model2/volume")},
+    {"model2_surface", json::json_pointer("/model2/surface")},
+    {"model2_pieces", json::json_pointer("/model2/pieces")},
+    {"model2_carbon_sd", json::json_pointer("/model2/sd/carbon")},
+    {"model2_carbon_q025", json::json_pointer("/model2/q025/carbon")},
+    {"model2_carbon_q975", json::json_pointer("/model2/q975/carbon")},
+    {"model2_volume_sd", json::json_pointer("/model2/sd/volume")},
+    {"model2_volume_q025", json::json_pointer("/model2/q025/volume")},
+    {"model2_volume_q975", json::json_pointer("/model2/q975/volume")},
+    {"model2_surface_sd", json::json_pointer("/model2/sd/surface")},
+    {"model2_surface_q025", json::json_pointer("/model2/q025/surface")},
+    {"model2_surface_q975", json::json_pointer("/model2/q975/surface")},
+    {"model2_pieces_sd", json::json_pointer("/model2/sd/pieces")},
+    {"model2_pieces_q025", json::json_pointer("/model2/q025/pieces")},
+    {"model2_pieces_q975", json::json_pointer("/model2/q975/pieces")},
+};
+
+class CliStudy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("a.txt", PlotA);
+    dir.write("b;2.txt", PlotB);  // the decimal-comma form's separator in its name
+    dir.write("c,3.txt", "Х,33.5,21,7.2\nЛ,14,9,3.3\nЛ,22.1,15,5\n");
+  }
+  // Three plots and a missing file, several runs each; the table and JSON Lines of one call.
+  CliRun study(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--json", "--seed", "11", "-n", "4", "--conifer", "0,45",
+                                  "a.txt", "missing.txt", "b;2.txt", "c,3.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runCli(dir.path(), args);
+  }
+  static std::vector<json> objects(const CliRun& run) {
+    std::vector<json> out;
+    for (const std::string& line : lines(run.out)) out.push_back(json::parse(line));
+    return out;
+  }
+  void expectTableHoldsTheJson(const std::string& table, const std::vector<json>& files, bool decimalComma) {
+    const auto rows = readCsv(table, decimalComma ? ';' : ',');
+    ASSERT_EQ(rows.size(), files.size() + 1);
+    const auto& header = rows[0];
+    EXPECT_EQ(header.front(), "file");
+    EXPECT_EQ(header.back(), "error");
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + 2);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      const auto& row = rows[f + 1];
+      const json& j = files[f];
+      SCOPED_TRACE(j["file"].get<std::string>());
+      ASSERT_EQ(row.size(), header.size());
+      EXPECT_EQ(row.front(), j["file"]);
+      for (std::size_t c = 1; c + 1 < header.size(); ++c) {
+        const std::string& column = header[c];
+        SCOPED_TRACE(column);
+        const auto at = std::find_if(std::begin(columnsInJson), std::end(columnsInJson),
+                                     [&](const auto& entry) { return column == entry.first; });
+        ASSERT_NE(at, std::end(columnsInJson));
+        const bool parameter = at->second.to_string().starts_with("/parameters/");
+        if (j.contains("error") && !parameter) {
+          EXPECT_EQ(row[c], "");
+          continue;
+        }
+        const json& value = j.contains("error") ? files[0].at(at->second) : j.at(at->second);
+        ASSERT_TRUE(value.is_number()) << value.dump();
+        std::string text = value.dump();
+        if (decimalComma) std::replace(text.begin(), text.end(), '.', ',');
+        EXPECT_EQ(row[c], text);
+        EXPECT_EQ(bits(number(row[c], decimalComma)), bits(value.get<double>()));
+      }
+      EXPECT_EQ(row.back(), j.contains("error") ? j["error"].get<std::string>() : "");
+    }
+  }
+  TempDir dir;
+};
+
+TEST_F(CliStudy, TableHoldsTheJsonsNumbersBitForBit) {
+  const CliRun run = study({"--csv", "t.csv"});
+  EXPECT_EQ(run.status, 1);  // the missing file
+  const auto files = objects(run);
+  ASSERT_EQ(files.size(), 4u);
+  const std::string table = dir.read("t.csv");
+  ASSERT_FALSE(table.starts_with("\xEF\xBB\xBF"));
+  expectTableHoldsTheJson(table, files, false);
+  EXPECT_NE(table.find("\n\"c,3.txt\","), std::string::npos) << table;
+}
+
+TEST_F(CliStudy, DecimalCommaFormReadsBackToTheSameNumbers) {
+  const CliRun run = study({"--csv", "t.csv", "--decimal-comma"});
+  EXPECT_EQ(run.status, 1);
+  const std::string table = dir.read("t.csv");
+  ASSERT_TRUE(table.starts_with("\xEF\xBB\xBF")) << table.substr(0, 20);
+  expectTableHoldsTheJson(table.substr(3), objects(run), true);
+  EXPECT_NE(table.find("\n\"b;2.txt\";"), std::string::npos) << table;
+}
+
+TEST_F(CliStudy, TableOnStandardOutputIsAllThatIsThere) {
+  const CliRun json = study({"--csv", "t.csv"});
+  std::vector<std::string> args{"--seed", "11", "-n", "4", "--conifer", "0,45", "--csv", "-",
+                                "a.txt", "missing.txt", "b;2.txt", "c,3.txt"};
+  const CliRun run = runCli(dir.path(), args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, dir.read("t.csv"));
+  EXPECT_EQ(run.err, "deadwood-cli: missing.txt: Не удалось открыть файл данных missing.txt\n");
+}
+
+TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
+  const CliRun run = study({"--summary-csv", "s.csv"});
+  EXPECT_EQ(run.status, 1);
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 5u);
+  const json summary = all.back().at("summary");
+  std::vector<json> plots;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+    if (!all[i].contains("error")) plots.push_back(all[i]);
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(summary["files"], 4);
+  EXPECT_EQ(summary["plots"], 3);
+  EXPECT_EQ(summary["version"], plots[0]["version"]);
+  EXPECT_EQ(summary["parameters"], plots[0]["parameters"]);
+
+  const auto rows = readCsv(dir.read("s.csv"), ',');
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high"}));
+  std::vector<std::string> figures;
+  for (std::size_t i = 1; i < rows.size(); ++i) figures.push_back(rows[i].at(0));
+  EXPECT_EQ(figures, (std::vector<std::string>{"model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
+                                               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces"}));
+  for (const char* model : {"model1", "model2"})
+    for (const auto& [quantity, figure] : summary[model].items()) {
+      SCOPED_TRACE(std::string(model) + " " + quantity);
+      // Mean and spread of the three plots' values, here in the order of the files.
+      double sum = 0;
+      for (const json& p : plots) sum += p[model][quantity].get<double>();
+      const double mean = sum / 3;
+      double squares = 0;
+      for (const json& p : plots) squares += std::pow(p[model][quantity].get<double>() - mean, 2);
+      const double sd = std::sqrt(squares / 2);
+      EXPECT_EQ(bits(figure["mean"].get<double>()), bits(mean));
+      EXPECT_NEAR(figure["sd"].get<double>(), sd, 1e-12 * sd);
+      EXPECT_NEAR(figure["se"].get<double>(), sd / std::sqrt(3), 1e-12 * sd);
+      // t(0.975, 2) = 4.302652729749464
+      EXPECT_NEAR(figure["ci95"][0].get<double>(), mean - 4.302652729749464 * sd / std::sqrt(3), 1e-9 * sd);
+      EXPECT_NEAR(figure["ci95"][1].get<double>(), mean + 4.302652729749464 * sd / std::sqrt(3), 1e-9 * sd);
+
+      // The summary's table: the same numbers, a row per figure.
+      const auto row = std::find(figures.begin(), figures.end(), std::string(model) + "_" + quantity);
+      ASSERT_NE(row, figures.end());
+      const auto& cells = rows[1 + (row - figures.begin())];
+      EXPECT_EQ(cells[1], "3");
+      EXPECT_EQ(cells[2], figure["mean"].dump());
+      EXPECT_EQ(cells[3], figure["sd"].dump());
+      EXPECT_EQ(cells[4], figure["se"].dump());
+      EXPECT_EQ(cells[5], figure["ci95"][0].dump());
+      EXPECT_EQ(cells[6], figure["ci95"][1].dump());
+    }
+}
+
+TEST_F(CliStudy, SummaryOfOnePlotHasAMeanOnly) {
+  const CliRun run = runCli(dir.path(), {"--json", "--summary", "--seed", "3", "a.txt", "missing.txt"});
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 3u);
+  const json& carbon = all.back()["summary"]["model1"]["carbon"];
+  EXPECT_EQ(carbon["mean"], all[0]["model1"]["carbon"]);
+  EXPECT_TRUE(carbon["sd"].is_null());
+  EXPECT_TRUE(carbon["se"].is_null());
+  EXPECT_EQ(carbon["ci95"], json::parse("[null,null]"));
+}
+
+TEST_F(CliStudy, AResultsFilePassedByIsNoPlot) {
+  ASSERT_EQ(runCli(dir.path(), {"--results", "--seed", "3", "a.txt"}).status, 0);
+  const CliRun run = runCli(dir.path(), {"--json", "--summary", "--csv", "t.csv", "--seed", "3", "a.txt", "Carbon_a.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto rows = readCsv(dir.read("t.csv"), ',');
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "a.txt");
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.back()["summary"]["files"], 1);
+  EXPECT_EQ(all.back()["summary"]["plots"], 1);
+}
+
+TEST_F(CliStudy, SummaryBlockCountsInRussian) {
+  for (const auto& [files, heading] : {std::pair<std::vector<std::string>, std::string>{
+                                           {"a.txt"}, "Сводка по участкам: обработано 1 из 1 файла данных"},
+                                       {{"a.txt", "missing.txt"}, "Сводка по участкам: обработано 1 из 2 файлов данных"}}) {
+    std::vector<std::string> args{"--summary", "--seed", "3"};
+    args.insert(args.end(), files.begin(), files.end());
+    const auto out = lines(runCli(dir.path(), args).out);
+    EXPECT_NE(std::find(out.begin(), out.end(), heading), out.end()) << heading;
+  }
+}
+
+TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
+  const CliRun run = runCli(dir.path(), {"--summary", "--seed", "3", "a.txt", "missing.txt", "c,3.txt"});
+  EXPECT_EQ(run.status, 1);
+  const auto out = lines(run.out);
+  const auto at = std::find(out.begin(), out.end(), "Сводка по участкам: обработано 2 из 3 файлов данных");
+  ASSERT_NE(at, out.end()) << run.out;
+  // After both files' blocks, and the last thing written.
+  EXPECT_EQ(std::count(out.begin(), at, "Модель 1"), 2);
+  EXPECT_EQ(out.end() - at, 12);
+  EXPECT_NE(at[1].find("среднее"), std::string::npos) << at[1];
+  EXPECT_EQ(at[2], "Модель 1");
+  EXPECT_TRUE(at[3].starts_with("  Углерод (тС/га) ")) << at[3];
+}
+
+}  // namespace
+}  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+struct TableFault {
+  std::string name;
+  std::vector<std::string> args;
+  std::string err;
+  bool filesRun;  // the fault shows only after the files
+};
+
+void PrintTo(const TableFault& c, std::ostream* os) { *os << c.name; }
+
+const TableFault tableFaults[] = {
+    {"NoSuchFolder", {"--csv", "nowhere/t.csv"},
+     "deadwood-cli: --csv: не удалось создать таблицу \"nowhere/t.csv\": No such file or directory\n", false},
+    {"FullDisk", {"--csv", "/dev/full"},
+     "deadwood-cli: --csv: не удалось записать таблицу \"/dev/full\": No space left on device\n", false},
+    {"SummaryNoSuchFolder", {"--summary-csv", "nowhere/s.csv"},
+     "deadwood-cli: --summary-csv: не удалось создать таблицу \"nowhere/s.csv\": No such file or directory\n", false},
+    {"SummaryFullDisk", {"--summary-csv", "/dev/full"},
+     "deadwood-cli: --summary-csv: не удалось записать таблицу \"/dev/full\": No space left on device\n", true},
+};
+
+class CliTableFault : public ::testing::TestWithParam<TableFault> {};
+
+TEST_P(CliTableFault, IsAFailureNamingTheTable) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--json", "--seed", "1", "a.txt"});
+  const CliRun run = runCli(dir.path(), args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, GetParam().err);
+  // A table that cannot be made stops the batch before its first file.
+  EXPECT_EQ(lines(run.out).size(), GetParam().filesRun ? 2u : 0u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliTableFault, ::testing::ValuesIn(tableFaults),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace deadwood::testing
