@@ -28,3 +28,12 @@ find_program(DEADWOOD_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_R
 if(DEADWOOD_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${DEADWOOD_WINE})
 endif()
+
+# Boost's header-only Math from the build machine, in a folder of its own too.
+set(DEADWOOD_HOST_BOOST ${CMAKE_BINARY_DIR}/host-headers/Boost)
+if(NOT EXISTS ${DEADWOOD_HOST_BOOST}/boost AND EXISTS /usr/include/boost)
+  file(MAKE_DIRECTORY ${DEADWOOD_HOST_BOOST})
+  file(CREATE_LINK /usr/include/boost ${DEADWOOD_HOST_BOOST}/boost SYMBOLIC)
+endif()
+set(Boost_INCLUDE_DIR ${DEADWOOD_HOST_BOOST} CACHE PATH "")
+set(Boost_NO_BOOST_CMAKE ON CACHE BOOL "")

@@ -8,7 +8,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine nsis xvfb xauth
-          libcli11-dev nlohmann-json3-dev)
+          libcli11-dev nlohmann-json3-dev libboost-math-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
