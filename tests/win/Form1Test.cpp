@@ -3,10 +3,12 @@
 // with Start run straight on a recording window.
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -436,6 +438,64 @@ const FailureRow FailureRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Failure, ::testing::ValuesIn(FailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A file dropped on the window ----
+
+// What Explorer hands over: a DROPFILES block with the paths, each ended by a
+// zero, the list by a second.
+HDROP dropOf(const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const auto& p : paths) list += p + L'\0';
+  list += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+struct DropRow {
+  const char* name;
+  std::vector<std::string> dropped;  // in the test's folder; "plots" is a folder
+  const char* text4;                 // in the test's folder; empty: unchanged
+};
+
+void PrintTo(const DropRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1Drop : public ::testing::TestWithParam<DropRow> {};
+
+TEST_P(Form1Drop, PutsTheFirstFileInText4) {
+  Shown shown;
+  Form1& form = shown.form;
+  std::filesystem::create_directory(shown.dir.path() / "plots");
+  writeData(shown.dir, "участок 7.txt", exampleData());
+  writeData(shown.dir, "b.txt", "Л,24.5,18,6.3\n");
+  std::vector<std::wstring> paths;
+  for (const std::string& name : GetParam().dropped) paths.push_back((shown.dir.path() / toWide(name)).wstring());
+  SendMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+
+  const std::string expected =
+      *GetParam().text4 ? toUtf8((shown.dir.path() / toWide(GetParam().text4)).wstring()) : "test.txt";
+  EXPECT_EQ(textOf(form.control("Text4")), expected);
+  if (!*GetParam().text4) return;
+  // Read where it is, by a click on Старт.
+  const Direct direct = runDirect(form, shown.dir);
+  ASSERT_EQ(direct.failure, "");
+  click(form, "Command1");
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+const DropRow DropRows[] = {
+    {"OneFile", {"участок 7.txt"}, "участок 7.txt"},
+    {"FolderPassedOver", {"plots", "b.txt", "участок 7.txt"}, "b.txt"},
+    {"OnlyAFolder", {"plots"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1Drop, ::testing::ValuesIn(DropRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Финиш in the middle of a run ----

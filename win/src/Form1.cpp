@@ -1,6 +1,7 @@
 #include "deadwood/win/Form1.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <new>
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"DeadwoodForm1";
 constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
+// A file dropped from Explorer anywhere on the window names the data file.
+constexpr DWORD ExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 // Control ids start above IDOK and IDCANCEL, which the dialog keys send.
 constexpr int FirstId = 100;
 
@@ -269,8 +271,26 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_DROPFILES:
+      dropped(reinterpret_cast<HDROP>(wParam));
+      return 0;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+// The first file among those dropped (folders are passed over) goes into
+// «Файл данных» as its full path: the estimate reads it where it is.
+void Form1::dropped(HDROP drop) {
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    SetWindowTextW(control("Text4"), path.c_str());
+    break;
+  }
+  DragFinish(drop);
 }
 
 void Form1::command(int index) {

@@ -5,6 +5,7 @@
 // operations. One thread: the estimate runs inside the click on Старт.
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,7 @@ class Form1 final : public deadwood::Window {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void dispatch(MSG& message);
   void command(int id);
+  void dropped(HDROP drop);
   void createControls();
   void layOut(UINT dpi);
   void dpiChanged(UINT dpi, const RECT& suggested);
