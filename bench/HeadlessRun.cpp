@@ -20,15 +20,16 @@ void HeadlessRun::piece(Window& window) {
   if (st.Crossings >= st.RecordCount) {
     st.Crossings = 0;
     st.RunCarbon = st.RunVolume = st.RunSurface = st.RunPieces = 0;
+    events.startRun();
   }
-  window.letEventsRun();
+  if (events.due()) window.letEventsRun();
   st.RunPieces = st.RunPieces + 1;
   const float r = random.next();
-  if (const auto cell = st.Classes.PickClass(r)) {
-    st.Piece.Species = cell->s;
-    st.Piece.D1m = static_cast<double>(cell->d1) / 100;
-    st.Piece.D2m = static_cast<double>(cell->d2) / 100;
-    st.Piece.SimLen = static_cast<double>(cell->k);
+  if (const ClassTable::PieceSize* size = st.Classes.PickClassSize(r)) {
+    st.Piece.Species = size->Species;
+    st.Piece.D1m = size->D1m;
+    st.Piece.D2m = size->D2m;
+    st.Piece.SimLen = size->SimLen;
   }
   window.showPlot();
   Pict(st, random, window);

@@ -7,6 +7,7 @@
 
 #include "BenchData.h"
 #include "deadwood/EstimateState.h"
+#include "deadwood/EventPacer.h"
 #include "deadwood/Random.h"
 
 namespace deadwood::bench {
@@ -16,13 +17,15 @@ class HeadlessRun {
   // A 100 m plot with the default coefficients and the class table of records.
   HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t seed);
 
-  // The run loop's body for one piece: events, the draw, PickClass, show,
+  // The run loop's body for one piece: events (before a run's first piece,
+  // then at most once a millisecond), the draw, PickClass, show,
   // Pict (placement, border, Carbon, drawing, crossing test). A run that
   // reaches its crossings starts the next, as the run loop does.
   void piece(Window& window);
 
   EstimateState state;
   Uniform random;
+  EventPacer events{std::chrono::milliseconds(1)};
 };
 
 }  // namespace deadwood::bench

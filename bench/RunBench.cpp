@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -19,17 +20,41 @@
 namespace deadwood::bench {
 namespace {
 
+// The draws as std::mt19937 gives them, word by word: the generator of the
+// first round, kept as the old floor's.
+class WordByWord {
+ public:
+  explicit WordByWord(std::uint32_t seed) : engine_(seed) {}
+  float next() { return static_cast<float>(engine_() >> 8) * 0x1p-24f; }
+
+ private:
+  std::mt19937 engine_;
+};
+
+// The cosine and sine of a direction: glibc's sincos (the floor's), or the
+// program's own correctly rounded sinCos, which Pict uses.
+struct GlibcSinCos {
+  static void of(double theta, double& s, double& c) { ::sincos(theta, &s, &c); }
+};
+struct OwnSinCos {
+  static void of(double theta, double& s, double& c) {
+    const SinCos sc = sinCos(theta);
+    c = sc.cos;
+    s = sc.sin;
+  }
+};
+
 // One piece's five draws (the run loop's, then x, y, direction, exchange)
-// and the cosine and sine of its direction.
-void BM_Floor(benchmark::State& state) {
-  Uniform u;
-  u.seed(1);
+// and one sincos of its direction.
+template <class Draws, class Trig = GlibcSinCos>
+void floorPieces(benchmark::State& state) {
+  Draws u(1);
   for (auto _ : state) {
     const float r = u.next(), x = u.next(), y = u.next();
     const double theta = static_cast<double>(u.next()) * TwoPi;
     const float exchange = u.next();
-    const SinCos sc = sinCos(theta);
-    const double c = sc.cos, s = sc.sin;
+    double s, c;
+    Trig::of(theta, s, c);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
@@ -39,7 +64,35 @@ void BM_Floor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+struct BlockDraws : Uniform {
+  explicit BlockDraws(std::uint32_t seed) { this->seed(seed); }
+};
+
+// The floor of the first round: the draws word by word.
+void BM_Floor(benchmark::State& state) { floorPieces<WordByWord>(state); }
 BENCHMARK(BM_Floor);
+
+// The floor now: the draws from the block generator, as the run has them.
+void BM_FloorBlock(benchmark::State& state) { floorPieces<BlockDraws>(state); }
+BENCHMARK(BM_FloorBlock);
+
+// The same with the program's own sinCos in place of glibc's: what the
+// piece's trigonometry costs now (not a floor: it is the program's choice).
+void BM_FloorBlock_OwnSinCos(benchmark::State& state) { floorPieces<BlockDraws, OwnSinCos>(state); }
+BENCHMARK(BM_FloorBlock_OwnSinCos);
+
+// One draw alone, each way.
+template <class Draws>
+void draws(benchmark::State& state) {
+  Draws u(1);
+  for (auto _ : state) benchmark::DoNotOptimize(u.next());
+  state.SetItemsProcessed(state.iterations());
+}
+void BM_Draw_WordByWord(benchmark::State& state) { draws<WordByWord>(state); }
+BENCHMARK(BM_Draw_WordByWord);
+void BM_Draw_Block(benchmark::State& state) { draws<BlockDraws>(state); }
+BENCHMARK(BM_Draw_Block);
 
 // Arg 0: the 61 × 61 × 31 table of 3000 spread records (the widest search);
 // arg 1: a plot of 100 records.

@@ -1,13 +1,18 @@
 #include "Batch.h"
 
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "CheckedOutput.h"
 #include "FileResult.h"
 #include "HeadlessWindow.h"
+#include "InOrder.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
 #include "SpeciesReport.h"
@@ -40,19 +45,129 @@ void write(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
-}  // namespace
+// What one data file gives, for its turn at the outputs: every output of a
+// file is formed where the file is estimated, and written in input order.
+struct FileOutcome {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  std::optional<FileResult> result;  // none: failed, with error, or passed by
+  std::string error;
+  bool passedBy = false;  // a results file among the data: neither plot nor failure
+  std::optional<PlotPicture> picture;  // the last file's, when one is wanted
+};
 
-int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
-             bool progressOnErr) {
-  ProgressLine progress(progressOnErr);
-  HeadlessWindow window(progress);
+// The parameter boxes and the check, as every file's window has them.
+void setParameters(HeadlessWindow& window, const Options& o) {
   window.setInput(InputBox::Text1, o.length);
   window.setInput(InputBox::Text2, o.conifer);
   window.setInput(InputBox::Text3, o.deciduous);
   window.setInput(InputBox::Text8, o.carbonFraction);
   window.setInput(InputBox::Text5, o.runs);
   window.setCheck(o.results);
-  const int runCount = o.parameters.runs;
+}
+
+// One data file, start to end, on a fresh state and window of its own.
+// Reads only the options; writes only the file's own results file.
+FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& decimalSeparator,
+                         ProgressLine& progress, bool textToOut) {
+  const std::string& file = o.files[k];
+  const bool last = k + 1 == o.files.size();
+  const FileLocation where = locate(file);
+  HeadlessWindow window(progress);
+  setParameters(window, o);
+  window.setInput(InputBox::Text4, where.name);
+  window.setRecordPlot(last && !o.plotPath.empty());
+  progress.startFile(k + 1, o.files.size(), file, o.parameters.runs);
+
+  StartSettings settings;
+  settings.dataDir = where.dir;
+  settings.decimalSeparator = decimalSeparator;
+  settings.seed = o.seed;
+  FileOutcome outcome;
+  const auto refuse = [&](const std::string& message) {
+    outcome.result.reset();
+    outcome.error = message;
+    outcome.out = o.json ? jsonErrorLine(file, message) + "\n" : std::string();
+    outcome.err = textError(file, message);
+  };
+  try {
+    // As at the program's start: nothing of an earlier file carries over.
+    EstimateState state;
+    StartReport report = Start(state, window, settings);
+    outcome.result = fileResult(std::move(report), o.parameters);
+    if (textToOut)
+      outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
+                           : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
+    outcome.err = slipWarnings(file, outcome.result->species);
+    if (window.drawsPlot()) outcome.picture = window.picture();
+  } catch (const ResultsFileAsData&) {
+    // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
+    outcome = FileOutcome{};
+    outcome.passedBy = true;
+    outcome.err = "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n";
+  } catch (const std::bad_alloc&) {
+    // Start tells its own; this is the output's, in the user's words too.
+    refuse("Недостаточно памяти для вывода результатов файла данных " + file);
+  } catch (const std::exception& e) {
+    refuse(e.what());
+  }
+  return outcome;
+}
+
+// A path as the file system names it, so two spellings of one file meet.
+// Absolute first: of a relative path whose file is not there yet, the
+// canonical form would stay relative.
+std::string sameFileKey(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? absolute.string() : canonical.string();
+}
+
+// The earlier files each file must wait for: one that writes a file (its
+// results file) another reads or writes, or reads one another writes, keeps
+// the order of the two as in a run file after file.
+std::vector<std::vector<std::size_t>> fileOrderConstraints(const Options& o) {
+  if (!o.results) return {};  // reading only: nothing to order
+  std::vector<std::vector<std::size_t>> waitFor(o.files.size());
+  struct Touch {
+    std::size_t file;
+    bool writes;
+  };
+  std::map<std::string, std::vector<Touch>> touches;
+  for (std::size_t k = 0; k < o.files.size(); ++k) {
+    const FileLocation where = locate(o.files[k]);
+    const Touch mine[] = {{k, false}, {k, true}};
+    const std::string paths[] = {sameFileKey(o.files[k]), sameFileKey(where.dir + "Carbon_" + where.name)};
+    for (int i = 0; i < 2; ++i) {
+      auto& earlier = touches[paths[i]];
+      // A results file that is the data file by a link is refused by Start,
+      // not waited for.
+      for (const Touch& t : earlier)
+        if (t.file != k && (t.writes || mine[i].writes)) waitFor[k].push_back(t.file);
+      earlier.push_back(mine[i]);
+    }
+  }
+  return waitFor;
+}
+
+// A table that cannot be written ends the batch.
+struct TableFailed {};
+
+}  // namespace
+
+unsigned defaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? cores : 1;
+}
+
+int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
+             bool progressOnErr) {
+  ProgressLine progress(progressOnErr);
+  const unsigned jobs = o.jobs > 0 ? o.jobs : defaultJobs();
+  // Threads have no progress line of their own; the line counts finished files.
+  const bool oneAtATime = jobs <= 1 || o.files.size() <= 1;
+  ProgressLine quiet(false);
 
   std::optional<Study> study;
   try {
@@ -61,67 +176,39 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     write(err, std::string("deadwood-cli: ") + e.what() + "\n");
     return 1;
   }
+  const bool textToOut = !study->ownsOut();
 
   CheckedOutput results(out, err);
   int status = 0;
-  bool pictureReady = false;
-  const auto refuse = [&](const std::string& file, const std::string& message) {
-    progress.clear();
-    status = 1;
-    if (o.json) results.write(jsonErrorLine(file, message) + "\n");
-    write(err, textError(file, message));
-  };
-  for (std::size_t k = 0; k < o.files.size(); ++k) {
-    const std::string& file = o.files[k];
-    const bool last = k + 1 == o.files.size();
-    const FileLocation where = locate(file);
-    window.reset();
-    window.setInput(InputBox::Text4, where.name);
-    window.setRecordPlot(last && !o.plotPath.empty());
-    progress.startFile(k + 1, o.files.size(), file, runCount);
-
-    StartSettings settings;
-    settings.dataDir = where.dir;
-    settings.decimalSeparator = decimalSeparator;
-    settings.seed = o.seed;
-    std::optional<FileResult> result;
-    std::string error;
-    try {
-      // As at the program's start: nothing of an earlier file carries over.
-      EstimateState state;
-      StartReport report = Start(state, window, settings);
-      result = fileResult(std::move(report), o.parameters);
-      progress.clear();
-      if (!study->ownsOut())
-        results.write(o.json ? jsonLine(file, *result) + "\n"
-                             : textBlock(file, *result, window, decimalSeparator) + "\n");
-      if (const std::string warnings = slipWarnings(file, result->species); !warnings.empty()) write(err, warnings);
-      pictureReady = last;
-    } catch (const ResultsFileAsData&) {
-      // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
-      progress.clear();
-      write(err, "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n");
-      continue;  // not a plot of the study either
-    } catch (const std::bad_alloc&) {
-      // Start tells its own; this is the output's, in the user's words too.
-      result.reset();
-      error = "Недостаточно памяти для вывода результатов файла данных " + file;
-      refuse(file, error);
-    } catch (const std::exception& e) {
-      result.reset();
-      error = e.what();
-      refuse(file, error);
-    }
-    // Outside the file's try: a table that cannot be written ends the batch.
-    try {
-      if (result)
-        study->add(file, *result);
-      else
-        study->addFailure(file, error);
-    } catch (const std::exception& e) {
-      write(err, std::string("deadwood-cli: ") + e.what() + "\n");
-      return 1;
-    }
+  std::optional<PlotPicture> picture;
+  try {
+    runInOrder<FileOutcome>(
+        o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
+        [&](std::size_t k) {
+          return estimateFile(o, k, decimalSeparator, oneAtATime ? progress : quiet, textToOut);
+        },
+        [&](std::size_t k, FileOutcome&& outcome) {
+          progress.clear();
+          if (!outcome.out.empty()) results.write(outcome.out);
+          if (!outcome.err.empty()) write(err, outcome.err);
+          if (outcome.passedBy) return;  // not a plot of the study either
+          if (!outcome.result) status = 1;
+          if (outcome.picture) picture = std::move(outcome.picture);
+          try {
+            if (outcome.result)
+              study->add(o.files[k], *outcome.result);
+            else
+              study->addFailure(o.files[k], outcome.error);
+          } catch (const std::exception& e) {
+            write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+            throw TableFailed{};
+          }
+        },
+        [&](std::size_t finished) {
+          if (!oneAtATime) progress.files(finished, o.files.size());
+        });
+  } catch (const TableFailed&) {
+    return 1;
   }
   results.write(study->summaryForOut(decimalSeparator));
   try {
@@ -132,12 +219,12 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   }
 
   if (!o.plotPath.empty()) {
-    if (!pictureReady) {
+    if (!picture) {
       write(err, "deadwood-cli: рисунок не записан: последний файл данных не обработан\n");
       status = 1;
     } else {
       try {
-        writeSvg(o.plotPath, window.picture());
+        writeSvg(o.plotPath, *picture);
       } catch (const std::bad_alloc&) {
         write(err, "deadwood-cli: рисунок не записан: недостаточно памяти для рисунка файла данных " +
                        o.files.back() + "\n");

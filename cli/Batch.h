@@ -8,9 +8,14 @@
 
 namespace deadwood::cli {
 
-// Writes each file's result (or its error) to out as soon as it is known, the
-// errors also to err. Returns the exit status: 0 when every file succeeded, 1
+// Writes each file's result (or its error) to out, the errors also to err, in
+// the order of the files, each as soon as it and those before it are known.
+// Files are estimated on options.jobs threads at a time; the outputs are
+// those of one file after the other. Returns the exit status: 0 when every file succeeded, 1
 // when any failed (also when the picture could not be written).
+// The default of --jobs: the number of cores.
+unsigned defaultJobs();
+
 int runBatch(const Options& options, const std::string& decimalSeparator, std::FILE* out, std::FILE* err,
              bool progressOnErr);
 

@@ -72,6 +72,14 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
   return value;
 }
 
+std::optional<unsigned> parseJobs(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > MaxJobs) return std::nullopt;
+  return value;
+}
+
 ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"Оценка запаса валежа по данным учёта на трансекте, без окна: каждый файл данных "
                "обрабатывается так же, как кнопкой «Старт».",
@@ -124,6 +132,15 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
           "summary-csv"));
   app.add_flag("--decimal-comma", o.decimalComma,
                "таблицы с ';' между полями и ',' в числах, UTF-8 с BOM (для русской версии электронных таблиц)");
+  std::string jobsText;
+  app.add_option("-j,--jobs", jobsText, "сколько файлов данных считать одновременно (по умолчанию: по числу ядер)")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return parseJobs(text) ? std::string()
+                                   : "\"" + text + "\" не является целым числом от 1 до " + std::to_string(MaxJobs);
+          },
+          "", "jobs"));
   app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
   app.footer("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в командной строке.");
 
@@ -137,6 +154,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     return {std::nullopt, UsageError};
   }
   if (app.count("--seed") > 0) o.seed = parseSeed(seedText);
+  if (app.count("--jobs") > 0) o.jobs = *parseJobs(jobsText);
   if (app.count("--csv") > 0) o.csvPath = csvText;
   if (app.count("--summary-csv") > 0) o.summaryCsvPath = summaryCsvText;
   if (o.summaryCsvPath) o.summary = true;

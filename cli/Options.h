@@ -27,6 +27,7 @@ struct Options {
   bool summary = false;                // the summary across the plots after the files
   bool decimalComma = false;           // the tables with ';' and ',' for a Russian spreadsheet
   Parameters parameters;               // the parameter texts above, read
+  unsigned jobs = 0;                   // files estimated at a time; 0: one per core
   std::vector<std::string> files;
 };
 
@@ -41,6 +42,10 @@ struct ParseOutcome {
 // Parses the arguments. --help and --version are written to out and give exit
 // code 0; bad usage is explained on err and gives UsageError.
 ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// --jobs as written: decimal digits only, 1..MaxJobs.
+inline constexpr unsigned MaxJobs = 1024;
+std::optional<unsigned> parseJobs(const std::string& text);
 
 // A seed as written on the command line: decimal digits only, 0..4294967295.
 std::optional<std::uint32_t> parseSeed(const std::string& text);

@@ -26,6 +26,21 @@ void ProgressLine::run(std::string_view runText) {
   line_ += prefix_;
   line_ += runText;
   line_ += suffix_;
+  show();
+}
+
+void ProgressLine::files(std::size_t finished, std::size_t count) {
+  if (!enabled_) return;
+  const auto now = std::chrono::steady_clock::now();
+  // The last count always shows, until the output clears it.
+  if (finished < count && now - lastWrite_ < std::chrono::milliseconds(100)) return;
+  lastWrite_ = now;
+  line_.assign(Wipe);
+  line_ += "Обработано файлов: " + std::to_string(finished) + " из " + std::to_string(count);
+  show();
+}
+
+void ProgressLine::show() {
   std::fwrite(line_.data(), 1, line_.size(), stderr);
   std::fflush(stderr);
   shown_ = true;

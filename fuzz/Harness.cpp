@@ -245,6 +245,8 @@ class FuzzWindow : public Window {
   void letEventsRun() override {
     if (++pieces > PieceBound) throw PieceBoundReached{};
   }
+  // The pass counts the pieces, so it comes before every one.
+  std::chrono::nanoseconds eventInterval() const override { return std::chrono::nanoseconds::zero(); }
   void setPlotScale(float w, float h) override { finite("scale", {w, h}); }
   void clearPlot() override {}
   void setRunText(const std::string& t) override {

@@ -1,8 +1,9 @@
-// A run in the windows, per piece — drawing into the plot view's picture, one
-// event pass per piece, the screen refreshed at display rate — against the
-// parts it cannot do without, each alone: the headless piece, one bare event
-// pass, and one piece's tick and line drawn into the picture. The main prints
-// the window's piece over the sum of the parts.
+// A run in the windows, per piece — drawing into the plot view's picture, the
+// event pass before a run's first piece and then at most once a millisecond,
+// the screen refreshed at display rate — against the parts it cannot do
+// without, each alone: the headless piece, one bare event pass, and one
+// piece's tick and line drawn into the picture. The main prints the window's
+// piece over the headless piece and over the sum of the parts.
 
 #include <benchmark/benchmark.h>
 
@@ -293,8 +294,9 @@ class RatioReporter : public benchmark::BenchmarkReporter {
     for (const char* window : {"BM_WindowPiece/0", "BM_WindowPiece/1", "BM_WindowPiece/2"}) {
       const auto found = nanoseconds_.find(window);
       if (found == nanoseconds_.end()) continue;
-      out << window << ": " << found->second << " ns per piece = " << std::setprecision(2) << found->second / sum
-          << std::setprecision(1) << " x the sum of its parts (target at most 2)\n";
+      out << window << ": " << found->second << " ns per piece = " << std::setprecision(2)
+          << found->second / nanoseconds_.at(parts[0]) << " x the headless piece (target at most 8), "
+          << found->second / sum << std::setprecision(1) << " x the sum of its parts\n";
     }
   }
 

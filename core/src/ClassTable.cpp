@@ -39,6 +39,7 @@ void ClassTable::clear() {
   added_.clear();
   entries_.clear();
   picks_.clear();
+  pickCells_.clear();
   guide_.clear();
   guideBits_ = 0;
   guideScale_ = 1;
@@ -63,13 +64,17 @@ void ClassTable::normalise() {
   added_.shrink_to_fit();
 
   picks_.clear();
+  pickCells_.clear();
   double cum = 0;
   for (Entry& e : entries_) {
     // d1 = 0 weighs in the total but is never drawn.
     if (e.cell.d1 < 1) continue;
     e.probability = e.weight / totalWeight_;
     cum = cum + e.probability;
-    picks_.push_back(Pick{cum, e.cell});
+    const PieceSize size{static_cast<double>(e.cell.d1) / 100, static_cast<double>(e.cell.d2) / 100,
+                         static_cast<double>(e.cell.k), e.cell.s};
+    picks_.push_back(Pick{cum, size});
+    pickCells_.push_back(e.cell);
   }
 
   // Two to four guide entries per cell; a draw has 24 bits, so more would not help.
@@ -87,8 +92,14 @@ void ClassTable::normalise() {
 }
 
 std::optional<ClassCell> ClassTable::PickClass(float r) const {
+  const std::size_t i = pickIndex(r);
+  if (i == picks_.size()) return std::nullopt;
+  return pickCells_[i];
+}
+
+std::size_t ClassTable::pickIndex(float r) const {
   // The first running sum strictly above r.
-  if (picks_.empty()) return std::nullopt;
+  if (picks_.empty()) return 0;
   const double x = r;
   std::size_t i;
   if (x >= 0 && x < 1) {
@@ -98,7 +109,13 @@ std::optional<ClassCell> ClassTable::PickClass(float r) const {
     const auto b = static_cast<std::size_t>(x * guideScale_);
     i = guide_[b];
     const std::size_t hi = guide_[b + 1];
-    if (hi - i <= 8) {
+    if (hi - i <= 2) {
+      // No cell edge or one, as a rule: two steps without a branch, each past
+      // a running sum at or below x, so the varying count is not mispredicted.
+      const std::size_t last = picks_.size() - 1;
+      i += static_cast<std::size_t>((i < hi) & !(x < picks_[std::min(i, last)].cumulative));
+      i += static_cast<std::size_t>((i < hi) & !(x < picks_[std::min(i, last)].cumulative));
+    } else if (hi - i <= 8) {
       while (i < hi && !(x < picks_[i].cumulative)) ++i;
     } else {
       // Many small classes crowded into one bucket: halve instead of walking.
@@ -113,8 +130,7 @@ std::optional<ClassCell> ClassTable::PickClass(float r) const {
         std::upper_bound(picks_.begin(), picks_.end(), x, [](double v, const Pick& p) { return v < p.cumulative; }) -
         picks_.begin());
   }
-  if (i == picks_.size()) return std::nullopt;
-  return picks_[i].cell;
+  return i;
 }
 
 const ClassTable::Entry* ClassTable::find(const ClassCell& cell) const {

@@ -149,6 +149,12 @@ void edgesByParameter(Segment& s, bool low, double edge) {
   s.SimLen = len(s);
 }
 
+// Whether an end lies outside the plot, so that border would cut: its two
+// stages' tests at once, without short cuts (one branch, seldom taken).
+bool outsidePlot(const SimPiece& p, double L) {
+  return (p.X1 < 0) | (p.X2 < 0) | (p.Y1 < 0) | (p.Y2 < 0) | (p.X1 > L) | (p.X2 > L) | (p.Y1 > L) | (p.Y2 > L);
+}
+
 }  // namespace
 
 void border(EstimateState& st) {
@@ -195,7 +201,8 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   p.X2 = p.X1 + p.SimLen * direction.cos;
   p.Y2 = p.Y1 + p.SimLen * direction.sin;
 
-  border(st);
+  // Most pieces lie inside the plot, and border would only look at them.
+  if (outsidePlot(p, st.TransectLen)) border(st);
   Carbon(st);
 
   // Only moves the tick to the other end; stock and crossing stay the same.

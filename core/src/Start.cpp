@@ -5,6 +5,7 @@
 
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/EventPacer.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
@@ -169,20 +170,23 @@ class Estimate {
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     SimPiece& p = st_.Piece;
+    EventPacer events(window_.eventInterval());
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
+      events.startRun();
       while (st_.Crossings < st_.RecordCount) {
-        window_.letEventsRun();
+        if (events.due()) window_.letEventsRun();
         st_.RunPieces = st_.RunPieces + 1;
         const float r = random_.next();
         // An empty draw places the previous piece again, as it was left.
-        if (const auto cell = st_.Classes.PickClass(r)) {
-          p.Species = cell->s;
-          p.D1m = static_cast<double>(cell->d1) / 100;
-          p.D2m = static_cast<double>(cell->d2) / 100;
-          p.SimLen = static_cast<double>(cell->k);
+        // The cell's d1 / 100, d2 / 100 and k, formed when the table was built.
+        if (const ClassTable::PieceSize* size = st_.Classes.PickClassSize(r)) {
+          p.Species = size->Species;
+          p.D1m = size->D1m;
+          p.D2m = size->D2m;
+          p.SimLen = size->SimLen;
         }
         window_.showPlot();
         Pict(st_, random_, window_);

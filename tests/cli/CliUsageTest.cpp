@@ -28,6 +28,12 @@ const UsageCase usageCases[] = {
      "deadwood-cli: --seed: \"1.5\" не является целым числом от 0 до 4294967295"},
     {"SeedWithSign", {"--seed", "+7", "a.txt"},
      "deadwood-cli: --seed: \"+7\" не является целым числом от 0 до 4294967295"},
+    {"JobsZero", {"--jobs", "0", "a.txt"},
+     "deadwood-cli: --jobs: \"0\" не является целым числом от 1 до 1024"},
+    {"JobsPastRange", {"-j", "1025", "a.txt"},
+     "deadwood-cli: --jobs: \"1025\" не является целым числом от 1 до 1024"},
+    {"JobsNotANumber", {"-j", "all", "a.txt"},
+     "deadwood-cli: --jobs: \"all\" не является целым числом от 1 до 1024"},
     {"OptionTwice", {"-n", "2", "--runs", "3", "a.txt"}, "deadwood-cli: параметр --runs задан больше одного раза"},
     // Two outputs on one stream would make neither readable.
     {"TableAndJsonOnOutput", {"--csv", "-", "--json", "a.txt"},

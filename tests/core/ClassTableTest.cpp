@@ -154,6 +154,18 @@ struct DenseTable {
   }
 };
 
+// The run loop's piece for a draw: the chosen cell's species, d1 / 100 and
+// d2 / 100 in metres and length k; none where no cell is chosen.
+void expectPieceOfCell(const ClassTable& table, float r, const std::optional<ClassCell>& cell) {
+  const ClassTable::PieceSize* size = table.PickClassSize(r);
+  ASSERT_EQ(size != nullptr, cell.has_value()) << "r " << r;
+  if (!cell) return;
+  EXPECT_EQ(size->Species, cell->s) << "r " << r;
+  EXPECT_EQ(size->D1m, static_cast<double>(cell->d1) / 100) << "r " << r;
+  EXPECT_EQ(size->D2m, static_cast<double>(cell->d2) / 100) << "r " << r;
+  EXPECT_EQ(size->SimLen, static_cast<double>(cell->k)) << "r " << r;
+}
+
 TEST(ClassTable, ChoosesTheCellOfTheFullScan) {
   std::mt19937 gen(2024);
   for (int table = 0; table < 200; ++table) {
@@ -183,6 +195,7 @@ TEST(ClassTable, ChoosesTheCellOfTheFullScan) {
     for (int draw = 0; draw < 300; ++draw) {
       const float r = static_cast<float>(gen() >> 8) * 0x1p-24f;
       ASSERT_EQ(sparse.PickClass(r), dense.pick(r)) << "table " << table << ", r " << r;
+      expectPieceOfCell(sparse, r, dense.pick(r));
     }
   }
 }
@@ -206,6 +219,7 @@ TEST(ClassTable, ChoosesTheCellOfTheFullScanAmongManySmallClasses) {
   for (int draw = 0; draw < 400; ++draw) {
     const float r = static_cast<float>(gen() >> 8) * 0x1p-24f * 0.0003f;
     ASSERT_EQ(sparse.PickClass(r), dense.pick(r)) << "r " << r;
+    expectPieceOfCell(sparse, r, dense.pick(r));
   }
   EXPECT_EQ(sparse.PickClass(0.5f), (ClassCell{2, 400, 0, 1}));
 }

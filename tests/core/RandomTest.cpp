@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "deadwood/Random.h"
 
@@ -31,6 +35,69 @@ TEST(Uniform, SameSeedSameDrawsAndNeverOne) {
   }
   EXPECT_GT(largest, 0.9999f);
 }
+
+// The block generator against the standard library's word by word: seeds at
+// the edges of the range and time-of-day seeds (float bit patterns), several
+// million words each, so every index of many blocks is compared.
+struct StreamCase {
+  std::string name;
+  std::uint32_t seed;
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class BlockStream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(BlockStream, IsTheStreamOfStdMt19937) {
+  const std::uint32_t seed = GetParam().seed;
+  std::mt19937 reference(seed);
+  BlockTwister twister(seed);
+  std::uint32_t block[BlockTwister::BlockSize];
+  constexpr int Blocks = 5000;  // 3.1 million words
+  for (int b = 0; b < Blocks; ++b) {
+    twister.nextBlock(block);
+    for (int i = 0; i < BlockTwister::BlockSize; ++i) {
+      const std::uint32_t expected = reference();
+      ASSERT_EQ(block[i], expected) << "block " << b << ", word " << i;
+    }
+  }
+}
+
+TEST_P(BlockStream, DrawsAreTheStandardWordsTopBits) {
+  const std::uint32_t seed = GetParam().seed;
+  std::mt19937 reference(seed);
+  Uniform u;
+  u.seed(seed);
+  for (int i = 0; i < 2000000; ++i) {
+    const float expected = static_cast<float>(reference() >> 8) * 0x1p-24f;
+    const float got = u.next();
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << "draw " << i;
+  }
+}
+
+TEST_P(BlockStream, ReseedingStartsTheStreamAgain) {
+  const std::uint32_t seed = GetParam().seed;
+  Uniform u;
+  u.seed(seed ^ 0x5a5a5a5au);
+  for (int i = 0; i < 1000; ++i) u.next();  // mid-block
+  u.seed(seed);
+  std::mt19937 reference(seed);
+  for (int i = 0; i < 3 * BlockTwister::BlockSize; ++i)
+    ASSERT_EQ(u.next(), static_cast<float>(reference() >> 8) * 0x1p-24f) << "draw " << i;
+}
+
+const StreamCase streamCases[] = {
+    {"Zero", 0u},
+    {"One", 1u},
+    {"Default5489", 5489u},
+    {"Largest", 0xffffffffu},
+    {"HighBitOnly", 0x80000000u},
+    {"Midnight0_5s", std::bit_cast<std::uint32_t>(0.5f)},
+    {"Noon43200_25s", std::bit_cast<std::uint32_t>(43200.25f)},
+    {"LateEvening86399_9s", std::bit_cast<std::uint32_t>(86399.9f)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BlockStream, testing::ValuesIn(streamCases),
+                         [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 TEST(SeedFromTimeOfDay, IsTheBitsOfASecondsCountWithinADay) {
   const float seconds = std::bit_cast<float>(seedFromTimeOfDay());

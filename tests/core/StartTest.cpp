@@ -185,6 +185,22 @@ TEST_F(StartTest, CallsTheWindowInOrder) {
   EXPECT_EQ(last, (std::vector<std::string>{"Text6", "Text12", "Text13", "Text7", "Text11", "Text9"}));
 }
 
+// A window that asks for its events at most once an hour still gets them
+// before every run's first piece, right after the run box is set.
+TEST_F(StartTest, PacedEventsComeBeforeEachRunsFirstPiece) {
+  window.interval = std::chrono::hours(1);
+  window.inputs[InputBox::Text5] = "3";
+  start("Л,20,20,5\nХ,12,7,3\n");
+  std::vector<std::string> sequence;
+  for (const testing::Call& call : window.calls)
+    if (call.op == "runText" || call.op == "events" || call.op == "show")
+      if (sequence.empty() || sequence.back() != call.op) sequence.push_back(call.op);
+  EXPECT_EQ(sequence, (std::vector<std::string>{"runText", "events", "show", "runText", "events", "show", "runText",
+                                                "events", "show"}));
+  EXPECT_EQ(std::count_if(window.calls.begin(), window.calls.end(), [](const testing::Call& c) { return c.op == "events"; }),
+            3);
+}
+
 TEST_F(StartTest, ASecondStartRescalesAndClears) {
   start("Л,1,1,1\n", 3);
   window.calls.clear();

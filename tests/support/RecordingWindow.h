@@ -2,6 +2,7 @@
 // A window for tests: input texts and the check state are set beforehand,
 // every call the estimate makes is recorded in order.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ class RecordingWindow : public Window {
   std::map<ResultBox, std::string> results;
   std::vector<Call> calls;
   bool recordDrawing = true;  // off for long runs
+  // Every piece by default, so the calls show each piece's events.
+  std::chrono::nanoseconds interval{0};
 
   std::string readInput(InputBox box) override { return inputs.at(box); }
   bool readCheck() override { return check; }
@@ -41,6 +44,7 @@ class RecordingWindow : public Window {
   void letEventsRun() override {
     if (recordDrawing) calls.push_back(Call{"events"});
   }
+  std::chrono::nanoseconds eventInterval() const override { return interval; }
   void setPlotScale(float w, float h) override { calls.push_back(Call{"scale", "", w, h}); }
   void clearPlot() override { calls.push_back(Call{"clear"}); }
   void setRunText(const std::string& t) override { calls.push_back(Call{"runText", t}); }

@@ -2,6 +2,7 @@
 // outline and transect changes no pixel, the user scale, and Form2's window.
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +95,8 @@ class PlotViewTest : public QObject {
   void pictureAfterRun();
   void droppedRepeatsGiveTheSamePixels_data();
   void droppedRepeatsGiveTheSamePixels();
+  void batchesGiveThePixelsOfOneCallPerOperation_data();
+  void batchesGiveThePixelsOfOneCallPerOperation();
   void resizeDrawsThePictureAgain();
   void scaleMapsXAndYSeparately();
   void repaintsDuringRunNotPerPiece();
@@ -209,6 +212,59 @@ void PlotViewTest::droppedRepeatsGiveTheSamePixels() {
   // It did drop: about two operations kept per piece of the last run.
   if (!keptLimit) QVERIFY(dropping.keptOperations() * 3 < everyOp.keptOperations() * 2);
   if (keptLimit) QVERIFY(dropping.keptOperations() <= std::size_t(keptLimit));
+}
+
+// The picture drawn the plain way: one painter call per operation since the
+// last clear, each mapped from its scale to the image.
+QImage onePainterCallEach(const std::vector<Call>& calls, QSize size) {
+  std::size_t from = 0;
+  float scaleWidth = 1, scaleHeight = 1;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].op == "clear") from = i + 1;
+  for (std::size_t i = 0; i < from; ++i)
+    if (calls[i].op == "scale") scaleWidth = calls[i].x1, scaleHeight = calls[i].y1;
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(background());
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  const double w = size.width(), h = size.height();
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    const Call& c = calls[i];
+    if (c.op == "scale") scaleWidth = c.x1, scaleHeight = c.y1;
+    if (c.op != "box" && c.op != "line") continue;
+    const QPointF p(double(c.x1) / scaleWidth * w, double(c.y1) / scaleHeight * h);
+    const QPointF q(double(c.x2) / scaleWidth * w, double(c.y2) / scaleHeight * h);
+    const QColor colour = c.colour ? QColor(c.colour->red, c.colour->green, c.colour->blue) : QColor(Qt::black);
+    painter.setPen(QPen(colour, 0));
+    if (c.op == "box")
+      painter.drawRect(QRectF(p, q).normalized());
+    else
+      painter.drawLine(QLineF(p, q));
+  }
+  return image;
+}
+
+void PlotViewTest::batchesGiveThePixelsOfOneCallPerOperation_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QString>("transect");
+  QTest::addColumn<QString>("runs");
+  QTest::newRow("window size, L 100, last of 2 runs") << QSize(390, 384) << "100" << "2";
+  QTest::newRow("small, L 20") << QSize(120, 90) << "20" << "1";
+  QTest::newRow("large, L 700") << QSize(1000, 1000) << "700" << "1";
+}
+
+void PlotViewTest::batchesGiveThePixelsOfOneCallPerOperation() {
+  QFETCH(QSize, size);
+  QFETCH(QString, transect);
+  QFETCH(QString, runs);
+  const auto calls = recordedRun(transect.toStdString(), runs.toStdString(), 41);
+  const QImage expected = onePainterCallEach(calls, size);
+  for (const auto drawing : {PlotPicture::Drawing::DropRepeats, PlotPicture::Drawing::EveryOperation}) {
+    PlotPicture picture(size, background(), Qt::black, drawing);
+    replay(calls, picture, [] {});
+    QCOMPARE(picture.image(), expected);
+  }
 }
 
 void PlotViewTest::resizeDrawsThePictureAgain() {

@@ -50,13 +50,11 @@ void PlotPicture::clear() {
 }
 
 void PlotPicture::drawBox(float x1, float y1, float x2, float y2) {
-  add({true, double(x1) / scaleWidth_, double(y1) / scaleHeight_, double(x2) / scaleWidth_,
-       double(y2) / scaleHeight_, foreground_.rgb()});
+  add({x1, y1, x2, y2, scaleWidth_, scaleHeight_, foreground_.rgb(), true});
 }
 
 void PlotPicture::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
-  add({false, double(x1) / scaleWidth_, double(y1) / scaleHeight_, double(x2) / scaleWidth_,
-       double(y2) / scaleHeight_, colour.rgb()});
+  add({x1, y1, x2, y2, scaleWidth_, scaleHeight_, colour.rgb(), false});
 }
 
 void PlotPicture::add(const Op& op) {
@@ -94,19 +92,33 @@ void PlotPicture::render(std::size_t from) {
   QRgb current = ops_[from].colour;
   painter.setPen(QPen(QColor::fromRgb(current), 0));  // cosmetic: one pixel wide
   painter.setBrush(Qt::NoBrush);
+  // One call per batch, in the order drawn: opaque, aliased, one-pixel
+  // strokes give the pixels of one call per operation.
+  auto flush = [&] {
+    if (!lineBatch_.empty()) painter.drawLines(lineBatch_.data(), static_cast<int>(lineBatch_.size()));
+    if (!boxBatch_.empty()) painter.drawRects(boxBatch_.data(), static_cast<int>(boxBatch_.size()));
+    lineBatch_.clear();
+    boxBatch_.clear();
+  };
   for (std::size_t i = from; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    const QPointF p(op.x1 * w, op.y1 * h), q(op.x2 * w, op.y2 * h);
+    const QPointF p(double(op.x1) / op.scaleWidth * w, double(op.y1) / op.scaleHeight * h);
+    const QPointF q(double(op.x2) / op.scaleWidth * w, double(op.y2) / op.scaleHeight * h);
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
     if (op.colour != current) {
+      flush();
       current = op.colour;
       painter.setPen(QPen(QColor::fromRgb(current), 0));
     }
-    if (op.box)
-      painter.drawRect(QRectF(p, q).normalized());
-    else
-      painter.drawLine(p, q);
+    if (op.box) {
+      if (!lineBatch_.empty()) flush();
+      boxBatch_.push_back(QRectF(p, q).normalized());
+    } else {
+      if (!boxBatch_.empty()) flush();
+      lineBatch_.push_back(QLineF(p, q));
+    }
   }
+  flush();
   rendered_ = ops_.size();
 }
 

@@ -49,6 +49,18 @@ class ClassTable {
   // The cell for a uniform draw r, or none when r is at or above every sum.
   std::optional<ClassCell> PickClass(float r) const;
 
+  // The piece of PickClass's cell as the run loop sets it: species, the
+  // diameters in metres (d / 100) and the length k, formed once per cell.
+  struct PieceSize {
+    double D1m = 0, D2m = 0, SimLen = 0;
+    int Species = 0;
+  };
+  // Null when PickClass chooses none.
+  const PieceSize* PickClassSize(float r) const {
+    const std::size_t i = pickIndex(r);
+    return i < picks_.size() ? &picks_[i].size : nullptr;
+  }
+
   double TotalWeight() const { return totalWeight_; }
   double ClassWeight(const ClassCell& cell) const;
   double ClassProb(const ClassCell& cell) const;
@@ -65,17 +77,21 @@ class ClassTable {
 
  private:
   const Entry* find(const ClassCell& cell) const;
+  // The index of the first running sum above r; picks_.size() for none.
+  std::size_t pickIndex(float r) const;
 
   std::vector<Entry> added_;    // one per record, until normalise()
   std::vector<Entry> entries_;  // one per cell, sorted by cell
   double totalWeight_ = 0;
   // The cells that take part, in scan order, each with the running sum of
-  // ClassProb up to it: side by side, so a pick touches one cache line.
+  // ClassProb up to it and its piece: side by side, so a pick touches one
+  // cache line.
   struct Pick {
     double cumulative = 0;
-    ClassCell cell;
+    PieceSize size;
   };
   std::vector<Pick> picks_;
+  std::vector<ClassCell> pickCells_;  // the cell of each of picks_
   // guide_[b]: the first running sum above b / 2^guideBits_, for b 0..2^guideBits_.
   // A draw in [b, b + 1) / 2^guideBits_ has its cell between guide_[b] and
   // guide_[b + 1], as a rule the first or the second, whatever the size of the table.

@@ -1,19 +1,46 @@
 #pragma once
 #include <cstdint>
-#include <random>
 
 namespace deadwood {
 
-// Uniform single-precision draws in [0, 1): 24 random bits of a 32-bit
-// Mersenne Twister, so a seed gives the same draws on every machine and a
-// draw is never 1.
-class Uniform {
+// The 32-bit Mersenne Twister (the stream of std::mt19937, seeded the same
+// way), made a whole state of 624 words at a time: the twist and the tempering
+// are then plain loops over arrays, which the compiler vectorises, instead of
+// a branch and an index check per word.
+class BlockTwister {
  public:
-  void seed(std::uint32_t s) { engine_.seed(s); }
-  float next() { return static_cast<float>(engine_() >> 8) * 0x1p-24f; }
+  static constexpr int BlockSize = 624;
+
+  explicit BlockTwister(std::uint32_t seed = 5489u) { this->seed(seed); }
+  void seed(std::uint32_t s);
+  // The next BlockSize words of the stream.
+  void nextBlock(std::uint32_t (&words)[BlockSize]);
 
  private:
-  std::mt19937 engine_;
+  void twist();
+  alignas(64) std::uint32_t state_[BlockSize];
+};
+
+// Uniform single-precision draws in [0, 1): 24 random bits of the twister's
+// word, so a seed gives the same draws on every machine and a draw is never 1.
+// The draws of a block are converted together and handed out one by one.
+class Uniform {
+ public:
+  Uniform() { seed(5489u); }
+  void seed(std::uint32_t s) {
+    twister_.seed(s);
+    next_ = BlockTwister::BlockSize;
+  }
+  float next() {
+    if (next_ == BlockTwister::BlockSize) refill();
+    return draws_[next_++];
+  }
+
+ private:
+  void refill();
+  BlockTwister twister_;
+  int next_ = BlockTwister::BlockSize;
+  alignas(64) float draws_[BlockTwister::BlockSize];
 };
 
 // The seconds since local midnight, with their fraction, as a float; its bit

@@ -2,6 +2,7 @@
 // The window operations: the one seam between the estimate and any window.
 // The estimate calls nothing else of a window; a window implements these.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +33,11 @@ class Window {
   virtual void setResult(ResultBox box, const std::string& text) = 0;
   // Runs the pending window events, then returns. May throw to abandon the
   // estimate (the program is ending); the estimate closes its files on unwinding.
+  // Called at the top of the run loop before a run's first piece, then before
+  // the first piece after eventInterval() has passed since the last call.
   virtual void letEventsRun() = 0;
+  // Zero: before every piece (a window that counts the calls as pieces).
+  virtual std::chrono::nanoseconds eventInterval() const { return std::chrono::milliseconds(1); }
 
   // Plot view, in plot units (metres; y grows downward).
   virtual void setPlotScale(float width, float height) = 0;

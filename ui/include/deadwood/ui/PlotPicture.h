@@ -9,13 +9,16 @@
 // colour, after everything drawn between them. The run loop redraws the plot
 // outline and transect before every piece; dropping their earlier copies
 // gives exactly the picture of drawing every operation, at a fraction of the
-// cost. Operations are rendered into the image when the picture is looked at.
+// cost. Operations are rendered into the image when the picture is looked at,
+// consecutive ones of a kind and colour in one call of the painter.
 //
 // A run of millions of pieces would keep too much: past a limit the kept
 // operations are folded into a base image, which a resize can only scale.
 
 #include <QColor>
 #include <QImage>
+#include <QLineF>
+#include <QRectF>
 #include <QSize>
 #include <cstddef>
 #include <vector>
@@ -55,12 +58,14 @@ class PlotPicture {
   void setKeptLimit(std::size_t limit) { keptLimit_ = limit; }
 
  private:
+  // 32 bytes: the coordinates as the estimate gave them and the scale they
+  // were given in, so a later scale change leaves the picture as it was drawn;
+  // their fractions of the picture are formed when it is rendered.
   struct Op {
-    bool box;
-    // In fractions of the scale at the time of drawing, so a later scale
-    // change leaves the picture as it was drawn.
-    double x1, y1, x2, y2;
+    float x1, y1, x2, y2;
+    float scaleWidth, scaleHeight;
     QRgb colour;
+    bool box;
     friend bool operator==(const Op&, const Op&) = default;
   };
 
@@ -75,6 +80,9 @@ class PlotPicture {
   float scaleWidth_, scaleHeight_;
   std::vector<Op> ops_;
   std::size_t rendered_ = 0;  // ops_[0, rendered_) are in the image
+  // What render() hands the painter in one call, kept between renders.
+  std::vector<QLineF> lineBatch_;
+  std::vector<QRectF> boxBatch_;
 };
 
 }  // namespace deadwood::ui
