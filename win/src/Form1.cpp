@@ -217,7 +217,7 @@ void Form1::makeFonts(UINT dpi) {
       if (c.kind != Kind::Label && c.kind != Kind::Check) continue;
       const RECT r = placeOf(c, dpi);
       const LONG width = r.right - r.left - (c.kind == Kind::Check ? checkGlyph : 0);
-      all = all && fits(screen.get(), toWide(c.caption), width, r.bottom - r.top);
+      all = all && fits(screen.get(), toWide(caption(c)), width, r.bottom - r.top);
     }
     if (all || font.lfHeight >= smallest) break;  // the smallest tried when none fits
   }
