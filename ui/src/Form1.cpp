@@ -22,6 +22,7 @@
 #include "ShowText.h"
 #include "WrappingCheckBox.h"
 #include "deadwood/Boxes.h"
+#include "deadwood/Form1Layout.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
 #include "deadwood/ui/ScreenPlacement.h"
@@ -34,53 +35,9 @@ namespace {
 // closes its files on the way out.
 struct FinishRequest {};
 
-enum class Kind { Frame, Label, Text, Check, Button };
-
-struct Control {
-  const char* name;
-  Kind kind;
-  // Null for what the table of the boxes holds: an input box's text at
-  // start-up, an empty result box, and the caption of a result box's label
-  // (LabelN labels TextN).
-  const char* caption;
-  int left, top, width, height;  // twips, inside the frame when there is one
-  int frame;                     // 0 the window, else Frame1 or Frame2
-};
-
-// In creation order; the tab order is TabOrder.
-constexpr Control Controls[] = {
-    {"Frame1", Kind::Frame, "Параметры", 120, 120, 5775, 2775, 0},
-    {"Label1", Kind::Label, "Длина трансекты", 240, 480, 1695, 255, 1},
-    {"Text1", Kind::Text, nullptr, 2280, 360, 735, 375, 1},
-    {"Label2", Kind::Label, "коэффициент пересчета объема в массу для хвойного сухостоя", 240, 720, 2055, 615, 1},
-    {"Text2", Kind::Text, nullptr, 2280, 840, 735, 375, 1},
-    {"Label3", Kind::Label, "коэффициент пересчета объема в массу для лиственного сухостоя", 240, 1440, 1935, 855, 1},
-    {"Text3", Kind::Text, nullptr, 2280, 1560, 735, 375, 1},
-    {"Label4", Kind::Label, "Файл данных:", 720, 2280, 1575, 255, 1},
-    {"Text4", Kind::Text, nullptr, 2640, 2160, 3015, 375, 1},
-    {"Check1", Kind::Check, "Выводить в файл", 4080, 240, 1335, 495, 1},
-    {"Label5", Kind::Label, "Количество прогонов", 3360, 720, 1215, 375, 1},
-    {"Text5", Kind::Text, nullptr, 5040, 840, 615, 375, 1},
-    {"Label8", Kind::Label, "коэффициент пересчета массы древесины в массу углерода", 3360, 1200, 1575, 855, 1},
-    {"Text8", Kind::Text, nullptr, 5040, 1440, 615, 375, 1},
-    {"Frame2", Kind::Frame, "Результаты", 6000, 120, 6735, 2775, 0},
-    {"Label10", Kind::Label, nullptr, 120, 480, 1335, 375, 2},
-    {"Text10", Kind::Text, nullptr, 1560, 360, 1815, 375, 2},
-    {"Label6", Kind::Label, nullptr, 120, 840, 1335, 375, 2},
-    {"Text6", Kind::Text, nullptr, 1560, 840, 1815, 405, 2},
-    {"Label11", Kind::Label, nullptr, 120, 1320, 1695, 495, 2},
-    {"Text11", Kind::Text, nullptr, 2280, 1320, 1095, 375, 2},
-    {"Label7", Kind::Label, nullptr, 120, 1800, 1695, 495, 2},
-    {"Text7", Kind::Text, nullptr, 2280, 1800, 1095, 375, 2},
-    {"Label12", Kind::Label, nullptr, 3720, 360, 1095, 375, 2},
-    {"Text12", Kind::Text, nullptr, 5040, 360, 1575, 375, 2},
-    {"Label13", Kind::Label, nullptr, 3720, 840, 1215, 375, 2},
-    {"Text13", Kind::Text, nullptr, 5040, 840, 1575, 375, 2},
-    {"Label9", Kind::Label, nullptr, 3720, 1440, 1215, 375, 2},
-    {"Text9", Kind::Text, nullptr, 5040, 1440, 735, 375, 2},
-    {"Command1", Kind::Button, "Старт", 12840, 240, 735, 1095, 0},
-    {"Command2", Kind::Button, "Финиш", 12840, 1680, 735, 1095, 0},
-};
+using layout::Control;
+using layout::Kind;
+constexpr auto& Controls = layout::Form1Controls;
 
 // As the boxes stand: the parameters top to bottom, the left column then the
 // right, the data file and the check box, the buttons, then the results in
@@ -88,13 +45,6 @@ constexpr Control Controls[] = {
 constexpr const char* TabOrder[] = {"Text1",    "Text2",    "Text3",  "Text5",  "Text8",  "Text4",
                                     "Check1",   "Command1", "Command2", "Text10", "Text6", "Text11",
                                     "Text7",    "Text12",   "Text13", "Text9"};
-
-// The caption of a control from the table of the boxes (Control::caption).
-const char* boxCaption(const Control& c) {
-  if (c.kind == Kind::Label) return findResultBox(std::string("Text") + (c.name + 5))->caption;
-  if (const InputBoxEntry* input = findInputBox(c.name)) return input->defaultText;
-  return "";
-}
 
 constexpr int LabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
@@ -132,7 +82,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   int frameCount = 0;
   for (const Control& c : Controls) {
     QWidget* owner = c.frame ? static_cast<QWidget*>(frames[c.frame]) : this;
-    const QString caption = QString::fromUtf8(c.caption ? c.caption : boxCaption(c));
+    const QString caption = QString::fromUtf8(layout::captionOf(c));
     QWidget* widget = nullptr;
     switch (c.kind) {
       case Kind::Frame: {
