@@ -22,6 +22,35 @@
 namespace deadwood {
 namespace {
 
+// Two doubles worked on together, lane by lane, each lane an IEEE double
+// operation of its own (two SIMD lanes where the compiler has them).
+#if defined(__GNUC__)
+typedef double Pair __attribute__((vector_size(16)));
+inline Pair pairOf(const double (&v)[2]) { return Pair{v[0], v[1]}; }
+inline Pair both(double v) { return Pair{v, v}; }
+inline Pair magnitude(Pair v) {
+  typedef std::uint64_t Bits __attribute__((vector_size(16)));
+  return reinterpret_cast<Pair>(reinterpret_cast<Bits>(v) & ~(Bits{1, 1} << 63));
+}
+// Whether a == b in both lanes.
+inline bool equalBoth(Pair a, Pair b) {
+  const auto eq = a == b;
+  return (eq[0] & eq[1]) != 0;
+}
+#else
+struct Pair {
+  double v[2];
+  double operator[](int i) const { return v[i]; }
+  friend Pair operator+(Pair a, Pair b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
+  friend Pair operator-(Pair a, Pair b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1]}}; }
+  friend Pair operator*(Pair a, Pair b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
+};
+inline Pair pairOf(const double (&v)[2]) { return {{v[0], v[1]}}; }
+inline Pair both(double v) { return {{v, v}}; }
+inline Pair magnitude(Pair a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1])}}; }
+inline bool equalBoth(Pair a, Pair b) { return (a.v[0] == b.v[0]) & (a.v[1] == b.v[1]); }
+#endif
+
 // Unevaluated sum hi + lo with |lo| <= ulp(hi) / 2 (after normalising).
 struct DD {
   double hi, lo;
@@ -117,9 +146,18 @@ constexpr double nearestWhole(double v) { return (v + Shifter) - Shifter; }
 constexpr int Steps = 128;  // table spacing 1/128
 constexpr int Top = 101;     // j up to round((π/4 + a little) × 128)
 
+// Lane 0 carries the sine, lane 1 the cosine: sin(a + t) = sin a + cos a · t + …
+// and cos(a + t) = cos a + (−sin a) · t + …, one form with the signs folded
+// into the table, so both are the same operations on a pair of doubles.
+// Negating is exact and rounding symmetric, so each lane's value is that of
+// its own formula evaluated alone.
 struct Entry {
-  double sinHi, sinLo, cosHi, cosLo;
-  Halves sinHalves, cosHalves;  // of sinHi and cosHi, for the exact products
+  double base[2];        // sin a, cos a (leading parts)
+  double baseLo[2];      // their trailing parts
+  double slope[2];       // cos a, −sin a
+  double slopeLo[2];     // their trailing parts
+  double slopeHi26[2];   // the halves of slope, for the exact products
+  double slopeLo26[2];
 };
 
 // Both signs of j, so the lookup needs no symmetry.
@@ -128,7 +166,9 @@ constexpr std::array<Entry, 2 * Top + 1> makeTable() {
   for (int j = -Top; j <= Top; ++j) {
     const DD a{static_cast<double>(j) / Steps, 0};
     const DD s = sinSeries(a), c = cosSeries(a);
-    table[static_cast<std::size_t>(j + Top)] = {s.hi, s.lo, c.hi, c.lo, split(s.hi), split(c.hi)};
+    const Halves ch = split(c.hi), sh = split(-s.hi);
+    table[static_cast<std::size_t>(j + Top)] = {
+        {s.hi, c.hi}, {s.lo, c.lo}, {c.hi, -s.hi}, {c.lo, -s.lo}, {ch.hi, sh.hi}, {ch.lo, sh.lo}};
   }
   return table;
 }
@@ -149,14 +189,6 @@ SinCos byQuadrant(int q, double s, double c) {
   const std::uint64_t sinSign = static_cast<std::uint64_t>(q & 2) << 62;
   const std::uint64_t cosSign = static_cast<std::uint64_t>((q + 1) & 2) << 62;
   return {flip(a, sinSign), flip(b, cosSign)};
-}
-
-// Whether hi + lo, off the exact value by less than 2^-67 |hi|, rounds to hi
-// whatever that error is. The allowance is four times the error bound, so the
-// roundings of lo ± allowance cannot cross a boundary unseen.
-bool settled(double hi, double lo, double relativeError) {
-  const double allowance = relativeError * std::fabs(hi);
-  return (hi + (lo + allowance) == hi) & (hi + (lo - allowance) == hi);
 }
 
 // Reduction and series in double-double throughout.
@@ -198,23 +230,30 @@ SinCos sinCos(double x) {
   const double rest = sinMt + tl;  // sin t − t.hi
 
   // sin r = sin a + cos a · t.hi + [sin a (cos t − 1) + cos a (sin t − t.hi)]
-  const double p = e.cosHi * th;
-  const double pErr = productError(p, e.cosHalves, tHalves);
-  const DD s0 = fastTwoSum(e.sinHi, p);  // |sin a| >= 2 |cos a · t| unless a = 0
-  const double sRest = ((e.sinHi * cosM1 + e.cosHi * rest) + (e.sinLo + pErr)) + e.cosLo * th;
-  const DD s = fastTwoSum(s0.hi, s0.lo + sRest);
-
   // cos r = cos a − sin a · t.hi + [cos a (cos t − 1) − sin a (sin t − t.hi)]
-  const double q = e.sinHi * th;
-  const double qErr = productError(q, e.sinHalves, tHalves);
-  const DD c0 = fastTwoSum(e.cosHi, -q);
-  const double cRest = ((e.cosHi * cosM1 - e.sinHi * rest) + (e.cosLo - qErr)) - e.sinLo * th;
-  const DD c = fastTwoSum(c0.hi, c0.lo + cRest);
+  // both at once, lane 0 and lane 1, the exact product's error from the halves.
+  const Pair base = pairOf(e.base), slope = pairOf(e.slope);
+  const Pair thBoth = both(th);
+  const Pair p = slope * thBoth;
+  const Pair tHi = both(tHalves.hi), tLo = both(tHalves.lo);
+  const Pair sHi = pairOf(e.slopeHi26), sLo = pairOf(e.slopeLo26);
+  const Pair pErr = ((sHi * tHi - p) + sHi * tLo + sLo * tHi) + sLo * tLo;
+  // |sin a| >= 2 |cos a · t| unless a = 0, and the like for the cosine.
+  const Pair hi0 = base + p;
+  const Pair lo0 = p - (hi0 - base);
+  const Pair rest2 = ((base * both(cosM1) + slope * both(rest)) + (pairOf(e.baseLo) + pErr)) + pairOf(e.slopeLo) * thBoth;
+  const Pair sum = lo0 + rest2;
+  const Pair hi = hi0 + sum;
+  const Pair lo = sum - (hi - hi0);
 
+  // Whether hi + lo, off the exact value by less than 2^-67 |hi|, rounds to
+  // hi whatever that error is, in both lanes. The allowance is four times the
+  // error bound, so the roundings of lo ± allowance cannot cross a boundary unseen.
   constexpr double FastError = 0x1p-65;
+  const Pair allowance = both(FastError) * magnitude(hi);
   // One branch for both, taken about once in a thousand calls.
-  if (!(settled(s.hi, s.lo, FastError) & settled(c.hi, c.lo, FastError))) return accurate(x, n);
-  return byQuadrant(static_cast<int>(n), s.hi, c.hi);
+  if (!(equalBoth(hi + (lo + allowance), hi) & equalBoth(hi + (lo - allowance), hi))) return accurate(x, n);
+  return byQuadrant(static_cast<int>(n), hi[0], hi[1]);
 }
 
 }  // namespace deadwood
