@@ -1,13 +1,24 @@
 // deadwood-cli: the estimate of the window for a batch of data files, with
 // results for scripts (JSON Lines) and a reproducible seed.
 
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <new>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include "deadwood/WideText.h"
+#else
+#include <unistd.h>
+#endif
 
 #include "Batch.h"
 #include "CheckedOutput.h"
@@ -15,19 +26,58 @@
 #include "Options.h"
 #include "deadwood/OutputGuard.h"
 
+namespace {
+
+#ifdef _WIN32
+// The arguments as UTF-8, from the wide command line: the narrow argv holds
+// only what the ANSI code page can spell, and Cyrillic file names need more.
+std::vector<std::string> utf8Arguments() {
+  int argc = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(deadwood::toUtf8(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+#endif
+
+bool stderrIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   deadwood::guardProcessOutput();
   std::setlocale(LC_ALL, "");
+#ifdef _WIN32
+  // Output is UTF-8 with bare line feeds, byte for byte as on other systems.
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  const std::vector<std::string> args = utf8Arguments();
+  std::vector<const char*> pointers;
+  for (const std::string& a : args) pointers.push_back(a.c_str());
+  argc = static_cast<int>(pointers.size());
+  const char* const* arguments = pointers.data();
+  (void)argv;
+#else
+  const char* const* arguments = argv;
+#endif
   try {
     // --help and --version are output as well, and checked as such.
     std::ostringstream answer;
-    const auto parsed = deadwood::cli::parseOptions(argc, argv, answer, std::cerr);
+    const auto parsed = deadwood::cli::parseOptions(argc, arguments, answer, std::cerr);
     deadwood::cli::CheckedOutput output(stdout, stderr);
     output.write(answer.str());
     if (output.failed()) return 1;
     if (!parsed.options) return parsed.exitCode;
     return deadwood::cli::runBatch(*parsed.options, deadwood::cli::localeDecimalSeparator(), stdout, stderr,
-                                   isatty(STDERR_FILENO) == 1);
+                                   stderrIsTerminal());
   } catch (const std::bad_alloc&) {
     std::fputs("deadwood-cli: недостаточно памяти\n", stderr);
     return 1;

@@ -7,7 +7,7 @@ namespace deadwood {
 
 std::string defaultDataDir() {
 #ifdef _WIN32
-  return "C://ORVE/debris/";
+  return "C:\\ORVE\\debris\\";
 #else
   const char* home = std::getenv("HOME");
   std::string dir = home && *home ? home : ".";

@@ -65,7 +65,7 @@ struct StartReport {
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home
-// folder (C://ORVE/debris/ on Windows).
+// folder (C:\ORVE\debris\ on Windows).
 std::string defaultDataDir();
 
 // Throws Failure on bad parameters or data; the files are closed on every path.

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows build from Linux: installs what is missing (mingw-w64, wine64,
+# nsis, xvfb...), cross-builds deadwood.exe and deadwood-cli.exe into
+# build-windows/, runs the Windows tests under wine on a virtual display in a
+# fresh wine prefix, and leaves the installer deadwood-setup-<version>.exe and
+# the portable zip in build-windows/.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+packages=(g++ cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine nsis xvfb xauth
+          libcli11-dev nlohmann-json3-dev libboost-math-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
+
+out=$root/build-windows
+# The Linux deadwood-cli that deadwood-cli.exe is compared with.
+cmake -S "$root" -B "$out/linux-cli" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEADWOOD_GUI=OFF -DDEADWOOD_TESTS=OFF \
+      -DDEADWOOD_BENCH=OFF >/dev/null
+cmake --build "$out/linux-cli" -j "$jobs" --target deadwood-cli
+
+# A wine prefix of its own, gone afterwards. Under Xvfb there is no window
+# manager: wine then places windows itself, and hiding one does not wait for
+# a manager that never answers.
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/deadwood-wine.XXXXXX")
+# A UTF-8 locale, or wine cannot pass Cyrillic file names on to Linux.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+wine=/usr/lib/wine/wine64
+cleanup() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+started=$SECONDS
+"$wine" wineboot --init >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+echo "wine prefix ready in $((SECONDS - started)) s"
+
+cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DDEADWOOD_BENCH=OFF -DDEADWOOD_LINUX_CLI="$out/linux-cli/cli/deadwood-cli" >/dev/null
+# Test discovery runs the test programs under wine, on the virtual display.
+xvfb-run -a -s "-screen 0 1280x1024x24" cmake --build "$out" -j "$jobs"
+
+# Not for Windows: Windows file names cannot hold a double quote; and paths
+# written the POSIX way (/home/u/..., dir + "/" + name) are not Windows' own.
+excluded='TextsPassedAsTyped'
+excluded+='|DataPathsTest.DataFileAndResultsFile/(FullPath|FileAtTheRoot)|StartTest.FullPathInText4'
+cd "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -E "$excluded"
+echo "Windows tests passed in $((SECONDS - started)) s; in $out:"
+ls -1 "$out"/deadwood-setup-*.exe "$out"/deadwood-*-windows-portable.zip

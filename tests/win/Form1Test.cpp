@@ -1,0 +1,548 @@
+// Form1 and Form2 on Win32, driven in-process through their controls: texts
+// set, Старт clicked with BM_CLICK, the result boxes read back and compared
+// with Start run straight on a recording window.
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RecordingWindow.h"
+#include "TempDir.h"
+#include "deadwood/Boxes.h"
+#include "deadwood/WideText.h"
+#include "deadwood/deadwood.h"
+#include "deadwood/win/Form1.h"
+#include "deadwood/win/Form2.h"
+
+using namespace deadwood;
+using namespace deadwood::testing;
+using deadwood::win::Form1;
+
+namespace {
+
+constexpr std::uint32_t Seed = 4242;
+
+std::string exampleData() {
+  std::ifstream in(DEADWOOD_EXAMPLE_FILE, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return toUtf8(text);
+}
+
+std::string classOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return toUtf8(name);
+}
+
+void setText(const Form1& form, const char* name, const std::string& text) {
+  SetWindowTextW(form.control(name), toWide(text).c_str());
+}
+
+void click(const Form1& form, const char* name) { SendMessageW(form.control(name), BM_CLICK, 0, 0); }
+
+// The control's rectangle in Form1's client area.
+RECT placeOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+int pixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
+
+int lineCount(const std::string& bytes) {
+  int n = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++n;
+  return n;
+}
+
+// Calls `tick` every few milliseconds while a click runs, from whatever
+// message loop runs then: the estimate's event pass or a message box's.
+class Ticker {
+ public:
+  explicit Ticker(std::function<void()> tick) {
+    current() = std::move(tick);
+    id_ = SetTimer(nullptr, 0, 2, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (current()) current()();
+    });
+  }
+  ~Ticker() {
+    KillTimer(nullptr, id_);
+    current() = nullptr;
+  }
+
+ private:
+  static std::function<void()>& current() {
+    static std::function<void()> tick;
+    return tick;
+  }
+  UINT_PTR id_;
+};
+
+// The message box this thread shows, if any.
+HWND messageBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        if (classOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+struct Direct {
+  std::map<ResultBox, std::string> results;
+  std::string failure;
+  std::string resultsFile;
+};
+
+// What Start gives on a recording window with the form's texts and seed, in
+// the same folder (failure messages name it).
+Direct runDirect(const Form1& form, const TempDir& dir) {
+  RecordingWindow window;
+  window.recordDrawing = false;
+  for (const InputBoxEntry& e : InputBoxes) window.inputs[e.box] = textOf(form.control(e.name));
+  window.check = SendMessageW(form.control("Check1"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  EstimateState state;
+  Direct direct;
+  try {
+    Start(state, window, StartSettings{form.dataDir(), userDecimalSeparator(), Seed});
+  } catch (const Failure& e) {
+    direct.failure = e.what();
+  }
+  direct.results = window.results;
+  const auto results = dir.path() / toWide("Carbon_" + window.inputs[InputBox::Text4]);
+  if (std::filesystem::exists(results)) {
+    std::ifstream in(results, std::ios::binary);
+    direct.resultsFile.assign(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    std::filesystem::remove(results);
+  }
+  return direct;
+}
+
+// A data file whose name may hold any letter.
+void writeData(const TempDir& dir, const std::string& name, const std::string& bytes) {
+  std::ofstream(dir.path() / toWide(name), std::ios::binary) << bytes;
+}
+
+std::map<ResultBox, std::string> resultBoxes(const Form1& form) {
+  std::map<ResultBox, std::string> shown;
+  for (const ResultBoxEntry& e : ResultBoxes) {
+    const std::string text = textOf(form.control(e.name));
+    if (!text.empty()) shown[e.box] = text;
+  }
+  return shown;
+}
+
+// A shown Form1 on the test's data folder, with a fixed seed.
+struct Shown {
+  TempDir dir;
+  Form1 form;
+  Shown() {
+    form.setDataDir(dir.dir());
+    form.setSeed(Seed);
+    form.show();
+  }
+};
+
+}  // namespace
+
+// ---- Controls ----
+
+struct ControlRow {
+  const char* name;
+  const char* windowClass;
+  const char* text;
+  int left, top, width, height;  // twips in Form1's client area
+};
+
+void PrintTo(const ControlRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1Controls : public ::testing::TestWithParam<ControlRow> {};
+
+TEST_P(Form1Controls, StandAtTheirPlacesWithTheirTexts) {
+  const ControlRow& row = GetParam();
+  Form1 form;
+  form.show();
+  HWND control = form.control(row.name);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(GetParent(control), form.hwnd());
+  EXPECT_EQ(classOf(control), row.windowClass);
+  EXPECT_EQ(textOf(control), row.text);
+  const UINT dpi = GetDpiForWindow(form.hwnd());
+  const RECT r = placeOf(control);
+  EXPECT_EQ(r.left, pixels(row.left, dpi));
+  EXPECT_EQ(r.top, pixels(row.top, dpi));
+  EXPECT_EQ(r.right - r.left, pixels(row.width, dpi));
+  EXPECT_EQ(r.bottom - r.top, pixels(row.height, dpi));
+  EXPECT_TRUE(IsWindowEnabled(control));
+  EXPECT_TRUE(IsWindowVisible(control));
+  if (classOf(control) == "Edit") {
+    EXPECT_FALSE(GetWindowLongPtrW(control, GWL_STYLE) & (ES_READONLY | ES_MULTILINE));
+  }
+  if (std::string(row.name) == "Check1") {
+    EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+}
+
+// Frame2's controls sit at 6000, 120 plus their own place; Frame1's at 120, 120.
+const ControlRow ControlRows[] = {
+    {"Frame1", "Button", "Параметры", 120, 120, 5775, 2775},
+    {"Label1", "Static", "Длина трансекты", 360, 600, 1695, 255},
+    {"Text1", "Edit", "100", 2400, 480, 735, 375},
+    {"Label2", "Static", "коэффициент пересчета объема в массу для хвойного сухостоя", 360, 840, 2055, 615},
+    {"Text2", "Edit", "0,492", 2400, 960, 735, 375},
+    {"Label3", "Static", "коэффициент пересчета объема в массу для лиственного сухостоя", 360, 1560, 1935, 855},
+    {"Text3", "Edit", "0,361", 2400, 1680, 735, 375},
+    {"Label4", "Static", "Файл данных:", 840, 2400, 1575, 255},
+    {"Text4", "Edit", "test.txt", 2760, 2280, 3015, 375},
+    {"Check1", "Button", "Выводить в файл", 4200, 360, 1335, 495},
+    {"Label5", "Static", "Количество прогонов", 3480, 840, 1215, 375},
+    {"Text5", "Edit", "1", 5160, 960, 615, 375},
+    {"Label8", "Static", "коэффициент пересчета массы древесины в массу углерода", 3480, 1320, 1575, 855},
+    {"Text8", "Edit", "0,5", 5160, 1560, 615, 375},
+    {"Frame2", "Button", "Результаты", 6000, 120, 6735, 2775},
+    {"Label10", "Static", "Углерод (тС/га) модель1", 6120, 600, 1335, 375},
+    {"Text10", "Edit", "", 7560, 480, 1815, 375},
+    {"Label6", "Static", "Углерод (тС/га) модель2", 6120, 960, 1335, 375},
+    {"Text6", "Edit", "", 7560, 960, 1815, 405},
+    {"Label11", "Static", "Число фрагментов/га модель1", 6120, 1440, 1695, 495},
+    {"Text11", "Edit", "", 8280, 1440, 1095, 375},
+    {"Label7", "Static", "Число фрагментов/га модель2", 6120, 1920, 1695, 495},
+    {"Text7", "Edit", "", 8280, 1920, 1095, 375},
+    {"Label12", "Static", "Объем валежа м3/га", 9720, 480, 1095, 375},
+    {"Text12", "Edit", "", 11040, 480, 1575, 375},
+    {"Label13", "Static", "Повернхость валежа (м2/га)", 9720, 960, 1215, 375},
+    {"Text13", "Edit", "", 11040, 960, 1575, 375},
+    {"Label9", "Static", "Число пересечений", 9720, 1560, 1215, 375},
+    {"Text9", "Edit", "", 11040, 1560, 735, 375},
+    {"Command1", "Button", "Старт", 12840, 240, 735, 1095},
+    {"Command2", "Button", "Финиш", 12840, 1680, 735, 1095},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, Form1Controls, ::testing::ValuesIn(ControlRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Form1Fonts, FrameCaptionsUnderlinedAndEveryLabelFits) {
+  Form1 form;
+  const UINT dpi = GetDpiForWindow(form.hwnd());
+  for (const char* name : {"Frame1", "Frame2"}) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.control(name), WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(975, static_cast<int>(dpi), 7200)) << name;
+    EXPECT_TRUE(font.lfUnderline) << name;
+    EXPECT_EQ(font.lfWeight, FW_NORMAL) << name;
+    EXPECT_EQ(toUtf8(font.lfFaceName), "MS Sans Serif") << name;
+  }
+  HDC dc = GetDC(form.hwnd());
+  const HGDIOBJ previous = SelectObject(dc, form.controlFont());
+  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label8", "Label10", "Label6", "Label11",
+                           "Label7", "Label12", "Label13", "Label9"}) {
+    HWND label = form.control(name);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), form.controlFont()) << name;
+    const RECT box = placeOf(label);
+    const std::wstring caption = toWide(textOf(label));
+    RECT needed{0, 0, box.right - box.left, 0};
+    DrawTextW(dc, caption.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(needed.right, box.right - box.left) << name;
+    EXPECT_LE(needed.bottom, box.bottom - box.top) << name;
+  }
+  SelectObject(dc, previous);
+  ReleaseDC(form.hwnd(), dc);
+}
+
+TEST(Form1Windows, AtTheirPlacesAndForm2HidesOnClose) {
+  Shown shown;
+  Form1& form = shown.form;
+  const UINT dpi = GetDpiForWindow(form.hwnd());
+  EXPECT_EQ(textOf(form.hwnd()), "Form1");
+  RECT client;
+  GetClientRect(form.hwnd(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(form.hwnd(), &origin);
+  EXPECT_EQ(origin.x, pixels(1065, dpi));
+  EXPECT_EQ(origin.y, pixels(1455, dpi));
+  EXPECT_EQ(client.right, pixels(13695, dpi));
+  EXPECT_EQ(client.bottom, pixels(3015, dpi));
+
+  // The plot view comes with the first Start, shown once a piece is drawn.
+  EXPECT_EQ(form.form2(), nullptr);
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\n");
+  click(form, "Command1");
+  win::Form2* form2 = form.form2();
+  ASSERT_NE(form2, nullptr);
+  EXPECT_TRUE(IsWindowVisible(form2->hwnd()));
+  EXPECT_EQ(textOf(form2->hwnd()), "Form2");
+  GetClientRect(form2->hwnd(), &client);
+  origin = {0, 0};
+  ClientToScreen(form2->hwnd(), &origin);
+  EXPECT_EQ(origin.x, pixels(3060, dpi));
+  EXPECT_EQ(origin.y, pixels(4995, dpi));
+  EXPECT_EQ(client.right, pixels(5850, dpi));
+  EXPECT_EQ(client.bottom, pixels(5760, dpi));
+  const RECT runBox = placeOf(form2->runBox());
+  EXPECT_EQ(runBox.left, pixels(120, dpi));
+  EXPECT_EQ(runBox.top, pixels(120, dpi));
+  EXPECT_EQ(runBox.right - runBox.left, pixels(495, dpi));
+  EXPECT_EQ(runBox.bottom - runBox.top, pixels(375, dpi));
+  EXPECT_EQ(textOf(form2->runBox()), "1");
+
+  // The transect x = 50 of a 0..102 scale, in red, down the plot.
+  const SIZE size = form2->pictureSize();
+  const int x = static_cast<int>(std::lround(50.0 / 102 * size.cx));
+  EXPECT_EQ(form2->pixel(x, size.cy * 3 / 4), RGB(200, 0, 0));
+  // The outline's right edge x = 100, in the foreground colour.
+  EXPECT_EQ(form2->pixel(static_cast<int>(std::lround(100.0 / 102 * size.cx)), size.cy / 2), form2->foreground());
+  // The margin beyond the plot stays blank.
+  EXPECT_EQ(form2->pixel(size.cx - 2, size.cy - 2), form2->background());
+
+  // Closing only hides it; the next Start brings it back.
+  SendMessageW(form2->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(form2->hwnd()));
+  EXPECT_FALSE(IsWindowVisible(form2->hwnd()));
+  EXPECT_FALSE(form.hasEnded());
+  click(form, "Command1");
+  EXPECT_EQ(form.form2(), form2);
+  EXPECT_TRUE(IsWindowVisible(form2->hwnd()));
+}
+
+// ---- Start through Command1 ----
+
+struct StartRow {
+  const char* name;
+  std::map<std::string, std::string> texts;  // box name, text typed
+  bool check = false;
+};
+
+void PrintTo(const StartRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1Start : public ::testing::TestWithParam<StartRow> {};
+
+TEST_P(Form1Start, FillsTheResultBoxesAsStartDoes) {
+  const StartRow& row = GetParam();
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  writeData(shown.dir, "участок.txt", "Л,24.5,18,6.3\nС,12.1,9,3.4\n");
+  for (const auto& [box, text] : row.texts) setText(form, box.c_str(), text);
+  if (row.check) SendMessageW(form.control("Check1"), BM_SETCHECK, BST_CHECKED, 0);
+  const Direct expected = runDirect(form, shown.dir);
+  ASSERT_EQ(expected.failure, "");
+
+  std::string carbon1WhileRunning;
+  bool command1DisabledWhileRunning = true;
+  {
+    Ticker ticker([&] {
+      if (!form.isRunning()) return;
+      carbon1WhileRunning = textOf(form.control("Text10"));
+      command1DisabledWhileRunning = command1DisabledWhileRunning && !IsWindowEnabled(form.control("Command1"));
+      click(form, "Command1");  // ignored while running
+    });
+    click(form, "Command1");
+  }
+  EXPECT_FALSE(form.isRunning());
+  EXPECT_EQ(resultBoxes(form), expected.results);
+  EXPECT_EQ(expected.results.size(), 7u);
+  // Model 1's carbon of these files has a fraction: written with the user's separator.
+  EXPECT_NE(resultBoxes(form)[ResultBox::Text10].find(userDecimalSeparator()), std::string::npos);
+  EXPECT_TRUE(command1DisabledWhileRunning);
+  if (!carbon1WhileRunning.empty()) {
+    EXPECT_EQ(carbon1WhileRunning, expected.results.at(ResultBox::Text10));
+  }
+  EXPECT_EQ(GetFocus(), form.control("Command1"));
+  const std::string name = textOf(form.control("Text4"));
+  if (row.check) {
+    std::ifstream in(shown.dir.path() / toWide("Carbon_" + name), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected.resultsFile);
+  }
+  EXPECT_FALSE(form.hasEnded());
+}
+
+const StartRow StartRows[] = {
+    {"Defaults", {}},
+    {"ThreeRunsToTheResultsFile", {{"Text5", "3"}, {"Text1", "60"}}, true},
+    {"CyrillicFileNameOtherCoefficients",
+     {{"Text4", "участок.txt"}, {"Text2", "0,45"}, {"Text3", "0.38"}, {"Text8", "0,47"}, {"Text5", "2"}},
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1Start, ::testing::ValuesIn(StartRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A failing Start ----
+
+struct FailureRow {
+  const char* name;
+  std::map<std::string, std::string> texts;
+};
+
+void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1Failure : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(Form1Failure, ShowsTheMessageInABoxAndStaysUsable) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  shown.dir.write("bad.txt", "Л,24.5,18,6.3\nС,двенадцать,9,3.4\n");
+  for (const auto& [box, text] : GetParam().texts) setText(form, box.c_str(), text);
+  const Direct expected = runDirect(form, shown.dir);
+  ASSERT_NE(expected.failure, "");
+
+  std::vector<std::pair<std::string, std::string>> boxes;  // title, text
+  {
+    Ticker ticker([&] {
+      if (HWND box = messageBox()) {
+        boxes.emplace_back(textOf(box), textOf(GetDlgItem(box, 0xFFFF)));
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+    });
+    click(form, "Command1");
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, "Ошибка");
+  EXPECT_EQ(boxes[0].second, expected.failure);
+  EXPECT_EQ(resultBoxes(form), expected.results);
+  EXPECT_FALSE(form.hasEnded());
+  EXPECT_TRUE(IsWindowEnabled(form.control("Command1")));
+  EXPECT_EQ(GetFocus(), form.control("Command1"));
+
+  // Put right, the next Start runs.
+  for (const auto& [box, text] : GetParam().texts) setText(form, box.c_str(), findInputBox(box)->defaultText);
+  click(form, "Command1");
+  EXPECT_EQ(resultBoxes(form).size(), 7u);
+}
+
+const FailureRow FailureRows[] = {
+    {"MissingDataFile", {{"Text4", "нет такого.txt"}}},
+    {"MalformedRecord", {{"Text4", "bad.txt"}}},
+    {"LengthNotANumber", {{"Text1", "сто"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1Failure, ::testing::ValuesIn(FailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A file dropped on the window ----
+
+// What Explorer hands over: a DROPFILES block with the paths, each ended by a
+// zero, the list by a second.
+HDROP dropOf(const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const auto& p : paths) list += p + L'\0';
+  list += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+struct DropRow {
+  const char* name;
+  std::vector<std::string> dropped;  // in the test's folder; "plots" is a folder
+  const char* text4;                 // in the test's folder; empty: unchanged
+};
+
+void PrintTo(const DropRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1Drop : public ::testing::TestWithParam<DropRow> {};
+
+TEST_P(Form1Drop, PutsTheFirstFileInText4) {
+  Shown shown;
+  Form1& form = shown.form;
+  std::filesystem::create_directory(shown.dir.path() / "plots");
+  writeData(shown.dir, "участок 7.txt", exampleData());
+  writeData(shown.dir, "b.txt", "Л,24.5,18,6.3\n");
+  std::vector<std::wstring> paths;
+  for (const std::string& name : GetParam().dropped) paths.push_back((shown.dir.path() / toWide(name)).wstring());
+  SendMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+
+  const std::string expected =
+      *GetParam().text4 ? toUtf8((shown.dir.path() / toWide(GetParam().text4)).wstring()) : "test.txt";
+  EXPECT_EQ(textOf(form.control("Text4")), expected);
+  if (!*GetParam().text4) return;
+  // Read where it is, by a click on Старт.
+  const Direct direct = runDirect(form, shown.dir);
+  ASSERT_EQ(direct.failure, "");
+  click(form, "Command1");
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+const DropRow DropRows[] = {
+    {"OneFile", {"участок 7.txt"}, "участок 7.txt"},
+    {"FolderPassedOver", {"plots", "b.txt", "участок 7.txt"}, "b.txt"},
+    {"OnlyAFolder", {"plots"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1Drop, ::testing::ValuesIn(DropRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Финиш in the middle of a run ----
+
+class Form1FinishMidRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Form1FinishMidRun, EndsAtOnceKeepingWholeLines) {
+  const bool byCloseControl = GetParam();
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "1000");
+  SendMessageW(form.control("Check1"), BM_SETCHECK, BST_CHECKED, 0);
+  const auto resultsPath = shown.dir.path() / "Carbon_test.txt";
+
+  {
+    // Ends the program once two runs are in the results file.
+    bool sent = false;
+    Ticker ticker([&] {
+      if (sent || !form.isRunning() || lineCount(shown.dir.read("Carbon_test.txt")) < 3) return;
+      sent = true;
+      if (byCloseControl)
+        SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+      else
+        click(form, "Command2");
+    });
+    click(form, "Command1");
+  }
+  EXPECT_TRUE(form.hasEnded());
+  EXPECT_FALSE(form.isRunning());
+  EXPECT_FALSE(IsWindowVisible(form.hwnd()));
+  EXPECT_FALSE(IsWindowVisible(form.form2()->hwnd()));
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+  // Closed (it can be removed) and holding whole lines, the first runs of the estimate.
+  const std::string written = shown.dir.read("Carbon_test.txt");
+  std::filesystem::remove(resultsPath);
+  const int runs = lineCount(written) - 1;
+  EXPECT_GE(runs, 2);
+  EXPECT_LT(runs, 1000);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+
+  const Direct direct = runDirect(form, shown.dir);
+  EXPECT_EQ(direct.resultsFile.substr(0, written.size()), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, Form1FinishMidRun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CloseControl" : "Command2"; });

@@ -1,0 +1,97 @@
+#pragma once
+// The main window on Win32: the parameters with their defaults, the result
+// boxes, and the buttons Старт (Command1) and Финиш (Command2). It owns the
+// estimate's state and the plot view, and offers the estimate its window
+// operations. One thread: the estimate runs inside the click on Старт.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deadwood/EstimateState.h"
+#include "deadwood/Window.h"
+#include "deadwood/win/Handles.h"
+
+namespace deadwood::win {
+
+class Form2;
+
+class Form1 final : public deadwood::Window {
+ public:
+  Form1();
+  ~Form1() override;
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  // A control by its designer's name ("Text1", "Command1", "Frame2"...);
+  // null when there is none.
+  HWND control(std::string_view name) const;
+
+  // Folder of the data and results files, with its trailing separator;
+  // defaultDataDir() unless set.
+  void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
+  const std::string& dataDir() const { return dataDir_; }
+  // A fixed generator seed in place of the time of day.
+  void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+
+  void show(int how = SW_SHOWNORMAL);
+  // The message loop until the program ends; returns its exit code.
+  int run();
+
+  bool isRunning() const { return running_; }
+  // Финиш or the close control ended the program (a quit message is posted).
+  bool hasEnded() const { return ended_; }
+  // The plot view; null until the first Start creates it.
+  Form2* form2() const { return form2_.get(); }
+  const EstimateState& state() const { return state_; }
+  // The frame captions' font, and that of every other control.
+  HFONT frameFont() const { return frameFont_.get(); }
+  HFONT controlFont() const { return controlFont_.get(); }
+
+  // Window operations.
+  std::string readInput(InputBox box) override;
+  bool readCheck() override;
+  void setResult(ResultBox box, const std::string& text) override;
+  void letEventsRun() override;
+  void setPlotScale(float width, float height) override;
+  void clearPlot() override;
+  void setRunText(const std::string& text) override;
+  void showPlot() override;
+  void drawBox(float x1, float y1, float x2, float y2) override;
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void dispatch(MSG& message);
+  void command(int id);
+  void dropped(HDROP drop);
+  void createControls();
+  void layOut(UINT dpi);
+  void dpiChanged(UINT dpi, const RECT& suggested);
+  void makeFonts(UINT dpi);
+  void start();
+  void finish();
+  void endProgram();
+  Form2& plot();
+
+  HWND hwnd_ = nullptr;
+  std::vector<HWND> controls_;  // in the order of the control table
+  FontHandle frameFont_, controlFont_;
+  EstimateState state_;
+  std::unique_ptr<Form2> form2_;
+  std::string dataDir_;
+  std::optional<std::uint32_t> seed_;
+  bool running_ = false;
+  bool finishRequested_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace deadwood::win

@@ -1,0 +1,88 @@
+#pragma once
+// The plot view on Win32: the square plot, the transect and the pieces of the
+// current run, drawn into a bitmap of its own that the window shows, and the
+// run number in its run box Text1 above the drawing.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deadwood/Window.h"
+#include "deadwood/win/Handles.h"
+
+namespace deadwood::win {
+
+class Form2 {
+ public:
+  // Created hidden; `font` is the run box's (Form1 keeps it alive).
+  explicit Form2(HFONT font);
+  ~Form2();
+  Form2(const Form2&) = delete;
+  Form2& operator=(const Form2&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  HWND runBox() const { return runBox_; }
+
+  void setPlotScale(float width, float height);
+  void clearPlot();
+  void setRunText(const std::string& text);
+  void showPlot();
+  void drawBox(float x1, float y1, float x2, float y2);
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour);
+
+  // The drawing as it stands, without the run box.
+  COLORREF pixel(int x, int y);
+  SIZE pictureSize() const { return size_; }
+  COLORREF background() const { return background_; }
+  COLORREF foreground() const { return foreground_; }
+  void setFont(HFONT font);
+
+ private:
+  struct Op {
+    bool box;
+    // In fractions of the scale at the time of drawing, so a later scale
+    // change leaves the picture as it was drawn.
+    double x1, y1, x2, y2;
+    COLORREF colour;
+    friend bool operator==(const Op&, const Op&) = default;
+  };
+
+  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void paint();
+  void resizePicture();
+  void placeRunBox();
+  void dpiChanged(const RECT& suggested);
+  void add(const Op& op);
+  void render(const Op& op);
+  void renderPending();
+  void changed();
+
+  HWND hwnd_ = nullptr;
+  HWND runBox_ = nullptr;
+  COLORREF background_, foreground_;
+  float scaleWidth_ = 1, scaleHeight_ = 1;
+
+  MemoryDc dc_;
+  BitmapHandle bitmap_;
+  HGDIOBJ firstBitmap_ = nullptr;  // the memory DC's own, put back before ours goes
+  SIZE size_{0, 0};
+  // Operations since the last clear, drawn into the bitmap when it is shown
+  // (at most at display rate) and again at a new size. The outline and
+  // transect come back before every piece; an operation drawn again replaces
+  // its earlier copy, which leaves the same pixels since lines are opaque and
+  // aliased, so each is drawn once per frame. Past the limit the picture so
+  // far becomes `base_`.
+  std::vector<Op> ops_;
+  std::size_t rendered_ = 0;  // ops_[0, rendered_) are in the bitmap
+  BitmapHandle base_;
+  SIZE baseSize_{0, 0};
+  bool framePending_ = false;
+  PenHandle pen_;  // the last colour's
+  COLORREF penColour_ = 0;
+};
+
+}  // namespace deadwood::win

@@ -1,0 +1,404 @@
+#include "deadwood/win/Form1.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <new>
+
+#include "deadwood/Boxes.h"
+#include "deadwood/WideText.h"
+#include "deadwood/deadwood.h"
+#include "deadwood/win/Form2.h"
+#include "deadwood/win/Twips.h"
+
+namespace deadwood::win {
+namespace {
+
+constexpr wchar_t ClassName[] = L"DeadwoodForm1";
+constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// A file dropped from Explorer anywhere on the window names the data file.
+constexpr DWORD ExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
+// Control ids start above IDOK and IDCANCEL, which the dialog keys send.
+constexpr int FirstId = 100;
+
+// Thrown out of letEventsRun when the program is to end mid-run; the estimate
+// closes its files on the way out.
+struct FinishRequest {};
+
+enum class Kind { Frame, Label, Text, Check, Button };
+
+struct Control {
+  const char* name;
+  Kind kind;
+  const char* caption;           // a text box's comes from the table of boxes
+  int left, top, width, height;  // twips, inside the frame when there is one
+  int frame;                     // 0 the window, else Frame1 or Frame2
+};
+
+// In creation order, which is also the tab order.
+constexpr Control Controls[] = {
+    {"Frame1", Kind::Frame, "Параметры", 120, 120, 5775, 2775, 0},
+    {"Label1", Kind::Label, "Длина трансекты", 240, 480, 1695, 255, 1},
+    {"Text1", Kind::Text, nullptr, 2280, 360, 735, 375, 1},
+    {"Label2", Kind::Label, "коэффициент пересчета объема в массу для хвойного сухостоя", 240, 720, 2055, 615, 1},
+    {"Text2", Kind::Text, nullptr, 2280, 840, 735, 375, 1},
+    {"Label3", Kind::Label, "коэффициент пересчета объема в массу для лиственного сухостоя", 240, 1440, 1935, 855, 1},
+    {"Text3", Kind::Text, nullptr, 2280, 1560, 735, 375, 1},
+    {"Label4", Kind::Label, "Файл данных:", 720, 2280, 1575, 255, 1},
+    {"Text4", Kind::Text, nullptr, 2640, 2160, 3015, 375, 1},
+    {"Check1", Kind::Check, "Выводить в файл", 4080, 240, 1335, 495, 1},
+    {"Label5", Kind::Label, "Количество прогонов", 3360, 720, 1215, 375, 1},
+    {"Text5", Kind::Text, nullptr, 5040, 840, 615, 375, 1},
+    {"Label8", Kind::Label, "коэффициент пересчета массы древесины в массу углерода", 3360, 1200, 1575, 855, 1},
+    {"Text8", Kind::Text, nullptr, 5040, 1440, 615, 375, 1},
+    {"Frame2", Kind::Frame, "Результаты", 6000, 120, 6735, 2775, 0},
+    {"Label10", Kind::Label, "Углерод (тС/га) модель1", 120, 480, 1335, 375, 2},
+    {"Text10", Kind::Text, nullptr, 1560, 360, 1815, 375, 2},
+    {"Label6", Kind::Label, "Углерод (тС/га) модель2", 120, 840, 1335, 375, 2},
+    {"Text6", Kind::Text, nullptr, 1560, 840, 1815, 405, 2},
+    {"Label11", Kind::Label, "Число фрагментов/га модель1", 120, 1320, 1695, 495, 2},
+    {"Text11", Kind::Text, nullptr, 2280, 1320, 1095, 375, 2},
+    {"Label7", Kind::Label, "Число фрагментов/га модель2", 120, 1800, 1695, 495, 2},
+    {"Text7", Kind::Text, nullptr, 2280, 1800, 1095, 375, 2},
+    {"Label12", Kind::Label, "Объем валежа м3/га", 3720, 360, 1095, 375, 2},
+    {"Text12", Kind::Text, nullptr, 5040, 360, 1575, 375, 2},
+    {"Label13", Kind::Label, "Повернхость валежа (м2/га)", 3720, 840, 1215, 375, 2},
+    {"Text13", Kind::Text, nullptr, 5040, 840, 1575, 375, 2},
+    {"Label9", Kind::Label, "Число пересечений", 3720, 1440, 1215, 375, 2},
+    {"Text9", Kind::Text, nullptr, 5040, 1440, 735, 375, 2},
+    {"Command1", Kind::Button, "Старт", 12840, 240, 735, 1095, 0},
+    {"Command2", Kind::Button, "Финиш", 12840, 1680, 735, 1095, 0},
+};
+
+constexpr int indexOf(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(Controls); ++i)
+    if (name == Controls[i].name) return static_cast<int>(i);
+  return -1;
+}
+constexpr int Command1 = indexOf("Command1"), Command2 = indexOf("Command2"), Check1 = indexOf("Check1");
+
+std::string caption(const Control& c) {
+  if (c.kind != Kind::Text) return c.caption;
+  const InputBoxEntry* input = findInputBox(c.name);
+  return input ? input->defaultText : "";  // result boxes start empty
+}
+
+// The control's place in Form1's client area, in pixels.
+RECT placeOf(const Control& c, UINT dpi) {
+  int left = c.left, top = c.top;
+  if (c.frame) {
+    const Control& frame = Controls[indexOf(c.frame == 1 ? "Frame1" : "Frame2")];
+    left += frame.left;
+    top += frame.top;
+  }
+  return twipsRect(left, top, c.width, c.height, dpi);
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Whether a caption, wrapped at word boundaries as a label wraps it, fits a box.
+bool fits(HDC dc, const std::wstring& caption, LONG width, LONG height) {
+  RECT needed{0, 0, width, 0};
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+  return needed.right <= width && needed.bottom <= height;
+}
+
+void registerClass(WNDPROC procedure) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), ClassName, &wc)) return;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = ClassName;
+  RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+Form1::Form1() : dataDir_(defaultDataDir()) {
+  INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&common);
+  registerClass(&Form1::procedure);
+  CreateWindowExW(ExStyle, ClassName, L"Form1", Style, CW_USEDEFAULT, CW_USEDEFAULT, 800, 200, nullptr, nullptr,
+                  GetModuleHandleW(nullptr), this);
+  createControls();
+
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  RECT outer = twipsRect(1065, 1455, 13695, 3015, dpi);
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
+  SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  makeFonts(dpi);
+  layOut(dpi);
+}
+
+Form1::~Form1() {
+  form2_.reset();
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void Form1::createControls() {
+  for (std::size_t i = 0; i < std::size(Controls); ++i) {
+    const Control& c = Controls[i];
+    const wchar_t* windowClass = L"BUTTON";
+    DWORD style = WS_CHILD | WS_VISIBLE, exStyle = 0;
+    switch (c.kind) {
+      case Kind::Frame:
+        style |= BS_GROUPBOX;
+        break;
+      case Kind::Label:
+        windowClass = L"STATIC";
+        style |= SS_LEFT | SS_NOPREFIX;  // SS_LEFT wraps at word boundaries
+        break;
+      case Kind::Text:
+        windowClass = L"EDIT";
+        style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+      case Kind::Check:
+        style |= WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE;
+        break;
+      case Kind::Button:
+        style |= WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
+        break;
+    }
+    if (i == 0) style |= WS_GROUP;
+    HWND window = CreateWindowExW(exStyle, windowClass, toWide(caption(c)).c_str(), style, 0, 0, 10, 10, hwnd_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstId + static_cast<int>(i))),
+                                  GetModuleHandleW(nullptr), nullptr);
+    controls_.push_back(window);
+  }
+}
+
+void Form1::makeFonts(UINT dpi) {
+  LOGFONTW frame{};
+  frame.lfHeight = -MulDiv(975, static_cast<int>(dpi), 7200);  // 9.75 pt
+  frame.lfWeight = FW_NORMAL;
+  frame.lfUnderline = TRUE;
+  frame.lfCharSet = RUSSIAN_CHARSET;
+  frame.lfQuality = DEFAULT_QUALITY;
+  lstrcpynW(frame.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+  frameFont_.reset(CreateFontIndirectW(&frame));
+
+  // The system's dialog font, made smaller until every label's caption fits.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+  LOGFONTW font = metrics.lfMessageFont;
+  font.lfUnderline = FALSE;
+  font.lfItalic = FALSE;
+  font.lfWeight = FW_NORMAL;
+  if (font.lfHeight > 0) font.lfHeight = -font.lfHeight;
+  const LONG smallest = -MulDiv(5, static_cast<int>(dpi), 72);
+  const int checkGlyph = GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + MulDiv(4, static_cast<int>(dpi), 96);
+
+  WindowDc screen(hwnd_);
+  FontHandle candidate;
+  for (;; ++font.lfHeight) {
+    candidate.reset(CreateFontIndirectW(&font));
+    Selected selected(screen.get(), candidate.get());
+    bool all = true;
+    for (const Control& c : Controls) {
+      if (c.kind != Kind::Label && c.kind != Kind::Check) continue;
+      const RECT r = placeOf(c, dpi);
+      const LONG width = r.right - r.left - (c.kind == Kind::Check ? checkGlyph : 0);
+      all = all && fits(screen.get(), toWide(c.caption), width, r.bottom - r.top);
+    }
+    if (all || font.lfHeight >= smallest) break;  // the smallest tried when none fits
+  }
+  controlFont_ = std::move(candidate);
+  if (form2_) form2_->setFont(controlFont_.get());
+}
+
+void Form1::layOut(UINT dpi) {
+  for (std::size_t i = 0; i < std::size(Controls); ++i) {
+    const RECT r = placeOf(Controls[i], dpi);
+    SetWindowPos(controls_[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    HFONT font = Controls[i].kind == Kind::Frame ? frameFont_.get() : controlFont_.get();
+    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+}
+
+void Form1::dpiChanged(UINT dpi, const RECT& suggested) {
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  makeFonts(dpi);
+  layOut(dpi);
+}
+
+HWND Form1::control(std::string_view name) const {
+  const int i = indexOf(name);
+  return i < 0 ? nullptr : controls_[static_cast<std::size_t>(i)];
+}
+
+void Form1::show(int how) {
+  ShowWindow(hwnd_, how);
+  UpdateWindow(hwnd_);
+  SetFocus(controls_[Command1]);
+}
+
+LRESULT CALLBACK Form1::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<Form1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) command(LOWORD(wParam) - FirstId);
+      return 0;
+    case WM_CLOSE:
+      finish();
+      return 0;
+    case WM_DPICHANGED:
+      dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_DROPFILES:
+      dropped(reinterpret_cast<HDROP>(wParam));
+      return 0;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+// The first file among those dropped (folders are passed over) goes into
+// «Файл данных» as its full path: the estimate reads it where it is.
+void Form1::dropped(HDROP drop) {
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    SetWindowTextW(control("Text4"), path.c_str());
+    break;
+  }
+  DragFinish(drop);
+}
+
+void Form1::command(int index) {
+  if (index == Command1)
+    start();
+  else if (index == Command2)
+    finish();
+}
+
+// The one place a message is handled: Tab and the arrow keys move between
+// Form1's controls as in a dialog.
+void Form1::dispatch(MSG& message) {
+  if (IsDialogMessageW(hwnd_, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+int Form1::run() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+  return static_cast<int>(message.wParam);
+}
+
+void Form1::letEventsRun() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Someone else ends the program: end the estimate too, and leave the
+      // quit for the message loop.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      finishRequested_ = true;
+      break;
+    }
+    dispatch(message);
+  }
+  if (finishRequested_) throw FinishRequest{};
+}
+
+std::string Form1::readInput(InputBox box) { return toUtf8(windowText(control(entry(box).name))); }
+
+bool Form1::readCheck() { return SendMessageW(controls_[Check1], BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void Form1::setResult(ResultBox box, const std::string& text) {
+  SetWindowTextW(control(entry(box).name), toWide(text).c_str());
+}
+
+Form2& Form1::plot() {
+  if (!form2_) form2_ = std::make_unique<Form2>(controlFont_.get());
+  return *form2_;
+}
+
+void Form1::setPlotScale(float width, float height) { plot().setPlotScale(width, height); }
+void Form1::clearPlot() { plot().clearPlot(); }
+void Form1::setRunText(const std::string& text) { plot().setRunText(text); }
+void Form1::showPlot() { plot().showPlot(); }
+void Form1::drawBox(float x1, float y1, float x2, float y2) { plot().drawBox(x1, y1, x2, y2); }
+void Form1::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
+  plot().drawLine(x1, y1, x2, y2, colour);
+}
+
+void Form1::start() {
+  // A click that got through while running would start a second estimate
+  // inside the first.
+  if (running_) return;
+  running_ = true;
+  finishRequested_ = false;
+  HWND command1 = controls_[Command1];
+  EnableWindow(command1, FALSE);
+
+  const StartSettings settings{dataDir_, userDecimalSeparator(), seed_};
+  bool abandoned = false;
+  std::string failure;
+  try {
+    Start(state_, *this, settings);
+  } catch (const FinishRequest&) {
+    abandoned = true;
+  } catch (const Failure& e) {
+    failure = e.what();
+  } catch (const std::bad_alloc&) {
+    failure = "Недостаточно памяти для расчёта";
+  } catch (const std::exception& e) {
+    failure = std::string("Сбой расчёта: ") + e.what();
+  }
+  running_ = false;
+  EnableWindow(command1, TRUE);
+
+  if (abandoned) {
+    endProgram();
+    return;
+  }
+  if (!failure.empty()) MessageBoxW(hwnd_, toWide(failure).c_str(), L"Ошибка", MB_OK | MB_ICONERROR);
+  SetFocus(command1);
+}
+
+void Form1::finish() {
+  // Mid-run the estimate is left at its next event pass.
+  if (running_)
+    finishRequested_ = true;
+  else
+    endProgram();
+}
+
+void Form1::endProgram() {
+  if (ended_) return;
+  ended_ = true;
+  if (form2_) ShowWindow(form2_->hwnd(), SW_HIDE);
+  ShowWindow(hwnd_, SW_HIDE);
+  PostQuitMessage(0);
+}
+
+}  // namespace deadwood::win
