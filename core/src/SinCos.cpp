@@ -32,10 +32,10 @@ inline Pair magnitude(Pair v) {
   typedef std::uint64_t Bits __attribute__((vector_size(16)));
   return reinterpret_cast<Pair>(reinterpret_cast<Bits>(v) & ~(Bits{1, 1} << 63));
 }
-// Whether a == b in both lanes.
-inline bool equalBoth(Pair a, Pair b) {
-  const auto eq = a == b;
-  return (eq[0] & eq[1]) != 0;
+// Whether hi + lo rounds to hi whatever lo's error up to allowance, in both lanes.
+inline bool settledBoth(Pair hi, Pair lo, Pair allowance) {
+  const auto ok = (hi + (lo + allowance) == hi) & (hi + (lo - allowance) == hi);
+  return (ok[0] & ok[1]) != 0;
 }
 #else
 struct Pair {
@@ -48,7 +48,10 @@ struct Pair {
 inline Pair pairOf(const double (&v)[2]) { return {{v[0], v[1]}}; }
 inline Pair both(double v) { return {{v, v}}; }
 inline Pair magnitude(Pair a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1])}}; }
-inline bool equalBoth(Pair a, Pair b) { return (a.v[0] == b.v[0]) & (a.v[1] == b.v[1]); }
+inline bool settledBoth(Pair hi, Pair lo, Pair allowance) {
+  const Pair up = hi + (lo + allowance), down = hi + (lo - allowance);
+  return (up[0] == hi[0]) & (down[0] == hi[0]) & (up[1] == hi[1]) & (down[1] == hi[1]);
+}
 #endif
 
 // Unevaluated sum hi + lo with |lo| <= ulp(hi) / 2 (after normalising).
@@ -191,6 +194,28 @@ SinCos byQuadrant(int q, double s, double c) {
   return {flip(a, sinSign), flip(b, cosSign)};
 }
 
+// The same for the pair (sin r, cos r): the lanes exchanged for odd q and the
+// signs flipped, by masks from a table of the four quadrants.
+#if defined(__GNUC__)
+typedef std::uint64_t PairBits __attribute__((vector_size(16)));
+struct QuadrantMasks {
+  PairBits exchange, sign;
+};
+constexpr std::uint64_t All = ~std::uint64_t{0}, Sign = std::uint64_t{1} << 63;
+constexpr QuadrantMasks Quadrants[4] = {
+    {{0, 0}, {0, 0}}, {{All, All}, {0, Sign}}, {{0, 0}, {Sign, Sign}}, {{All, All}, {Sign, 0}}};
+
+SinCos byQuadrant(int q, Pair sc) {
+  const QuadrantMasks& m = Quadrants[q & 3];
+  const auto bits = reinterpret_cast<PairBits>(sc);
+  const auto exchanged = reinterpret_cast<PairBits>(Pair{sc[1], sc[0]});
+  const auto v = reinterpret_cast<Pair>(((bits & ~m.exchange) | (exchanged & m.exchange)) ^ m.sign);
+  return {v[0], v[1]};
+}
+#else
+SinCos byQuadrant(int q, Pair sc) { return byQuadrant(q, sc[0], sc[1]); }
+#endif
+
 // Reduction and series in double-double throughout.
 [[gnu::noinline]] SinCos accurate(double x, double n) {
   DD r{x - n * C1, 0};
@@ -252,8 +277,8 @@ SinCos sinCos(double x) {
   constexpr double FastError = 0x1p-65;
   const Pair allowance = both(FastError) * magnitude(hi);
   // One branch for both, taken about once in a thousand calls.
-  if (!(equalBoth(hi + (lo + allowance), hi) & equalBoth(hi + (lo - allowance), hi))) return accurate(x, n);
-  return byQuadrant(static_cast<int>(n), hi[0], hi[1]);
+  if (!settledBoth(hi, lo, allowance)) return accurate(x, n);
+  return byQuadrant(static_cast<int>(n), hi);
 }
 
 }  // namespace deadwood
