@@ -203,8 +203,12 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   // the next piece's direction is the draw five on from this one's. Its
   // cosine and sine do not depend on this piece, and the processor works them
   // out beside it.
-  st.DirectionAhead = static_cast<double>(random.peek(4)) * TwoPi;
-  st.SinCosAhead = sinCos(st.DirectionAhead);
+  const double next = static_cast<double>(random.peek(4)) * TwoPi;
+  st.SinCosAhead = next == st.StartAhead.x ? sinCos(st.StartAhead) : sinCos(next);
+  st.DirectionAhead = next;
+  // The one after (five draws on again) is begun, its argument reduced: no
+  // piece then carries a whole sinCos's chain of dependent operations.
+  st.StartAhead = sinCosStart(static_cast<double>(random.peek(9)) * TwoPi);
   p.X2 = p.X1 + p.SimLen * direction.cos;
   p.Y2 = p.Y1 + p.SimLen * direction.sin;
 

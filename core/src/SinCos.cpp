@@ -230,8 +230,8 @@ SinCos byQuadrant(int q, Pair sc) { return byQuadrant(q, sc[0], sc[1]); }
 
 }  // namespace
 
-SinCos sinCos(double x) {
-  if (!(std::fabs(x) <= 0x1p20)) return {std::sin(x), std::cos(x)};
+SinCosStart sinCosStart(double x) {
+  if (!(std::fabs(x) <= 0x1p20)) return {x, 0, 0, 0, -1};
 
   // r = rh + rl = x − n π/2. x − n C1 is exact (n C1 is exact and close to x).
   const double n = nearestWhole(x * TwoOverPi);
@@ -242,12 +242,18 @@ SinCos sinCos(double x) {
   // r = j/128 + t; r.hi − j/128 is exact, being within a factor 2 of j/128.
   const double jd = nearestWhole(r.hi * Steps);
   const DD t = twoSum(r.hi - jd / Steps, rl);
-  const Entry& e = Table[static_cast<std::size_t>(static_cast<int>(jd) + Top)];
+  return {x, n, t.hi, t.lo, static_cast<int>(jd) + Top};
+}
+
+SinCos sinCos(const SinCosStart& start) {
+  const double x = start.x, n = start.n;
+  if (start.entry < 0) return {std::sin(x), std::cos(x)};
+  const Entry& e = Table[static_cast<std::size_t>(start.entry)];
 
   // cos t − 1 and sin t − t, |t| <= 2^-8, from the leading part of t: the
   // rest of t is below 2^-53 of it and enters only the linear terms. The
   // first terms left out are below 2^-79 of the result.
-  const double th = t.hi, tl = t.lo;
+  const double th = start.tHi, tl = start.tLo;
   const Halves tHalves = split(th);
   const double t2 = th * th;
   const double cosM1 = t2 * (-0.5 + t2 * (1.0 / 24 + t2 * (-1.0 / 720)));
@@ -280,5 +286,7 @@ SinCos sinCos(double x) {
   if (!settledBoth(hi, lo, allowance)) return accurate(x, n);
   return byQuadrant(static_cast<int>(n), hi);
 }
+
+SinCos sinCos(double x) { return sinCos(sinCosStart(x)); }
 
 }  // namespace deadwood

@@ -50,10 +50,10 @@ TEST(Pict, PlacesEnd1DirectionAndExchangeFromTheDrawsInOrder) {
   EXPECT_LT(exchanged, checked - 50);
 }
 
-// Pict works out the next piece's direction one piece early, from the draw it
-// expects that piece to take. Whatever happens to the stream between two
-// pieces, the second must be the piece a state without that look-ahead gives
-// for the same draws, bit for bit.
+// Pict works out the next piece's direction one piece early and begins the
+// one after, from the draws it expects those pieces to take. Whatever happens
+// to the stream between two pieces, the pieces after must be those a state
+// without that look-ahead gives for the same draws, bit for bit.
 struct BetweenPieces {
   const char* name;
   void (*act)(Uniform&);
@@ -73,20 +73,23 @@ TEST_P(PictLookAhead, GivesThePieceOfTheDrawsTaken) {
     u.next();  // the first piece's class draw
     Pict(st, u, window);
     GetParam().act(u);
-
-    EstimateState fresh;
-    fresh.TransectLen = st.TransectLen;
-    fresh.Piece = st.Piece;
-    Uniform same = u;
-    Pict(st, u, window);
-    Pict(fresh, same, window);
-    const SimPiece &a = st.Piece, &b = fresh.Piece;
-    ASSERT_EQ(a.X1, b.X1) << "seed " << seed;
-    ASSERT_EQ(a.Y1, b.Y1) << "seed " << seed;
-    ASSERT_EQ(a.X2, b.X2) << "seed " << seed;
-    ASSERT_EQ(a.Y2, b.Y2) << "seed " << seed;
-    ASSERT_EQ(a.SimLen, b.SimLen) << "seed " << seed;
-    ASSERT_EQ(a.D1m, b.D1m) << "seed " << seed;
+    // The two pieces after: the look-ahead reaches two pieces on.
+    for (int piece = 2; piece <= 3; ++piece) {
+      EstimateState fresh;
+      fresh.TransectLen = st.TransectLen;
+      fresh.Piece = st.Piece;
+      Uniform same = u;
+      Pict(st, u, window);
+      Pict(fresh, same, window);
+      const SimPiece &a = st.Piece, &b = fresh.Piece;
+      ASSERT_EQ(a.X1, b.X1) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.Y1, b.Y1) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.X2, b.X2) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.Y2, b.Y2) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.SimLen, b.SimLen) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.D1m, b.D1m) << "seed " << seed << ", piece " << piece;
+      u.next();  // the next piece's class draw
+    }
   }
 }
 

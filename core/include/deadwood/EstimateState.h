@@ -55,6 +55,8 @@ struct EstimateState {
   // sine, worked out one piece early; used only when the direction drawn is it.
   double DirectionAhead = std::numeric_limits<double>::quiet_NaN();
   SinCos SinCosAhead{};
+  // The direction after it reduced, to be finished by the next Pict.
+  SinCosStart StartAhead{std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, -1};
 
   // Run sums.
   std::int64_t Crossings = 0;  // pieces of this run that cross the transect
