@@ -230,7 +230,10 @@ SinCos byQuadrant(int q, Pair sc) { return byQuadrant(q, sc[0], sc[1]); }
 
 }  // namespace
 
-SinCosStart sinCosStart(double x) {
+namespace {
+
+// The two halves, inlined into sinCos(double) as into each public half.
+[[gnu::always_inline]] inline SinCosStart reduce(double x) {
   if (!(std::fabs(x) <= 0x1p20)) return {x, 0, 0, 0, -1};
 
   // r = rh + rl = x − n π/2. x − n C1 is exact (n C1 is exact and close to x).
@@ -245,7 +248,7 @@ SinCosStart sinCosStart(double x) {
   return {x, n, t.hi, t.lo, static_cast<int>(jd) + Top};
 }
 
-SinCos sinCos(const SinCosStart& start) {
+[[gnu::always_inline]] inline SinCos finish(const SinCosStart& start) {
   const double x = start.x, n = start.n;
   if (start.entry < 0) return {std::sin(x), std::cos(x)};
   const Entry& e = Table[static_cast<std::size_t>(start.entry)];
@@ -287,6 +290,10 @@ SinCos sinCos(const SinCosStart& start) {
   return byQuadrant(static_cast<int>(n), hi);
 }
 
-SinCos sinCos(double x) { return sinCos(sinCosStart(x)); }
+}  // namespace
+
+SinCosStart sinCosStart(double x) { return reduce(x); }
+SinCos sinCos(const SinCosStart& start) { return finish(start); }
+SinCos sinCos(double x) { return finish(reduce(x)); }
 
 }  // namespace deadwood
