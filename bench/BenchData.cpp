@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "deadwood/Boxes.h"
+
 namespace deadwood::bench {
 namespace {
 
@@ -80,27 +82,9 @@ std::string dataFileText(const std::vector<DebrisRecord>& records) {
   return out;
 }
 
-TopClasses topClasses(const std::vector<DebrisRecord>& records) {
-  TopClasses top{records.front().D1, static_cast<double>(records.front().D2), records.front().PieceLen};
-  for (const DebrisRecord& r : records) {
-    top.maxD1 = std::max(top.maxD1, r.D1);
-    top.maxD2 = std::max(top.maxD2, static_cast<double>(r.D2));
-    top.maxLen = std::max(top.maxLen, r.PieceLen);
-  }
-  top.maxD1 = std::floor(top.maxD1) + 1;
-  top.maxD2 = std::floor(top.maxD2) + 1;
-  top.maxLen = std::floor(top.maxLen) + 1;
-  return top;
-}
-
 ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
-  const double maxLen = topClasses(records).maxLen;
   ClassTable table;
-  for (const DebrisRecord& r : records) {
-    const RecordClass rc = classOf(r, maxLen, [] { return std::string(); });
-    table.add(rc.cell, rc.weight);
-  }
-  table.normalise();
+  table.build(records, topClassesOf(records).MaxLen);
   return table;
 }
 
@@ -108,15 +92,9 @@ NullWindow::NullWindow(std::string dataFileName, int runCount, bool drawsPlot)
     : dataFileName_(std::move(dataFileName)), runCount_(std::to_string(runCount)), drawsPlot_(drawsPlot) {}
 
 std::string NullWindow::readInput(InputBox box) {
-  switch (box) {
-    case InputBox::Text1: return "100";
-    case InputBox::Text2: return "0,492";
-    case InputBox::Text3: return "0,361";
-    case InputBox::Text4: return dataFileName_;
-    case InputBox::Text5: return runCount_;
-    case InputBox::Text8: return "0,5";
-  }
-  return {};
+  if (box == InputBox::Text4) return dataFileName_;
+  if (box == InputBox::Text5) return runCount_;
+  return entry(box).defaultText;
 }
 
 }  // namespace deadwood::bench

@@ -29,13 +29,8 @@ std::vector<DebrisRecord> wideRecords(int count, std::uint32_t seed);
 // The records as a data file: Windows-1251, one record per line, CR LF.
 std::string dataFileText(const std::vector<DebrisRecord>& records);
 
-// The top classes of the first pass: floor(largest) + 1.
-struct TopClasses {
-  double maxD1 = 0, maxD2 = 0, maxLen = 0;
-};
-TopClasses topClasses(const std::vector<DebrisRecord>& records);
-
-// The class table of the second pass, normalised.
+// The class table of the second pass, normalised, with the top classes of
+// the first (ClassTable::build, as Start builds it).
 ClassTable classTableOf(const std::vector<DebrisRecord>& records);
 
 // The parameters a Start reads, and nothing drawn or shown: the window of a

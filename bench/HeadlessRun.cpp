@@ -1,17 +1,20 @@
 #include "HeadlessRun.h"
 
-#include "deadwood/Pict.h"
+#include "deadwood/Boxes.h"
+#include "deadwood/ParamText.h"
+#include "deadwood/RunStep.h"
 
 namespace deadwood::bench {
 
 HeadlessRun::HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t seed) {
-  state.TransectLen = 100;
-  state.DensConifer = 0.492f;
-  state.DensDecid = 0.361f;
-  state.CarbonFrac = 0.5f;
+  // The boxes' texts when Form1 opens, read as Start reads them.
+  const auto single = [](InputBox box) { return toSingle(entry(box).defaultText, box); };
+  state.TransectLen = toWhole16(entry(InputBox::Text1).defaultText, InputBox::Text1);
+  state.DensConifer = single(InputBox::Text2);
+  state.DensDecid = single(InputBox::Text3);
+  state.CarbonFrac = single(InputBox::Text8);
   state.RecordCount = static_cast<std::int64_t>(records.size());
-  state.Classes = classTableOf(records);
-  state.Piece.Species = records.back().SpeciesCode == "Л" ? 1 : 2;
+  state.Piece.Species = state.Classes.build(records, topClassesOf(records).MaxLen);
   random.seed(seed);
 }
 
@@ -22,17 +25,7 @@ void HeadlessRun::piece(Window& window) {
     st.RunCarbon = st.RunVolume = st.RunSurface = st.RunPieces = 0;
     events.startRun();
   }
-  if (events.due()) window.letEventsRun();
-  st.RunPieces = st.RunPieces + 1;
-  const float r = random.next();
-  if (const ClassTable::PieceSize* size = st.Classes.PickClassSize(r)) {
-    st.Piece.Species = size->Species;
-    st.Piece.D1m = size->D1m;
-    st.Piece.D2m = size->D2m;
-    st.Piece.SimLen = size->SimLen;
-  }
-  window.showPlot();
-  Pict(st, random, window);
+  runStep(st, random, window, events);
 }
 
 }  // namespace deadwood::bench

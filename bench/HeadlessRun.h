@@ -17,10 +17,10 @@ class HeadlessRun {
   // A 100 m plot with the default coefficients and the class table of records.
   HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t seed);
 
-  // The run loop's body for one piece: events (before a run's first piece,
-  // then at most once a millisecond), the draw, PickClass, show,
-  // Pict (placement, border, Carbon, drawing, crossing test). A run that
-  // reaches its crossings starts the next, as the run loop does.
+  // One piece through runStep, the body of Start's run loop: events (before
+  // a run's first piece, then at most once a millisecond), the draw,
+  // PickClass, show, Pict. A run that reaches its crossings starts the next,
+  // as the run loop does.
   void piece(Window& window);
 
   EstimateState state;

@@ -75,13 +75,13 @@ constexpr int WideRecords = 1000;
 
 // What the full tables of this file would take: ClassWeight and ClassProb,
 // 3 × (MaxD1 + 1) × (MaxD2 + 1) × (MaxLen + 1) doubles each.
-double fullTableBytes(const TopClasses& top) {
-  return 2 * 3 * (top.maxD1 + 1) * (top.maxD2 + 1) * (top.maxLen + 1) * sizeof(double);
+double fullTableBytes(const LargestSizes& top) {
+  return 2 * 3 * (top.MaxD1 + 1) * (top.MaxD2 + 1) * (top.MaxLen + 1) * sizeof(double);
 }
 
 void BM_WideTable(benchmark::State& state) {
   const std::vector<DebrisRecord> records = wideRecords(WideRecords, 3);
-  const TopClasses top = topClasses(records);
+  const LargestSizes top = topClassesOf(records);
   std::size_t peak = 0, held = 0, classes = 0;
   for (auto _ : state) {
     const std::size_t before = liveBytes.load();
@@ -94,7 +94,7 @@ void BM_WideTable(benchmark::State& state) {
     }
     peak = peakBytes.load() - before;
   }
-  if (top.maxD1 != 2001 || top.maxLen != 301) reportWrong("the wide file's top classes are not 2001 cm and 301 m");
+  if (top.MaxD1 != 2001 || top.MaxLen != 301) reportWrong("the wide file's top classes are not 2001 cm and 301 m");
   state.counters["records"] = static_cast<double>(records.size());
   state.counters["classes"] = static_cast<double>(classes);
   state.counters["heap_peak_B"] = static_cast<double>(peak);

@@ -21,10 +21,10 @@ constexpr std::size_t DrawCount = std::size_t{1} << 20;  // a power of 2
 // ClassProb[s][d1][d2][k] in full, every cell present, and the literal scan.
 class DenseProb {
  public:
-  DenseProb(const ClassTable& table, const TopClasses& top)
-      : maxD1_(static_cast<int>(top.maxD1)),
-        maxD2_(static_cast<int>(top.maxD2)),
-        maxLen_(static_cast<int>(top.maxLen)),
+  DenseProb(const ClassTable& table, const LargestSizes& top)
+      : maxD1_(static_cast<int>(top.MaxD1)),
+        maxD2_(static_cast<int>(top.MaxD2)),
+        maxLen_(static_cast<int>(top.MaxLen)),
         prob_(static_cast<std::size_t>(3 * (maxD1_ + 1) * (maxD2_ + 1) * (maxLen_ + 1)), 0.0) {
     for (const ClassTable::Entry& e : table.entries())
       if (e.cell.d1 >= 1)
@@ -63,7 +63,7 @@ class DenseProb {
 struct Fixture {
   std::vector<DebrisRecord> records = spreadRecords(Records, 61);
   ClassTable table = classTableOf(records);
-  DenseProb dense{table, topClasses(records)};
+  DenseProb dense{table, topClassesOf(records)};
   std::vector<float> draws;
 
   Fixture() {

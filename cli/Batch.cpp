@@ -53,7 +53,7 @@ struct FileOutcome {
   std::optional<FileResult> result;  // none: failed, with error, or passed by
   std::string error;
   bool passedBy = false;  // a results file among the data: neither plot nor failure
-  std::optional<PlotPicture> picture;  // the last file's, when one is wanted
+  std::optional<RecordedPlot> picture;  // the last file's, when one is wanted
 };
 
 // The parameter boxes and the check, as every file's window has them.
@@ -180,7 +180,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
 
   CheckedOutput results(out, err);
   int status = 0;
-  std::optional<PlotPicture> picture;
+  std::optional<RecordedPlot> picture;
   try {
     runInOrder<FileOutcome>(
         o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),

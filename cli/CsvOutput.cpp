@@ -112,18 +112,18 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
   row.text(file);
   row.integer(r.seed);
   parameterFields(row, r.parameters);
-  row.integer(r.records);
+  row.integer(r.results.records);
   const SpeciesGroups groups = speciesGroups(r.species);
   row.integer(groups.deciduous);
   row.integer(groups.conifer);
-  row.number(r.carbon1);
-  row.whole(r.pieces1);
-  row.number(r.volume1);
-  row.number(r.surface1);
-  row.number(r.carbon2);
-  row.number(r.volume2);
-  row.number(r.surface2);
-  row.whole(r.pieces2);
+  row.number(r.results.carbon1);
+  row.whole(r.results.pieces1);
+  row.number(r.results.volume1);
+  row.number(r.results.surface1);
+  row.number(r.results.carbon2);
+  row.number(r.results.volume2);
+  row.number(r.results.surface2);
+  row.whole(r.results.pieces2);
   for (const Spread& s : Spreads) {
     // A single run has no spread: NA, as the JSON's null.
     if (r.spread)

@@ -34,20 +34,8 @@ RunQuantile quantiles(const std::vector<RunRecord>& runs, double p) {
 
 FileResult fileResult(StartReport report, const Parameters& parameters) {
   FileResult r;
-  const FinalResults& f = report.results;
+  static_cast<StartReport&>(r) = std::move(report);
   r.parameters = parameters;
-  r.seed = report.seed;
-  r.records = f.records;
-  r.carbon1 = f.carbon1;
-  r.pieces1 = f.pieces1;
-  r.volume1 = f.volume1;
-  r.surface1 = f.surface1;
-  r.carbon2 = f.carbon2;
-  r.volume2 = f.volume2;
-  r.surface2 = f.surface2;
-  r.pieces2 = f.pieces2;
-  r.runs = std::move(report.runs);
-  r.species = std::move(report.species);
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};

@@ -21,22 +21,12 @@ struct RunQuantile {
   double carbon = 0, volume = 0, surface = 0, pieces = 0;
 };
 
-struct FileResult {
-  Parameters parameters;     // what produced it
-  std::uint32_t seed = 0;
-  std::int64_t records = 0;  // Text9
-  double carbon1 = 0;        // Text10
-  double pieces1 = 0;        // Text11, whole
-  double volume1 = 0;        // m³/ha, no box
-  double surface1 = 0;       // m²/ha, no box
-  double carbon2 = 0;        // Text6
-  double volume2 = 0;        // Text12
-  double surface2 = 0;       // Text13
-  double pieces2 = 0;        // Text7, whole
+// The Start's report (seed, the values behind the result boxes, the runs,
+// the species codes) with what the batch adds to it.
+struct FileResult : StartReport {
+  Parameters parameters;            // what produced it
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
-  std::vector<RunRecord> runs;
-  std::vector<SpeciesTally> species;  // the data file's codes, in the order first met
 };
 
 // From the report of a successful Start: the very doubles the boxes show.

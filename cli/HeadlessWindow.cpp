@@ -32,29 +32,4 @@ void HeadlessWindow::drawLine(float x1, float y1, float x2, float y2, std::optio
     picture_.colouredLines.push_back(line);
 }
 
-std::size_t HeadlessWindow::index(InputBox box) {
-  switch (box) {
-    case InputBox::Text1: return 0;
-    case InputBox::Text2: return 1;
-    case InputBox::Text3: return 2;
-    case InputBox::Text4: return 3;
-    case InputBox::Text5: return 4;
-    case InputBox::Text8: return 5;
-  }
-  return 0;
-}
-
-std::size_t HeadlessWindow::index(ResultBox box) {
-  switch (box) {
-    case ResultBox::Text6: return 0;
-    case ResultBox::Text7: return 1;
-    case ResultBox::Text9: return 2;
-    case ResultBox::Text10: return 3;
-    case ResultBox::Text11: return 4;
-    case ResultBox::Text12: return 5;
-    case ResultBox::Text13: return 6;
-  }
-  return 0;
-}
-
 }  // namespace deadwood::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProgressLine.h"
+#include "deadwood/Boxes.h"
 #include "deadwood/Window.h"
 
 namespace deadwood::cli {
@@ -23,8 +24,9 @@ struct ColouredLine {
   friend bool operator==(const ColouredLine&, const ColouredLine&) = default;
 };
 
-// What the plot view shows: the drawing since the last clear.
-struct PlotPicture {
+// The lines the plot view would show, recorded as lines rather than pixels for
+// the SVG picture: the drawing since the last clear.
+struct RecordedPlot {
   float width = 0, height = 0;  // the scale, in plot units
   // The outline and the transect are drawn again for every piece at the same
   // place; a repeat of the element just before it is kept once.
@@ -44,19 +46,19 @@ class HeadlessWindow final : public Window {
  public:
   explicit HeadlessWindow(ProgressLine& progress) : progress_(progress) {}
 
-  void setInput(InputBox box, std::string text) { inputs_[index(box)] = std::move(text); }
+  void setInput(InputBox box, std::string text) { inputs_[indexOf(box)] = std::move(text); }
   void setCheck(bool checked) { check_ = checked; }
   // Whether the plot operations are recorded; off, they cost nothing.
   void setRecordPlot(bool record) { recordPlot_ = record; }
   // Empties the result boxes and the picture before the next estimate.
   void reset();
 
-  const std::string& result(ResultBox box) const { return results_[index(box)]; }
-  const PlotPicture& picture() const { return picture_; }
+  const std::string& result(ResultBox box) const { return results_[indexOf(box)]; }
+  const RecordedPlot& picture() const { return picture_; }
 
-  std::string readInput(InputBox box) override { return inputs_[index(box)]; }
+  std::string readInput(InputBox box) override { return inputs_[indexOf(box)]; }
   bool readCheck() override { return check_; }
-  void setResult(ResultBox box, const std::string& text) override { results_[index(box)] = text; }
+  void setResult(ResultBox box, const std::string& text) override { results_[indexOf(box)] = text; }
   void letEventsRun() override {}
 
   void setPlotScale(float width, float height) override;
@@ -69,15 +71,12 @@ class HeadlessWindow final : public Window {
   bool drawsPlot() const override { return recordPlot_; }
 
  private:
-  static std::size_t index(InputBox box);
-  static std::size_t index(ResultBox box);
-
   ProgressLine& progress_;
-  std::array<std::string, 6> inputs_;
+  std::array<std::string, InputBoxes.size()> inputs_;
   bool check_ = false;
-  std::array<std::string, 7> results_;
+  std::array<std::string, ResultBoxes.size()> results_;
   bool recordPlot_ = false;
-  PlotPicture picture_;
+  RecordedPlot picture_;
 };
 
 }  // namespace deadwood::cli

@@ -165,7 +165,7 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   appendInteger(out, r.seed);
   out += ',';
   appendKey(out, "records");
-  appendInteger(out, r.records);
+  appendInteger(out, r.results.records);
 
   out += ',';
   appendKey(out, "species");
@@ -191,25 +191,25 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   appendKey(out, "model1");
   out += '{';
   appendKey(out, "carbon");
-  appendJsonNumber(out, r.carbon1);
+  appendJsonNumber(out, r.results.carbon1);
   out += ',';
   appendKey(out, "pieces");
-  appendJsonWhole(out, r.pieces1);
+  appendJsonWhole(out, r.results.pieces1);
   out += ',';
   appendKey(out, "volume");
-  appendJsonNumber(out, r.volume1);
+  appendJsonNumber(out, r.results.volume1);
   out += ',';
   appendKey(out, "surface");
-  appendJsonNumber(out, r.surface1);
+  appendJsonNumber(out, r.results.surface1);
   out += '}';
 
   out += ',';
   appendKey(out, "model2");
   out += '{';
-  appendStock(out, r.carbon2, r.volume2, r.surface2);
+  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2);
   out += ',';
   appendKey(out, "pieces");
-  appendJsonWhole(out, r.pieces2);
+  appendJsonWhole(out, r.results.pieces2);
   out += ',';
   appendKey(out, "sd");
   out += '{';

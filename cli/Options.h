@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "Parameters.h"
+#include "deadwood/Boxes.h"
 
 namespace deadwood::cli {
 
 struct Options {
   // Texts of the window's parameter boxes, converted by the same rules.
-  std::string length = "100";          // Text1
-  std::string conifer = "0,492";       // Text2
-  std::string deciduous = "0,361";     // Text3
-  std::string carbonFraction = "0,5";  // Text8
-  std::string runs = "1";              // Text5
+  std::string length = entry(InputBox::Text1).defaultText;
+  std::string conifer = entry(InputBox::Text2).defaultText;
+  std::string deciduous = entry(InputBox::Text3).defaultText;
+  std::string carbonFraction = entry(InputBox::Text8).defaultText;
+  std::string runs = entry(InputBox::Text5).defaultText;
   std::optional<std::uint32_t> seed;   // none: from the time of day
   bool results = false;                // write Carbon_<name> beside each data file
   bool json = false;                   // JSON Lines instead of readable blocks

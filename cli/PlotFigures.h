@@ -11,21 +11,21 @@ struct PlotFigure {
   const char* quantity;  // "carbon", ...: the key in it
   const char* column;    // CSV column and summary row
   const char* label;     // readable output
-  double FileResult::*value;
+  double FinalResults::*value;  // in FileResult::results
 };
 
 inline constexpr PlotFigure Model1Figures[] = {
-    {"model1", "carbon", "model1_carbon", "Углерод (тС/га)", &FileResult::carbon1},
-    {"model1", "pieces", "model1_pieces", "Число фрагментов/га", &FileResult::pieces1},
-    {"model1", "volume", "model1_volume", "Объем валежа (м3/га)", &FileResult::volume1},
-    {"model1", "surface", "model1_surface", "Поверхность валежа (м2/га)", &FileResult::surface1},
+    {"model1", "carbon", "model1_carbon", "Углерод (тС/га)", &FinalResults::carbon1},
+    {"model1", "pieces", "model1_pieces", "Число фрагментов/га", &FinalResults::pieces1},
+    {"model1", "volume", "model1_volume", "Объем валежа (м3/га)", &FinalResults::volume1},
+    {"model1", "surface", "model1_surface", "Поверхность валежа (м2/га)", &FinalResults::surface1},
 };
 
 inline constexpr PlotFigure Model2Figures[] = {
-    {"model2", "carbon", "model2_carbon", "Углерод (тС/га)", &FileResult::carbon2},
-    {"model2", "volume", "model2_volume", "Объем валежа (м3/га)", &FileResult::volume2},
-    {"model2", "surface", "model2_surface", "Поверхность валежа (м2/га)", &FileResult::surface2},
-    {"model2", "pieces", "model2_pieces", "Число фрагментов/га", &FileResult::pieces2},
+    {"model2", "carbon", "model2_carbon", "Углерод (тС/га)", &FinalResults::carbon2},
+    {"model2", "volume", "model2_volume", "Объем валежа (м3/га)", &FinalResults::volume2},
+    {"model2", "surface", "model2_surface", "Поверхность валежа (м2/га)", &FinalResults::surface2},
+    {"model2", "pieces", "model2_pieces", "Число фрагментов/га", &FinalResults::pieces2},
 };
 
 }  // namespace deadwood::cli

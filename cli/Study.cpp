@@ -72,8 +72,7 @@ void Study::add(std::string_view file, const FileResult& result) {
   if (!options_.summary) return;
   // The runs are not needed any more; a long study keeps only its figures.
   FileResult kept;
-  for (const PlotFigure& f : Model1Figures) kept.*f.value = result.*f.value;
-  for (const PlotFigure& f : Model2Figures) kept.*f.value = result.*f.value;
+  kept.results = result.results;
   plots_.push_back(kept);
 }
 

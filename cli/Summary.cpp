@@ -17,7 +17,7 @@ std::vector<FigureSummary> describeAll(const PlotFigure (&figures)[N], const std
   for (const PlotFigure& f : figures) {
     std::vector<double> values;
     values.reserve(plots.size());
-    for (const FileResult& r : plots) values.push_back(r.*f.value);
+    for (const FileResult& r : plots) values.push_back(r.results.*f.value);
     out.push_back(describe(values));
   }
   return out;

@@ -41,7 +41,7 @@ std::string hexColour(const Rgb& c) {
 
 }  // namespace
 
-void writeSvg(const std::string& path, const PlotPicture& p) {
+void writeSvg(const std::string& path, const RecordedPlot& p) {
   std::string svg;
   svg.reserve(512 + p.lines.size() * 72);
   svg += SvgHead;

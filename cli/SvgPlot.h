@@ -15,6 +15,6 @@ inline constexpr std::string_view SvgHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- deadwood-cli: plot view -->\n";
 
 // Throws std::runtime_error naming the file when it cannot be written.
-void writeSvg(const std::string& path, const PlotPicture& picture);
+void writeSvg(const std::string& path, const RecordedPlot& plot);
 
 }  // namespace deadwood::cli

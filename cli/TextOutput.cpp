@@ -4,6 +4,7 @@
 #include <span>
 
 #include "SpeciesReport.h"
+#include "deadwood/Boxes.h"
 #include "deadwood/NumberFormat.h"
 
 namespace deadwood::cli {
@@ -32,18 +33,22 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
                       const std::string& separator) {
   const bool spread = r.spread.has_value();
   const auto sd = [&](double RunSpread::*value) { return spread ? formatGeneral((*r.spread).*value, separator) : ""; };
+  // A result box's row: the caption of its label in the window and its text.
+  const auto box = [&](ResultBox b, std::string spread) {
+    return Row{entry(b).caption, w.result(b), std::move(spread)};
+  };
   const Row model1[] = {
-      {"Углерод (тС/га) модель1", w.result(ResultBox::Text10), ""},
-      {"Число фрагментов/га модель1", w.result(ResultBox::Text11), ""},
+      box(ResultBox::Text10, ""),
+      box(ResultBox::Text11, ""),
       // No box in the window: in the same number format as the boxes.
-      {"Объем (м3/га) модель1", formatGeneral(r.volume1, separator), ""},
-      {"Поверхность (м2/га) модель1", formatGeneral(r.surface1, separator), ""},
+      {"Объем (м3/га) модель1", formatGeneral(r.results.volume1, separator), ""},
+      {"Поверхность (м2/га) модель1", formatGeneral(r.results.surface1, separator), ""},
   };
   const Row model2[] = {
-      {"Углерод (тС/га) модель2", w.result(ResultBox::Text6), sd(&RunSpread::carbon)},
-      {"Объем валежа м3/га", w.result(ResultBox::Text12), sd(&RunSpread::volume)},
-      {"Повернхость валежа (м2/га)", w.result(ResultBox::Text13), sd(&RunSpread::surface)},
-      {"Число фрагментов/га модель2", w.result(ResultBox::Text7), sd(&RunSpread::pieces)},
+      box(ResultBox::Text6, sd(&RunSpread::carbon)),
+      box(ResultBox::Text12, sd(&RunSpread::volume)),
+      box(ResultBox::Text13, sd(&RunSpread::surface)),
+      box(ResultBox::Text7, sd(&RunSpread::pieces)),
   };
   const std::string_view meanCaption = "среднее";
   std::size_t labelColumn = 0, valueColumn = width(meanCaption);
@@ -60,7 +65,9 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   out += file;
   out += "\nНачальное число генератора (--seed): ";
   out += std::to_string(r.seed);
-  out += "\nЧисло пересечений: ";
+  out += "\n";
+  out += entry(ResultBox::Text9).caption;
+  out += ": ";
   out += w.result(ResultBox::Text9);
   out += '\n';
   out += speciesLine(r.species);

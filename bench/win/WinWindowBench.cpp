@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/WideText.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form1.h"
@@ -30,15 +31,8 @@ class Idle final : public deadwood::Window {
  public:
   std::string runs;
   std::string readInput(deadwood::InputBox box) override {
-    switch (box) {
-      case deadwood::InputBox::Text1: return "100";
-      case deadwood::InputBox::Text2: return "0,492";
-      case deadwood::InputBox::Text3: return "0,361";
-      case deadwood::InputBox::Text4: return "test.txt";
-      case deadwood::InputBox::Text5: return runs;
-      case deadwood::InputBox::Text8: return "0,5";
-    }
-    return {};
+    if (box == deadwood::InputBox::Text5) return runs;
+    return deadwood::entry(box).defaultText;
   }
   bool readCheck() override { return false; }
   void setResult(deadwood::ResultBox, const std::string&) override {}

@@ -1,16 +1,18 @@
 #include "deadwood/Boxes.h"
 
-#include <stdexcept>
-
 namespace deadwood {
 namespace {
 
-template <typename Table, typename Box>
-const auto& lookUp(const Table& table, Box box) {
-  for (const auto& e : table)
-    if (e.box == box) return e;
-  throw std::logic_error("a box missing from the table of boxes");
+// Each table lists its boxes in the order of their enum, so a box's entry is
+// at its enum value.
+template <typename Table>
+constexpr bool inEnumOrder(const Table& table) {
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (static_cast<std::size_t>(table[i].box) != i) return false;
+  return true;
 }
+static_assert(inEnumOrder(InputBoxes), "InputBoxes must follow the order of enum InputBox");
+static_assert(inEnumOrder(ResultBoxes), "ResultBoxes must follow the order of enum ResultBox");
 
 template <typename Table>
 const typename Table::value_type* lookUpName(const Table& table, std::string_view name) {
@@ -21,8 +23,10 @@ const typename Table::value_type* lookUpName(const Table& table, std::string_vie
 
 }  // namespace
 
-const InputBoxEntry& entry(InputBox box) { return lookUp(InputBoxes, box); }
-const ResultBoxEntry& entry(ResultBox box) { return lookUp(ResultBoxes, box); }
+const InputBoxEntry& entry(InputBox box) { return InputBoxes[static_cast<std::size_t>(box)]; }
+const ResultBoxEntry& entry(ResultBox box) { return ResultBoxes[static_cast<std::size_t>(box)]; }
+std::size_t indexOf(InputBox box) { return static_cast<std::size_t>(box); }
+std::size_t indexOf(ResultBox box) { return static_cast<std::size_t>(box); }
 const InputBoxEntry* findInputBox(std::string_view name) { return lookUpName(InputBoxes, name); }
 const ResultBoxEntry* findResultBox(std::string_view name) { return lookUpName(ResultBoxes, name); }
 

@@ -35,6 +35,49 @@ RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<
   return {ClassCell{s, static_cast<std::int64_t>(d1), rec.D2, static_cast<std::int64_t>(k)}, 50 / k};
 }
 
+LargestSizes::LargestSizes(const DebrisRecord& first)
+    : MaxD1(first.D1), MaxD2(first.D2), MaxLen(first.PieceLen) {}
+
+void LargestSizes::widen(const DebrisRecord& next) {
+  if (MaxD1 < next.D1) MaxD1 = next.D1;
+  if (MaxD2 < next.D2) MaxD2 = next.D2;
+  if (MaxLen < next.PieceLen) MaxLen = next.PieceLen;
+}
+
+LargestSizes LargestSizes::topClasses() const {
+  LargestSizes top = *this;
+  top.MaxD1 = std::floor(MaxD1) + 1;
+  top.MaxD2 = std::floor(MaxD2) + 1;
+  top.MaxLen = std::floor(MaxLen) + 1;
+  return top;
+}
+
+LargestSizes topClassesOf(const std::vector<DebrisRecord>& records) {
+  LargestSizes largest(records.at(0));
+  for (std::size_t i = 1; i < records.size(); ++i) largest.widen(records[i]);
+  return largest.topClasses();
+}
+
+int ClassTable::build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
+                      const std::function<std::string()>& where) {
+  clear();
+  int species = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const RecordClass rc = classOf(next(), maxLen, where);
+    species = rc.cell.s;
+    add(rc.cell, rc.weight);
+  }
+  normalise();
+  return species;
+}
+
+int ClassTable::build(const std::vector<DebrisRecord>& records, double maxLen) {
+  std::size_t read = 0;
+  return build(
+      static_cast<std::int64_t>(records.size()), maxLen, [&]() -> const DebrisRecord& { return records[read++]; },
+      [&] { return "запись " + std::to_string(read); });
+}
+
 void ClassTable::clear() {
   added_.clear();
   entries_.clear();

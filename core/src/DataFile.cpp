@@ -31,7 +31,11 @@ std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-const char* const FieldNames[4] = {"SpeciesCode", "D1", "D2", "PieceLen"};
+// The fields of a record in their order, by the names messages give them.
+namespace field {
+enum : std::size_t { SpeciesCode, D1, D2, PieceLen, Count };
+}
+const char* const FieldNames[field::Count] = {"SpeciesCode", "D1", "D2", "PieceLen"};
 
 }  // namespace
 
@@ -88,43 +92,47 @@ void DataFile::failLine(std::int64_t line, const std::string& what) const {
 }
 
 void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
-  if (index >= 4) failLine(line, what);
+  if (index >= field::Count) failLine(line, what);
   throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ", запись " +
                 std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
 }
 
-std::string_view DataFile::restOfLine() const {
-  std::size_t end = text_.find_first_of("\r\n", pos_);
+std::string_view DataFile::restOfLine(std::size_t from) const {
+  std::size_t end = text_.find_first_of("\r\n", from);
   if (end == std::string::npos) end = text_.size();
-  return std::string_view(text_).substr(pos_, end - pos_);
+  return std::string_view(text_).substr(from, end - from);
 }
 
-void DataFile::consumeLineEnd() {
-  if (pos_ >= text_.size() || !isLineEnd(text_[pos_])) return;
-  pos_ += (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ? 2 : 1;
-  ++line_;
+void DataFile::consumeLineEnd(std::size_t& pos, std::int64_t& line) const {
+  if (pos >= text_.size() || !isLineEnd(text_[pos])) return;
+  pos += (text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n') ? 2 : 1;
+  ++line;
 }
 
 // Lines of blanks only, or of blanks and separators (an empty spreadsheet
 // row), are skipped wherever they stand.
-bool DataFile::skipBlankLines() {
-  while (pos_ < text_.size()) {
+bool DataFile::skipBlankLines(std::size_t& pos, std::int64_t& lineNumber) const {
+  while (pos < text_.size()) {
     // Most lines begin with their code.
-    const char c = text_[pos_];
+    const char c = text_[pos];
     if (c != ' ' && c != '\t' && c != Comma && c != Semicolon && !isLineEnd(c)) return true;
-    const std::string_view line = restOfLine();
+    const std::string_view line = restOfLine(pos);
     const bool blank = std::all_of(line.begin(), line.end(), [this](char c) {
       if (c == ' ' || c == '\t') return true;
       return separator_ == 0 ? (c == Comma || c == Semicolon) : c == separator_;
     });
     if (!blank) return true;
-    pos_ += line.size();
-    consumeLineEnd();
+    pos += line.size();
+    consumeLineEnd(pos, lineNumber);
   }
   return false;
 }
 
-bool DataFile::atEnd() { return !skipBlankLines(); }
+bool DataFile::atEnd() const {
+  std::size_t pos = pos_;
+  std::int64_t line = line_;
+  return !skipBlankLines(pos, line);
+}
 
 void DataFile::readLine(std::vector<Field>& fields, std::size_t firstIndex) {
   const std::size_t n = text_.size();
@@ -176,7 +184,7 @@ void DataFile::readRecord(DebrisRecord& record) {
     for (std::size_t i = 0; i < firstCount; ++i) texts.push_back(fields_[i].text);
     failLine(firstLine, wrongFieldCount(texts, separator_));
   };
-  while (fields_.size() < 4) {
+  while (fields_.size() < field::Count) {
     if (!skipBlankLines()) {
       if (!fields_.empty()) wrongCount();
       if (recordNumber_ == 1) throw Failure("Файл данных " + path_ + " не содержит ни одной записи");
@@ -186,9 +194,9 @@ void DataFile::readRecord(DebrisRecord& record) {
     const std::int64_t line = line_;
     const std::string_view raw = restOfLine();
     // A line of another shape than the file's first.
-    if (countFields(raw, separator_) != 4)
+    if (countFields(raw, separator_) != field::Count)
       for (char other : {Comma, Semicolon, Tab})
-        if (other != separator_ && (other != Tab || tabsBetweenFields(raw)) && countFields(raw, other) == 4)
+        if (other != separator_ && (other != Tab || tabsBetweenFields(raw)) && countFields(raw, other) == field::Count)
           failLine(line, std::string("поля разделены ") + separatorByName(other) + ", а в строке " +
                              std::to_string(shapeLine_) + " — " + separatorByName(separator_) +
                              "; во всём файле разделитель должен быть один");
@@ -200,7 +208,7 @@ void DataFile::readRecord(DebrisRecord& record) {
     }
     // The line would make a record begin in its middle: the line where the
     // record began is at fault, this one or a short one before it.
-    if (fields_.size() > 4) wrongCount();
+    if (fields_.size() > field::Count) wrongCount();
   }
   recordLine_ = firstLine;
 
@@ -225,18 +233,19 @@ void DataFile::readRecord(DebrisRecord& record) {
     return value;
   };
 
-  record.SpeciesCode = fields_[0].text;
-  record.D1 = number(1);
+  record.SpeciesCode = fields_[field::SpeciesCode].text;
+  record.D1 = number(field::D1);
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
-  number(2);
-  std::string d2Text = fields_[2].text;
+  const Field& d2 = fields_[field::D2];
+  number(field::D2);
+  std::string d2Text = d2.text;
   std::replace(d2Text.begin(), d2Text.end(), ',', '.');
   const std::optional<std::int64_t> whole = roundDecimalToWhole(d2Text);
   if (!whole || *whole < -32768 || *whole > 32767)
-    failField(2, fields_[2].line, quotedForMessage(fields_[2].text) + " вне диапазона -32768..32767");
+    failField(field::D2, d2.line, quotedForMessage(d2.text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(*whole);
-  record.PieceLen = number(3);
+  record.PieceLen = number(field::PieceLen);
 }
 
 }  // namespace deadwood

@@ -4,25 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
 
 namespace deadwood {
 namespace {
-
-const char* caption(InputBox box) {
-  switch (box) {
-    case InputBox::Text1: return "Длина трансекты";
-    case InputBox::Text2: return "коэффициент для хвойного сухостоя";
-    case InputBox::Text3: return "коэффициент для лиственного сухостоя";
-    case InputBox::Text4: return "Файл данных";
-    case InputBox::Text5: return "Количество прогонов";
-    case InputBox::Text8: return "коэффициент пересчета в углерод";
-  }
-  return "";
-}
-
-std::string boxLabel(InputBox box) { return std::string("Поле ") + name(box) + " («" + caption(box) + "»)"; }
 
 [[noreturn]] void refuse(std::string_view label, std::string_view text, const char* what) {
   throw Failure(std::string(label) + ": \"" + std::string(text) + "\" " + what);
@@ -73,6 +60,11 @@ std::string normalise(std::string_view text, std::string_view box) {
 }
 
 }  // namespace
+
+std::string boxLabel(InputBox box) {
+  const InputBoxEntry& e = entry(box);
+  return std::string("Поле ") + e.name + " («" + e.caption + "»)";
+}
 
 std::int16_t toWhole16(std::string_view text, InputBox box) { return toWhole16(text, boxLabel(box)); }
 

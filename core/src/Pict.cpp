@@ -217,8 +217,10 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   Carbon(st);
 
   // Only moves the tick to the other end; stock and crossing stay the same.
-  // A draw decides it, so the ends are exchanged by bit masks: a branch would
-  // be mispredicted every other piece.
+  // A draw decides it, so the ends are exchanged by bit masks: g++ 12 makes a
+  // branch of the plain exchange (std::swap under an if, or ?: on each end),
+  // mispredicted every other piece, and a run that draws is measurably slower
+  // for it (bench/README.md, the exchange of the ends).
   const std::uint64_t exchange = random.next() > 0.5f ? ~std::uint64_t{0} : 0;
   const double x1 = p.X1, y1 = p.Y1, x2 = p.X2, y2 = p.Y2;
   p.X1 = choose(exchange, x1, x2);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "deadwood/ClassTable.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/EventPacer.h"
@@ -12,6 +13,7 @@
 #include "deadwood/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
+#include "deadwood/RunStep.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {
@@ -78,7 +80,7 @@ class Estimate {
     st_.TransectLen = toWhole16(window_.readInput(InputBox::Text1), InputBox::Text1);
     // 0 would divide by zero; a negative plot has no meaning and may never fill.
     if (st_.TransectLen < 1)
-      throw Failure("Поле Text1 («Длина трансекты»): длина должна быть не меньше 1 м, задано " +
+      throw Failure(boxLabel(InputBox::Text1) + ": длина должна быть не меньше 1 м, задано " +
                     std::to_string(st_.TransectLen));
     const float scale = static_cast<float>(st_.TransectLen + 2);
     window_.setPlotScale(scale, scale);
@@ -98,30 +100,26 @@ class Estimate {
 
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
-    if (st_.DataFileName.empty()) throw Failure("Поле Text4 («Файл данных»): имя файла данных не задано");
+    if (st_.DataFileName.empty()) throw Failure(boxLabel(InputBox::Text4) + ": имя файла данных не задано");
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
     // Read once: the second pass runs over these same bytes.
     data_.emplace(paths_.data);
     DataFile& file = *data_;
     readRecord(file);
-    st_.MaxD1 = st_.Record.D1;
-    st_.MaxD2 = st_.Record.D2;
-    st_.MaxLen = st_.Record.PieceLen;
+    LargestSizes largest(st_.Record);
     model1(file);
     st_.RecordCount = 1;
     while (!file.atEnd()) {
       st_.RecordCount = st_.RecordCount + 1;
       readRecord(file);
       model1(file);
-      if (st_.MaxD1 < st_.Record.D1) st_.MaxD1 = st_.Record.D1;
-      if (st_.MaxD2 < st_.Record.D2) st_.MaxD2 = st_.Record.D2;
-      if (st_.MaxLen < st_.Record.PieceLen) st_.MaxLen = st_.Record.PieceLen;
+      largest.widen(st_.Record);
     }
-    // The added 1 leaves room for the ceiling class of the longest piece.
-    st_.MaxD1 = std::floor(st_.MaxD1) + 1;
-    st_.MaxD2 = std::floor(st_.MaxD2) + 1;
-    st_.MaxLen = std::floor(st_.MaxLen) + 1;
+    const LargestSizes top = largest.topClasses();
+    st_.MaxD1 = top.MaxD1;
+    st_.MaxD2 = top.MaxD2;
+    st_.MaxLen = top.MaxLen;
 
     const double L2 = squared(st_.TransectLen);
     st_.Carbon1 = carbonPerHectare(st_.Carbon1, L2);
@@ -132,16 +130,15 @@ class Estimate {
   }
 
   void classTable() {
-    st_.Classes.clear();
     DataFile& file = *data_;
     file.rewind();
-    for (std::int64_t i = 0; i < st_.RecordCount; ++i) {
-      file.readRecord(st_.Record);
-      const RecordClass rc = classOf(st_.Record, st_.MaxLen, [&file] { return file.where(); });
-      st_.Piece.Species = rc.cell.s;
-      st_.Classes.add(rc.cell, rc.weight);
-    }
-    st_.Classes.normalise();
+    st_.Piece.Species = st_.Classes.build(
+        st_.RecordCount, st_.MaxLen,
+        [&]() -> const DebrisRecord& {
+          file.readRecord(st_.Record);
+          return st_.Record;
+        },
+        [&file] { return file.where(); });
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
       throw Failure("Файл данных " + paths_.data +
@@ -155,7 +152,7 @@ class Estimate {
     st_.RunCount = toWhole16(window_.readInput(InputBox::Text5), InputBox::Text5);
     // 0 would divide by zero; a negative count would show zero deadwood as a result.
     if (st_.RunCount < 1)
-      throw Failure("Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано " +
+      throw Failure(boxLabel(InputBox::Text5) + ": число прогонов должно быть не меньше 1, задано " +
                     std::to_string(st_.RunCount));
     if (st_.ToFile)
       results_.emplace(paths_.results, settings_.decimalSeparator, paths_.data);
@@ -169,28 +166,13 @@ class Estimate {
     report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
-    SimPiece& p = st_.Piece;
     EventPacer events(window_.eventInterval());
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
       events.startRun();
-      while (st_.Crossings < st_.RecordCount) {
-        if (events.due()) window_.letEventsRun();
-        st_.RunPieces = st_.RunPieces + 1;
-        const float r = random_.next();
-        // An empty draw places the previous piece again, as it was left.
-        // The cell's d1 / 100, d2 / 100 and k, formed when the table was built.
-        if (const ClassTable::PieceSize* size = st_.Classes.PickClassSize(r)) {
-          p.Species = size->Species;
-          p.D1m = size->D1m;
-          p.D2m = size->D2m;
-          p.SimLen = size->SimLen;
-        }
-        window_.showPlot();
-        Pict(st_, random_, window_);
-      }
+      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_, events);
       const auto drawn = static_cast<std::int64_t>(st_.RunPieces);
       st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
       st_.RunVolume = (st_.RunVolume * 10000) / L2;

@@ -24,6 +24,7 @@ struct ExampleCase {
   ExampleCopy outcome;
   const char* afterwards;  // test.txt in the data folder then, or null for none
 };
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.name; }
 
 class ProvideExample : public ::testing::TestWithParam<ExampleCase> {};
 

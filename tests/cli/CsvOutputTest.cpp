@@ -110,7 +110,7 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
 
 TEST(CsvTable, ASingleRunHasNoSpreadButItsQuantiles) {
   FileResult r;
-  r.carbon2 = 1.25;
+  r.results.carbon2 = 1.25;
   r.low = r.high = RunQuantile{1.25, 2, 3, 4};
   const CsvStyle style;
   const auto header = fields(csvHeader(style), ',');

@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotSummary, ::testing::ValuesIn(summaryCases),
 TEST(StudySummary, TakesEachFigureOfEachPlot) {
   std::vector<FileResult> plots(3);
   for (int i = 0; i < 3; ++i) {
-    plots[i].carbon1 = 1 + i;      // 1 2 3
-    plots[i].surface1 = 10 * i;    // 0 10 20
-    plots[i].pieces2 = 100 - i;    // 100 99 98
+    plots[i].results.carbon1 = 1 + i;  // 1 2 3
+    plots[i].results.surface1 = 10 * i;  // 0 10 20
+    plots[i].results.pieces2 = 100 - i;  // 100 99 98
   }
   const StudySummary s = summarise(plots, 5, Parameters{100, 0.5f, 0.25f, 0.5f, 3});
   EXPECT_EQ(s.files, 5u);

@@ -13,6 +13,7 @@ struct Clip {
   double x1, y1, x2, y2, simLen;  // as placed
   double cx1, cy1, cx2, cy2, clippedLen, d1Factor;  // after border, D1m as a share of 0.2
 };
+void PrintTo(const Clip& c, std::ostream* os) { *os << c.name; }
 
 class Border : public ::testing::TestWithParam<Clip> {};
 
@@ -81,9 +82,11 @@ TEST(Border, UsesTheSlopeFormulasBitForBit) {
 }
 
 struct Crossing {
+  const char* name;
   double x1, x2;
   bool crosses;
 };
+void PrintTo(const Crossing& c, std::ostream* os) { *os << c.name; }
 
 class CrossesTransect : public ::testing::TestWithParam<Crossing> {};
 
@@ -95,8 +98,10 @@ TEST_P(CrossesTransect, CountsOnlyAStrictCrossing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrossesTransect,
-                         ::testing::Values(Crossing{40, 60, true}, Crossing{40, 50, false}, Crossing{50, 60, false},
-                                           Crossing{10, 40, false}, Crossing{49.999, 50.001, true}));
+                         ::testing::Values(Crossing{"Across", 40, 60, true}, Crossing{"EndsOnIt", 40, 50, false},
+                                           Crossing{"BeginsOnIt", 50, 60, false}, Crossing{"OnOneSide", 10, 40, false},
+                                           Crossing{"JustAcross", 49.999, 50.001, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrossesTransect, UsesHalfOfAnOddLength) {
   SimPiece p{2, 0.1, 0.1, 1, 50.2, 10, 50.7, 10};

@@ -7,10 +7,12 @@ namespace deadwood {
 namespace {
 
 struct Stock {
+  const char* name;
   int species;
   double d1m, d2m, len;
   double carbon, volume, surface;
 };
+void PrintTo(const Stock& c, std::ostream* os) { *os << c.name; }
 
 class CarbonStock : public ::testing::TestWithParam<Stock> {};
 
@@ -34,12 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CarbonStock,
     ::testing::Values(
         // With the single-precision 0.492; the double would give 0.0386415896.
-        Stock{2, 0.2, 0.2, 5, 0.0386415907, 0.157079633, 3.14159265},
-        Stock{1, 0.2, 0.2, 5, 0.0283528738, 0.157079633, 3.14159265},
-        Stock{0, 0.2, 0.2, 5, 0.0386415907, 0.157079633, 3.14159265},  // never set: conifer
-        Stock{2, 0.2, 0.2, 0, 0, 0, 0},
+        Stock{"Conifer", 2, 0.2, 0.2, 5, 0.0386415907, 0.157079633, 3.14159265},
+        Stock{"Deciduous", 1, 0.2, 0.2, 5, 0.0283528738, 0.157079633, 3.14159265},
+        Stock{"SpeciesNeverSetIsConifer", 0, 0.2, 0.2, 5, 0.0386415907, 0.157079633, 3.14159265},
+        Stock{"NoLength", 2, 0.2, 0.2, 0, 0, 0, 0},
         // A cone tapering to a point: SimLen · π · (D1m/2)² / 3.
-        Stock{2, 0.3, 0, 6, 6 * Pi * 0.0225 / 3 * 0.5 * 0.49200001358985901, 6 * Pi * 0.0225 / 3, Pi * 0.15 * 6}));
+        Stock{"Cone", 2, 0.3, 0, 6, 6 * Pi * 0.0225 / 3 * 0.5 * 0.49200001358985901, 6 * Pi * 0.0225 / 3,
+              Pi * 0.15 * 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Carbon, AccumulatesExactlyInWrittenOrder) {
   EstimateState st;

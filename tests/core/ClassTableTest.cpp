@@ -16,6 +16,7 @@ struct Classed {
   ClassCell cell;
   double weight;
 };
+void PrintTo(const Classed& c, std::ostream* os) { *os << c.name; }
 
 class RecordClasses : public ::testing::TestWithParam<Classed> {};
 
@@ -45,6 +46,7 @@ struct OutOfTable {
   double maxLen;
   const char* message;
 };
+void PrintTo(const OutOfTable& c, std::ostream* os) { *os << c.name; }
 
 class RecordOutside : public ::testing::TestWithParam<OutOfTable> {};
 
@@ -70,12 +72,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 ClassTable tableOf(const std::vector<DebrisRecord>& records, double maxLen) {
   ClassTable t;
-  for (const auto& r : records) {
-    const RecordClass rc = classOf(r, maxLen, [] { return std::string(); });
-    t.add(rc.cell, rc.weight);
-  }
-  t.normalise();
+  t.build(records, maxLen);
   return t;
+}
+
+TEST(ClassTable, BuildGivesTheLastRecordsSpecies) {
+  ClassTable t;
+  EXPECT_EQ(t.build({{"Х", 20, 10, 2}, {"Л", 20, 10, 4}}, 5), 1);
+  EXPECT_EQ(t.build({{"Л", 20, 10, 2}, {"Х", 20, 10, 4}}, 5), 2);
+  EXPECT_EQ(t.ClassWeight({1, 20, 10, 2}), 25);  // the earlier table is gone
+  EXPECT_EQ(t.ClassWeight({2, 20, 10, 4}), 12.5);
+}
+
+TEST(ClassTable, BuildNamesTheRecordItRefuses) {
+  ClassTable t;
+  try {
+    t.build({{"Л", 20, 10, 2}, {"Л", 20, -1, 2}}, 5);
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "запись 2, поле D2: -1 отрицательно, класс диаметра вне таблицы");
+  }
+}
+
+// The first record begins the search: from 0 instead, sizes all below 0
+// would give top classes of 1.
+TEST(TopClasses, BeginWithTheFirstRecord) {
+  const LargestSizes top = topClassesOf({{"Л", -0.4, 0, -2}, {"Л", -0.3, 0, -1.5}});
+  EXPECT_EQ(top.MaxD1, 0);
+  EXPECT_EQ(top.MaxD2, 1);
+  EXPECT_EQ(top.MaxLen, -1);
 }
 
 TEST(ClassTable, ShortPieceHasTwiceTheProbabilityOfALongOne) {
@@ -108,6 +133,7 @@ struct OnASum {
   float r;
   ClassCell chosen;
 };
+void PrintTo(const OnASum& c, std::ostream* os) { *os << c.name; }
 
 class DrawOnARunningSum : public ::testing::TestWithParam<OnASum> {};
 

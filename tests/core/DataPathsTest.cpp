@@ -12,6 +12,7 @@ struct PathsCase {
   const char* data;
   const char* results;
 };
+void PrintTo(const PathsCase& c, std::ostream* os) { *os << c.name; }
 
 class DataPathsTest : public ::testing::TestWithParam<PathsCase> {};
 

@@ -17,6 +17,7 @@ EstimateState withDefaults() {
 }
 
 struct Share {
+  const char* name;
   const char* species;
   double d1;
   std::int16_t d2;
@@ -24,6 +25,7 @@ struct Share {
   const char* carbon;  // t C, the record's share, in 15 significant digits
   double pieces;  // its RepFactor
 };
+void PrintTo(const Share& c, std::ostream* os) { *os << c.name; }
 
 class MathemShare : public ::testing::TestWithParam<Share> {};
 
@@ -41,11 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MathemShare,
     ::testing::Values(
         // The single-precision 0.361 enters widened; the double 0.361 would give 0.890280234137543.
-        Share{"Л", 20, 20, 5, "0.890280237665399", 31.4},
-        Share{"Х", 20, 20, 5, "1.21334594818408", 31.4},
-        Share{"л", 20, 20, 5, "1.21334594818408", 31.4},  // lower case is conifer
-        Share{" Л", 20, 20, 5, "1.21334594818408", 31.4},
-        Share{"Л", 0, 0, 5, "0", 31.4}));  // no wood, but the piece counts
+        Share{"Deciduous", "Л", 20, 20, 5, "0.890280237665399", 31.4},
+        Share{"Conifer", "Х", 20, 20, 5, "1.21334594818408", 31.4},
+        Share{"LowerCaseIsConifer", "л", 20, 20, 5, "1.21334594818408", 31.4},
+        Share{"SpaceBeforeIsConifer", " Л", 20, 20, 5, "1.21334594818408", 31.4},
+        Share{"NoWoodButThePieceCounts", "Л", 0, 0, 5, "0", 31.4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Volume share ((RepFactor × (π × S)) × len) / 3 and surface share
 // (RepFactor × (π × ((D1 + D2) / 200))) × len, worked out by hand in this

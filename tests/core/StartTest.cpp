@@ -89,6 +89,7 @@ struct Bounds {
   std::int64_t records;
   double maxD1, maxD2, maxLen;
 };
+void PrintTo(const Bounds& c, std::ostream* os) { *os << c.name; }
 
 class ClassBounds : public StartTest, public ::testing::WithParamInterface<Bounds> {};
 
@@ -265,6 +266,7 @@ struct Refusal {
   const char* data;
   const char* message;  // after the data file's folder where it names the file
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class StartRefuses : public StartTest, public ::testing::WithParamInterface<Refusal> {};
 

@@ -9,6 +9,7 @@ struct Case {
   const char* name;
   Argument which;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class EveryDraw : public ::testing::TestWithParam<Case> {};
 

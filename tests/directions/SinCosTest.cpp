@@ -15,6 +15,7 @@ struct Case {
   const char* name;
   Argument which;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SampledDraws : public ::testing::TestWithParam<Case> {};
 

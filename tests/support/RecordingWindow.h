@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/Window.h"
 
 namespace deadwood::testing {
@@ -23,11 +24,16 @@ struct Call {
       : op(std::move(o)), text(std::move(t)), x1(ax), y1(ay), x2(bx), y2(by), colour(c) {}
 };
 
+// Every input box with its text when Form1 opens.
+inline std::map<InputBox, std::string> defaultInputs() {
+  std::map<InputBox, std::string> inputs;
+  for (const InputBoxEntry& e : InputBoxes) inputs[e.box] = e.defaultText;
+  return inputs;
+}
+
 class RecordingWindow : public Window {
  public:
-  std::map<InputBox, std::string> inputs{{InputBox::Text1, "100"}, {InputBox::Text2, "0,492"},
-                                         {InputBox::Text3, "0,361"}, {InputBox::Text4, "test.txt"},
-                                         {InputBox::Text5, "1"},     {InputBox::Text8, "0,5"}};
+  std::map<InputBox, std::string> inputs = defaultInputs();
   bool check = false;
   std::map<ResultBox, std::string> results;
   std::vector<Call> calls;

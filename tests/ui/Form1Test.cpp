@@ -497,9 +497,6 @@ void Form1Test::finishOutsideRunEndsAtOnce() {
   QVERIFY(!form.isVisible());
 }
 
-QTEST_MAIN(Form1Test)
-#include "Form1Test.moc"
-
 void Form1Test::hidingAndResizingForm2MidRunChangesNoResult() {
   Form1 form;
   form.show();
@@ -533,3 +530,6 @@ void Form1Test::hidingAndResizingForm2MidRunChangesNoResult() {
   for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
   QCOMPARE(dir.read("Carbon_test.txt"), expected.resultsFile);
 }
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"

@@ -8,21 +8,29 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "RecordingWindow.h"
 #include "TempDir.h"
+#include "deadwood/Boxes.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form1.h"
 
 namespace deadwood::testing {
 
-inline constexpr InputBox AllInputs[] = {InputBox::Text1, InputBox::Text2, InputBox::Text3,
-                                         InputBox::Text4, InputBox::Text5, InputBox::Text8};
-inline constexpr ResultBox AllResults[] = {ResultBox::Text6,  ResultBox::Text7,  ResultBox::Text9, ResultBox::Text10,
-                                           ResultBox::Text11, ResultBox::Text12, ResultBox::Text13};
+// Every box, in the order of the table of the boxes.
+template <typename Box, typename Table>
+constexpr auto boxesOf(const Table& table) {
+  std::array<Box, std::tuple_size_v<Table>> boxes{};
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i] = table[i].box;
+  return boxes;
+}
+inline constexpr auto AllInputs = boxesOf<InputBox>(InputBoxes);
+inline constexpr auto AllResults = boxesOf<ResultBox>(ResultBoxes);
 
 inline QLineEdit* box(const ui::Form1& form, const char* name) { return form.findChild<QLineEdit*>(name); }
 

@@ -21,6 +21,7 @@
 
 #include "ShowText.h"
 #include "WrappingCheckBox.h"
+#include "deadwood/Boxes.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
 #include "deadwood/ui/ScreenPlacement.h"
@@ -38,6 +39,9 @@ enum class Kind { Frame, Label, Text, Check, Button };
 struct Control {
   const char* name;
   Kind kind;
+  // Null for what the table of the boxes holds: an input box's text at
+  // start-up, an empty result box, and the caption of a result box's label
+  // (LabelN labels TextN).
   const char* caption;
   int left, top, width, height;  // twips, inside the frame when there is one
   int frame;                     // 0 the window, else Frame1 or Frame2
@@ -47,33 +51,33 @@ struct Control {
 constexpr Control Controls[] = {
     {"Frame1", Kind::Frame, "Параметры", 120, 120, 5775, 2775, 0},
     {"Label1", Kind::Label, "Длина трансекты", 240, 480, 1695, 255, 1},
-    {"Text1", Kind::Text, "100", 2280, 360, 735, 375, 1},
+    {"Text1", Kind::Text, nullptr, 2280, 360, 735, 375, 1},
     {"Label2", Kind::Label, "коэффициент пересчета объема в массу для хвойного сухостоя", 240, 720, 2055, 615, 1},
-    {"Text2", Kind::Text, "0,492", 2280, 840, 735, 375, 1},
+    {"Text2", Kind::Text, nullptr, 2280, 840, 735, 375, 1},
     {"Label3", Kind::Label, "коэффициент пересчета объема в массу для лиственного сухостоя", 240, 1440, 1935, 855, 1},
-    {"Text3", Kind::Text, "0,361", 2280, 1560, 735, 375, 1},
+    {"Text3", Kind::Text, nullptr, 2280, 1560, 735, 375, 1},
     {"Label4", Kind::Label, "Файл данных:", 720, 2280, 1575, 255, 1},
-    {"Text4", Kind::Text, "test.txt", 2640, 2160, 3015, 375, 1},
+    {"Text4", Kind::Text, nullptr, 2640, 2160, 3015, 375, 1},
     {"Check1", Kind::Check, "Выводить в файл", 4080, 240, 1335, 495, 1},
     {"Label5", Kind::Label, "Количество прогонов", 3360, 720, 1215, 375, 1},
-    {"Text5", Kind::Text, "1", 5040, 840, 615, 375, 1},
+    {"Text5", Kind::Text, nullptr, 5040, 840, 615, 375, 1},
     {"Label8", Kind::Label, "коэффициент пересчета массы древесины в массу углерода", 3360, 1200, 1575, 855, 1},
-    {"Text8", Kind::Text, "0,5", 5040, 1440, 615, 375, 1},
+    {"Text8", Kind::Text, nullptr, 5040, 1440, 615, 375, 1},
     {"Frame2", Kind::Frame, "Результаты", 6000, 120, 6735, 2775, 0},
-    {"Label10", Kind::Label, "Углерод (тС/га) модель1", 120, 480, 1335, 375, 2},
-    {"Text10", Kind::Text, "", 1560, 360, 1815, 375, 2},
-    {"Label6", Kind::Label, "Углерод (тС/га) модель2", 120, 840, 1335, 375, 2},
-    {"Text6", Kind::Text, "", 1560, 840, 1815, 405, 2},
-    {"Label11", Kind::Label, "Число фрагментов/га модель1", 120, 1320, 1695, 495, 2},
-    {"Text11", Kind::Text, "", 2280, 1320, 1095, 375, 2},
-    {"Label7", Kind::Label, "Число фрагментов/га модель2", 120, 1800, 1695, 495, 2},
-    {"Text7", Kind::Text, "", 2280, 1800, 1095, 375, 2},
-    {"Label12", Kind::Label, "Объем валежа м3/га", 3720, 360, 1095, 375, 2},
-    {"Text12", Kind::Text, "", 5040, 360, 1575, 375, 2},
-    {"Label13", Kind::Label, "Повернхость валежа (м2/га)", 3720, 840, 1215, 375, 2},
-    {"Text13", Kind::Text, "", 5040, 840, 1575, 375, 2},
-    {"Label9", Kind::Label, "Число пересечений", 3720, 1440, 1215, 375, 2},
-    {"Text9", Kind::Text, "", 5040, 1440, 735, 375, 2},
+    {"Label10", Kind::Label, nullptr, 120, 480, 1335, 375, 2},
+    {"Text10", Kind::Text, nullptr, 1560, 360, 1815, 375, 2},
+    {"Label6", Kind::Label, nullptr, 120, 840, 1335, 375, 2},
+    {"Text6", Kind::Text, nullptr, 1560, 840, 1815, 405, 2},
+    {"Label11", Kind::Label, nullptr, 120, 1320, 1695, 495, 2},
+    {"Text11", Kind::Text, nullptr, 2280, 1320, 1095, 375, 2},
+    {"Label7", Kind::Label, nullptr, 120, 1800, 1695, 495, 2},
+    {"Text7", Kind::Text, nullptr, 2280, 1800, 1095, 375, 2},
+    {"Label12", Kind::Label, nullptr, 3720, 360, 1095, 375, 2},
+    {"Text12", Kind::Text, nullptr, 5040, 360, 1575, 375, 2},
+    {"Label13", Kind::Label, nullptr, 3720, 840, 1215, 375, 2},
+    {"Text13", Kind::Text, nullptr, 5040, 840, 1575, 375, 2},
+    {"Label9", Kind::Label, nullptr, 3720, 1440, 1215, 375, 2},
+    {"Text9", Kind::Text, nullptr, 5040, 1440, 735, 375, 2},
     {"Command1", Kind::Button, "Старт", 12840, 240, 735, 1095, 0},
     {"Command2", Kind::Button, "Финиш", 12840, 1680, 735, 1095, 0},
 };
@@ -85,10 +89,12 @@ constexpr const char* TabOrder[] = {"Text1",    "Text2",    "Text3",  "Text5",  
                                     "Check1",   "Command1", "Command2", "Text10", "Text6", "Text11",
                                     "Text7",    "Text12",   "Text13", "Text9"};
 
-constexpr InputBox Inputs[] = {InputBox::Text1, InputBox::Text2, InputBox::Text3,
-                               InputBox::Text4, InputBox::Text5, InputBox::Text8};
-constexpr ResultBox Results[] = {ResultBox::Text6,  ResultBox::Text7,  ResultBox::Text9, ResultBox::Text10,
-                                 ResultBox::Text11, ResultBox::Text12, ResultBox::Text13};
+// The caption of a control from the table of the boxes (Control::caption).
+const char* boxCaption(const Control& c) {
+  if (c.kind == Kind::Label) return findResultBox(std::string("Text") + (c.name + 5))->caption;
+  if (const InputBoxEntry* input = findInputBox(c.name)) return input->defaultText;
+  return "";
+}
 
 constexpr int LabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
@@ -126,7 +132,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   int frameCount = 0;
   for (const Control& c : Controls) {
     QWidget* owner = c.frame ? static_cast<QWidget*>(frames[c.frame]) : this;
-    const QString caption = QString::fromUtf8(c.caption);
+    const QString caption = QString::fromUtf8(c.caption ? c.caption : boxCaption(c));
     QWidget* widget = nullptr;
     switch (c.kind) {
       case Kind::Frame: {
@@ -156,10 +162,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
     widget->setObjectName(QString::fromLatin1(c.name));
     widget->setGeometry(twipsRect(*this, c.left, c.top, c.width, c.height));
   }
-  for (std::size_t i = 0; i < std::size(Inputs); ++i)
-    inputs_[i] = findChild<QLineEdit*>(QLatin1String(name(Inputs[i])));
-  for (std::size_t i = 0; i < std::size(Results); ++i)
-    results_[i] = findChild<QLineEdit*>(QLatin1String(name(Results[i])));
+  for (const InputBoxEntry& e : InputBoxes) inputs_[indexOf(e.box)] = findChild<QLineEdit*>(QLatin1String(e.name));
+  for (const ResultBoxEntry& e : ResultBoxes) results_[indexOf(e.box)] = findChild<QLineEdit*>(QLatin1String(e.name));
   check1_ = findChild<WrappingCheckBox*>(QStringLiteral("Check1"));
   command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
   command2_ = findChild<QPushButton*>(QStringLiteral("Command2"));
@@ -191,7 +195,7 @@ QFont Form1::fittingControlFont() const {
 
   std::vector<std::pair<QString, QSize>> labels;
   for (const QLabel* label : findChildren<QLabel*>()) labels.emplace_back(label->text(), label->size());
-  const QSize checkCaption = static_cast<WrappingCheckBox*>(check1_)->captionRect().size();
+  const QSize checkCaption = check1_->captionRect().size();
 
   const double largest = std::max(font.pointSizeF(), 6.0);
   for (double size = largest; size >= 5.0; size -= 0.25) {
@@ -204,17 +208,12 @@ QFont Form1::fittingControlFont() const {
   return font;  // the smallest tried; no font on this system fits better
 }
 
-std::string Form1::readInput(InputBox box) {
-  for (std::size_t i = 0; i < std::size(Inputs); ++i)
-    if (Inputs[i] == box) return inputs_[i]->text().toStdString();
-  return {};
-}
+std::string Form1::readInput(InputBox box) { return inputs_[indexOf(box)]->text().toStdString(); }
 
 bool Form1::readCheck() { return check1_->isChecked(); }
 
 void Form1::setResult(ResultBox box, const std::string& text) {
-  for (std::size_t i = 0; i < std::size(Results); ++i)
-    if (Results[i] == box) showText(*results_[i], QString::fromStdString(text));
+  showText(*results_[indexOf(box)], QString::fromStdString(text));
 }
 
 void Form1::letEventsRun() {
@@ -333,7 +332,7 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) {
 void Form1::dropEvent(QDropEvent* event) {
   const std::optional<QString> path = droppedFile(event->mimeData());
   if (!path) return;
-  showText(*findChild<QLineEdit*>(QStringLiteral("Text4")), *path);
+  showText(*inputs_[indexOf(InputBox::Text4)], *path);
   event->acceptProposedAction();
 }
 

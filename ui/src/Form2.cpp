@@ -1,6 +1,7 @@
 #include "deadwood/ui/Form2.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "ShowText.h"

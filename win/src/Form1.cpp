@@ -30,7 +30,10 @@ enum class Kind { Frame, Label, Text, Check, Button };
 struct Control {
   const char* name;
   Kind kind;
-  const char* caption;           // a text box's comes from the table of boxes
+  // Null for what the table of the boxes holds: an input box's text at
+  // start-up, an empty result box, and the caption of a result box's label
+  // (LabelN labels TextN).
+  const char* caption;
   int left, top, width, height;  // twips, inside the frame when there is one
   int frame;                     // 0 the window, else Frame1 or Frame2
 };
@@ -52,19 +55,19 @@ constexpr Control Controls[] = {
     {"Label8", Kind::Label, "коэффициент пересчета массы древесины в массу углерода", 3360, 1200, 1575, 855, 1},
     {"Text8", Kind::Text, nullptr, 5040, 1440, 615, 375, 1},
     {"Frame2", Kind::Frame, "Результаты", 6000, 120, 6735, 2775, 0},
-    {"Label10", Kind::Label, "Углерод (тС/га) модель1", 120, 480, 1335, 375, 2},
+    {"Label10", Kind::Label, nullptr, 120, 480, 1335, 375, 2},
     {"Text10", Kind::Text, nullptr, 1560, 360, 1815, 375, 2},
-    {"Label6", Kind::Label, "Углерод (тС/га) модель2", 120, 840, 1335, 375, 2},
+    {"Label6", Kind::Label, nullptr, 120, 840, 1335, 375, 2},
     {"Text6", Kind::Text, nullptr, 1560, 840, 1815, 405, 2},
-    {"Label11", Kind::Label, "Число фрагментов/га модель1", 120, 1320, 1695, 495, 2},
+    {"Label11", Kind::Label, nullptr, 120, 1320, 1695, 495, 2},
     {"Text11", Kind::Text, nullptr, 2280, 1320, 1095, 375, 2},
-    {"Label7", Kind::Label, "Число фрагментов/га модель2", 120, 1800, 1695, 495, 2},
+    {"Label7", Kind::Label, nullptr, 120, 1800, 1695, 495, 2},
     {"Text7", Kind::Text, nullptr, 2280, 1800, 1095, 375, 2},
-    {"Label12", Kind::Label, "Объем валежа м3/га", 3720, 360, 1095, 375, 2},
+    {"Label12", Kind::Label, nullptr, 3720, 360, 1095, 375, 2},
     {"Text12", Kind::Text, nullptr, 5040, 360, 1575, 375, 2},
-    {"Label13", Kind::Label, "Повернхость валежа (м2/га)", 3720, 840, 1215, 375, 2},
+    {"Label13", Kind::Label, nullptr, 3720, 840, 1215, 375, 2},
     {"Text13", Kind::Text, nullptr, 5040, 840, 1575, 375, 2},
-    {"Label9", Kind::Label, "Число пересечений", 3720, 1440, 1215, 375, 2},
+    {"Label9", Kind::Label, nullptr, 3720, 1440, 1215, 375, 2},
     {"Text9", Kind::Text, nullptr, 5040, 1440, 735, 375, 2},
     {"Command1", Kind::Button, "Старт", 12840, 240, 735, 1095, 0},
     {"Command2", Kind::Button, "Финиш", 12840, 1680, 735, 1095, 0},
@@ -78,7 +81,8 @@ constexpr int indexOf(std::string_view name) {
 constexpr int Command1 = indexOf("Command1"), Command2 = indexOf("Command2"), Check1 = indexOf("Check1");
 
 std::string caption(const Control& c) {
-  if (c.kind != Kind::Text) return c.caption;
+  if (c.caption) return c.caption;
+  if (c.kind == Kind::Label) return findResultBox(std::string("Text") + (c.name + 5))->caption;
   const InputBoxEntry* input = findInputBox(c.name);
   return input ? input->defaultText : "";  // result boxes start empty
 }
@@ -213,7 +217,7 @@ void Form1::makeFonts(UINT dpi) {
       if (c.kind != Kind::Label && c.kind != Kind::Check) continue;
       const RECT r = placeOf(c, dpi);
       const LONG width = r.right - r.left - (c.kind == Kind::Check ? checkGlyph : 0);
-      all = all && fits(screen.get(), toWide(c.caption), width, r.bottom - r.top);
+      all = all && fits(screen.get(), toWide(caption(c)), width, r.bottom - r.top);
     }
     if (all || font.lfHeight >= smallest) break;  // the smallest tried when none fits
   }
@@ -287,7 +291,7 @@ void Form1::dropped(HDROP drop) {
     path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    SetWindowTextW(control("Text4"), path.c_str());
+    SetWindowTextW(control(entry(InputBox::Text4).name), path.c_str());
     break;
   }
   DragFinish(drop);

@@ -3,6 +3,7 @@
 // on Form1, the caption that names it to the user, and its text at start-up.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "deadwood/Window.h"
@@ -43,6 +44,9 @@ inline constexpr std::array<ResultBoxEntry, 7> ResultBoxes{{
 
 const InputBoxEntry& entry(InputBox box);
 const ResultBoxEntry& entry(ResultBox box);
+// A box's place in its table, for a front end that keeps its boxes in an array.
+std::size_t indexOf(InputBox box);
+std::size_t indexOf(ResultBox box);
 
 // The input box of that name; null when there is none.
 const InputBoxEntry* findInputBox(std::string_view name);

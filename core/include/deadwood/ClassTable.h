@@ -36,8 +36,31 @@ struct RecordClass {
 };
 RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where);
 
+// The largest sizes of the first pass: the first record's, then each larger
+// one that follows.
+struct LargestSizes {
+  double MaxD1 = 0, MaxD2 = 0, MaxLen = 0;
+
+  explicit LargestSizes(const DebrisRecord& first);
+  void widen(const DebrisRecord& next);
+  // Each floored, plus 1, which leaves room for the ceiling class of the
+  // longest piece: the top classes of the table.
+  LargestSizes topClasses() const;
+};
+// The top classes of records read in this order.
+LargestSizes topClassesOf(const std::vector<DebrisRecord>& records);
+
 class ClassTable {
  public:
+  // The table of the second pass: count records, each given in turn by
+  // next(), fall in their cells (classOf, with maxLen and where) and add their
+  // weights, then the table is normalised. Returns the last record's species
+  // (1 or 2), which a run's piece keeps until a draw chooses a cell.
+  int build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
+            const std::function<std::string()>& where);
+  // The same for records in memory; where names the record by its number.
+  int build(const std::vector<DebrisRecord>& records, double maxLen);
+
   // Adds a record's weight to its cell (ClassWeight) and to TotalWeight.
   // Cells are summed by normalise().
   void add(const ClassCell& cell, double weight);

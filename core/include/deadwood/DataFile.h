@@ -37,7 +37,7 @@ class DataFile {
   // ends inside a record or a field is malformed.
   void readRecord(DebrisRecord& record);
   // True when nothing but blank lines is left.
-  bool atEnd();
+  bool atEnd() const;
 
   const std::string& path() const { return path_; }
   std::int64_t recordNumber() const { return recordNumber_; }  // of the record last read, from 1
@@ -55,9 +55,14 @@ class DataFile {
   };
 
   void decideShape();
-  std::string_view restOfLine() const;
-  bool skipBlankLines();  // false at the end of the text
-  void consumeLineEnd();
+  std::string_view restOfLine(std::size_t from) const;
+  std::string_view restOfLine() const { return restOfLine(pos_); }
+  // Moves pos past the blank lines there, counting them in line; false at the
+  // end of the text.
+  bool skipBlankLines(std::size_t& pos, std::int64_t& line) const;
+  bool skipBlankLines() { return skipBlankLines(pos_, line_); }
+  void consumeLineEnd(std::size_t& pos, std::int64_t& line) const;
+  void consumeLineEnd() { consumeLineEnd(pos_, line_); }
   void readLine(std::vector<Field>& fields, std::size_t firstIndex);
   [[noreturn]] void failLine(std::int64_t line, const std::string& what) const;
   [[noreturn]] void failField(std::size_t index, std::int64_t line, const std::string& what) const;

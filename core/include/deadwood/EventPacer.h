@@ -1,10 +1,11 @@
 #pragma once
 // When the run loop lets the window's events run: before the first piece of
 // every run, then once at least an interval has passed since the last pass.
-// A pass with nothing to do costs ten pieces or more, and nobody can tell a
-// click or a repaint answered within a millisecond from one answered within a
-// piece. The clock itself costs a third of a headless piece, so it is read
-// every CheckEvery pieces only: a pass comes late by those few pieces at most.
+// A pass with nothing to do costs the time of many pieces, and nobody can
+// tell a click or a repaint answered within a millisecond from one answered
+// within a piece. The clock itself is dear beside a headless piece, so it is
+// read every CheckEvery pieces only: a pass comes late by those few pieces at
+// most. bench/README.md has the measurements.
 
 #include <chrono>
 

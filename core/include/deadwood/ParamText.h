@@ -3,11 +3,15 @@
 // separator whatever the locale, so the comma defaults read everywhere.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "deadwood/Window.h"
 
 namespace deadwood {
+
+// How messages name a box: «Поле Text1 («Длина трансекты»)».
+std::string boxLabel(InputBox box);
 
 // A 16-bit whole number, halves rounded to even. Throws Failure naming the box.
 std::int16_t toWhole16(std::string_view text, InputBox box);

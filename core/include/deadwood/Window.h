@@ -49,7 +49,7 @@ class Window {
   virtual void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) = 0;
   // False when drawBox and drawLine would draw nothing (a batch run without a
   // picture): the estimate then leaves them out, and with them the end tick's
-  // trigonometry, a sixth of a piece's time. The results are the same.
+  // trigonometry (bench/README.md has what that saves). The results are the same.
   virtual bool drawsPlot() const { return true; }
 };
 

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
 #include "deadwood/ui/PlotPicture.h"
 
-class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QMimeData;
@@ -23,6 +23,7 @@ class QPushButton;
 namespace deadwood::ui {
 
 class Form2;
+class WrappingCheckBox;
 
 class Form1 : public QWidget, public deadwood::Window {
   Q_OBJECT
@@ -95,9 +96,9 @@ class Form1 : public QWidget, public deadwood::Window {
   bool finishRequested_ = false;
   bool placed_ = false;  // moved inside the screen at its first show
 
-  std::array<QLineEdit*, 6> inputs_{};   // by InputBox
-  std::array<QLineEdit*, 7> results_{};  // by ResultBox
-  QCheckBox* check1_ = nullptr;
+  std::array<QLineEdit*, InputBoxes.size()> inputs_{};    // by indexOf(InputBox)
+  std::array<QLineEdit*, ResultBoxes.size()> results_{};  // by indexOf(ResultBox)
+  WrappingCheckBox* check1_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
   QFont controlFont_;

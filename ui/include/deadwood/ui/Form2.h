@@ -2,13 +2,14 @@
 // The plot view: the square plot, the transect and the pieces of the current
 // run, and the run number in its run box Text1 above the drawing.
 
-#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
 
 #include "deadwood/Window.h"
 #include "deadwood/ui/PlotPicture.h"
+
+class QLineEdit;
 
 namespace deadwood::ui {
 
