@@ -196,8 +196,19 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
   p.X1 = rx * Lf;
   p.Y1 = ry * Lf;
   const double theta = static_cast<double>(random.next()) * TwoPi;
-  // Correctly rounded, so the pieces are the same on every platform.
-  const SinCos direction = sinCos(theta);
+  // Correctly rounded, so the pieces are the same on every platform. Worked
+  // out by the piece before as a rule, so this piece need not wait for it.
+  const SinCos direction = theta == st.DirectionAhead ? st.SinCosAhead : sinCos(theta);
+  // Every piece takes five draws (its class, x, y, direction, exchange), so
+  // the next piece's direction is the draw five on from this one's. Its
+  // cosine and sine do not depend on this piece, and the processor works them
+  // out beside it.
+  const double next = static_cast<double>(random.peek(4)) * TwoPi;
+  st.SinCosAhead = next == st.StartAhead.x ? sinCos(st.StartAhead) : sinCos(next);
+  st.DirectionAhead = next;
+  // The one after (five draws on again) is begun, its argument reduced: no
+  // piece then carries a whole sinCos's chain of dependent operations.
+  st.StartAhead = sinCosStart(static_cast<double>(random.peek(9)) * TwoPi);
   p.X2 = p.X1 + p.SimLen * direction.cos;
   p.Y2 = p.Y1 + p.SimLen * direction.sin;
 

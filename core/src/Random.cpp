@@ -1,6 +1,8 @@
 #include "deadwood/Random.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 
@@ -52,14 +54,35 @@ void BlockTwister::nextBlock(std::uint32_t (&words)[BlockSize]) {
   for (int i = 0; i < N; ++i) words[i] = tempered(state_[i]);
 }
 
-void Uniform::refill() {
-  alignas(64) std::uint32_t words[BlockTwister::BlockSize];
-  twister_.nextBlock(words);
-  // Below 2^24, so the conversion through a signed int is exact, as is the
-  // scaling by a power of two.
+// Below 2^24, so the conversion through a signed int is exact, as is the
+// scaling by a power of two.
+void Uniform::convert(const std::uint32_t (&words)[BlockTwister::BlockSize], float (&draws)[BlockTwister::BlockSize]) {
   for (int i = 0; i < BlockTwister::BlockSize; ++i)
-    draws_[i] = static_cast<float>(static_cast<std::int32_t>(words[i] >> 8)) * 0x1p-24f;
+    draws[i] = static_cast<float>(static_cast<std::int32_t>(words[i] >> 8)) * 0x1p-24f;
+}
+
+void Uniform::refill() {
+  if (aheadMade_) {
+    std::copy(std::begin(ahead_), std::end(ahead_), std::begin(draws_));
+    aheadMade_ = false;
+  } else {
+    alignas(64) std::uint32_t words[BlockTwister::BlockSize];
+    twister_.nextBlock(words);
+    convert(words, draws_);
+  }
   next_ = 0;
+}
+
+// A peek past the end of the current block makes the next one now; refill
+// then takes it instead of twisting again, so the stream is unchanged.
+float Uniform::peekAhead(int at) {
+  if (!aheadMade_) {
+    alignas(64) std::uint32_t words[BlockTwister::BlockSize];
+    twister_.nextBlock(words);
+    convert(words, ahead_);
+    aheadMade_ = true;
+  }
+  return ahead_[at];
 }
 
 std::uint32_t seedFromTimeOfDay() {

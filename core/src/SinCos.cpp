@@ -22,6 +22,38 @@
 namespace deadwood {
 namespace {
 
+// Two doubles worked on together, lane by lane, each lane an IEEE double
+// operation of its own (two SIMD lanes where the compiler has them).
+#if defined(__GNUC__)
+typedef double Pair __attribute__((vector_size(16)));
+inline Pair pairOf(const double (&v)[2]) { return Pair{v[0], v[1]}; }
+inline Pair both(double v) { return Pair{v, v}; }
+inline Pair magnitude(Pair v) {
+  typedef std::uint64_t Bits __attribute__((vector_size(16)));
+  return reinterpret_cast<Pair>(reinterpret_cast<Bits>(v) & ~(Bits{1, 1} << 63));
+}
+// Whether hi + lo rounds to hi whatever lo's error up to allowance, in both lanes.
+inline bool settledBoth(Pair hi, Pair lo, Pair allowance) {
+  const auto ok = (hi + (lo + allowance) == hi) & (hi + (lo - allowance) == hi);
+  return (ok[0] & ok[1]) != 0;
+}
+#else
+struct Pair {
+  double v[2];
+  double operator[](int i) const { return v[i]; }
+  friend Pair operator+(Pair a, Pair b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
+  friend Pair operator-(Pair a, Pair b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1]}}; }
+  friend Pair operator*(Pair a, Pair b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
+};
+inline Pair pairOf(const double (&v)[2]) { return {{v[0], v[1]}}; }
+inline Pair both(double v) { return {{v, v}}; }
+inline Pair magnitude(Pair a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1])}}; }
+inline bool settledBoth(Pair hi, Pair lo, Pair allowance) {
+  const Pair up = hi + (lo + allowance), down = hi + (lo - allowance);
+  return (up[0] == hi[0]) & (down[0] == hi[0]) & (up[1] == hi[1]) & (down[1] == hi[1]);
+}
+#endif
+
 // Unevaluated sum hi + lo with |lo| <= ulp(hi) / 2 (after normalising).
 struct DD {
   double hi, lo;
@@ -117,9 +149,18 @@ constexpr double nearestWhole(double v) { return (v + Shifter) - Shifter; }
 constexpr int Steps = 128;  // table spacing 1/128
 constexpr int Top = 101;     // j up to round((π/4 + a little) × 128)
 
+// Lane 0 carries the sine, lane 1 the cosine: sin(a + t) = sin a + cos a · t + …
+// and cos(a + t) = cos a + (−sin a) · t + …, one form with the signs folded
+// into the table, so both are the same operations on a pair of doubles.
+// Negating is exact and rounding symmetric, so each lane's value is that of
+// its own formula evaluated alone.
 struct Entry {
-  double sinHi, sinLo, cosHi, cosLo;
-  Halves sinHalves, cosHalves;  // of sinHi and cosHi, for the exact products
+  double base[2];        // sin a, cos a (leading parts)
+  double baseLo[2];      // their trailing parts
+  double slope[2];       // cos a, −sin a
+  double slopeLo[2];     // their trailing parts
+  double slopeHi26[2];   // the halves of slope, for the exact products
+  double slopeLo26[2];
 };
 
 // Both signs of j, so the lookup needs no symmetry.
@@ -128,7 +169,9 @@ constexpr std::array<Entry, 2 * Top + 1> makeTable() {
   for (int j = -Top; j <= Top; ++j) {
     const DD a{static_cast<double>(j) / Steps, 0};
     const DD s = sinSeries(a), c = cosSeries(a);
-    table[static_cast<std::size_t>(j + Top)] = {s.hi, s.lo, c.hi, c.lo, split(s.hi), split(c.hi)};
+    const Halves ch = split(c.hi), sh = split(-s.hi);
+    table[static_cast<std::size_t>(j + Top)] = {
+        {s.hi, c.hi}, {s.lo, c.lo}, {c.hi, -s.hi}, {c.lo, -s.lo}, {ch.hi, sh.hi}, {ch.lo, sh.lo}};
   }
   return table;
 }
@@ -151,13 +194,27 @@ SinCos byQuadrant(int q, double s, double c) {
   return {flip(a, sinSign), flip(b, cosSign)};
 }
 
-// Whether hi + lo, off the exact value by less than 2^-67 |hi|, rounds to hi
-// whatever that error is. The allowance is four times the error bound, so the
-// roundings of lo ± allowance cannot cross a boundary unseen.
-bool settled(double hi, double lo, double relativeError) {
-  const double allowance = relativeError * std::fabs(hi);
-  return (hi + (lo + allowance) == hi) & (hi + (lo - allowance) == hi);
+// The same for the pair (sin r, cos r): the lanes exchanged for odd q and the
+// signs flipped, by masks from a table of the four quadrants.
+#if defined(__GNUC__)
+typedef std::uint64_t PairBits __attribute__((vector_size(16)));
+struct QuadrantMasks {
+  PairBits exchange, sign;
+};
+constexpr std::uint64_t All = ~std::uint64_t{0}, Sign = std::uint64_t{1} << 63;
+constexpr QuadrantMasks Quadrants[4] = {
+    {{0, 0}, {0, 0}}, {{All, All}, {0, Sign}}, {{0, 0}, {Sign, Sign}}, {{All, All}, {Sign, 0}}};
+
+SinCos byQuadrant(int q, Pair sc) {
+  const QuadrantMasks& m = Quadrants[q & 3];
+  const auto bits = reinterpret_cast<PairBits>(sc);
+  const auto exchanged = reinterpret_cast<PairBits>(Pair{sc[1], sc[0]});
+  const auto v = reinterpret_cast<Pair>(((bits & ~m.exchange) | (exchanged & m.exchange)) ^ m.sign);
+  return {v[0], v[1]};
 }
+#else
+SinCos byQuadrant(int q, Pair sc) { return byQuadrant(q, sc[0], sc[1]); }
+#endif
 
 // Reduction and series in double-double throughout.
 [[gnu::noinline]] SinCos accurate(double x, double n) {
@@ -173,8 +230,11 @@ bool settled(double hi, double lo, double relativeError) {
 
 }  // namespace
 
-SinCos sinCos(double x) {
-  if (!(std::fabs(x) <= 0x1p20)) return {std::sin(x), std::cos(x)};
+namespace {
+
+// The two halves, inlined into sinCos(double) as into each public half.
+[[gnu::always_inline]] inline SinCosStart reduce(double x) {
+  if (!(std::fabs(x) <= 0x1p20)) return {x, 0, 0, 0, -1};
 
   // r = rh + rl = x − n π/2. x − n C1 is exact (n C1 is exact and close to x).
   const double n = nearestWhole(x * TwoOverPi);
@@ -185,12 +245,18 @@ SinCos sinCos(double x) {
   // r = j/128 + t; r.hi − j/128 is exact, being within a factor 2 of j/128.
   const double jd = nearestWhole(r.hi * Steps);
   const DD t = twoSum(r.hi - jd / Steps, rl);
-  const Entry& e = Table[static_cast<std::size_t>(static_cast<int>(jd) + Top)];
+  return {x, n, t.hi, t.lo, static_cast<int>(jd) + Top};
+}
+
+[[gnu::always_inline]] inline SinCos finish(const SinCosStart& start) {
+  const double x = start.x, n = start.n;
+  if (start.entry < 0) return {std::sin(x), std::cos(x)};
+  const Entry& e = Table[static_cast<std::size_t>(start.entry)];
 
   // cos t − 1 and sin t − t, |t| <= 2^-8, from the leading part of t: the
   // rest of t is below 2^-53 of it and enters only the linear terms. The
   // first terms left out are below 2^-79 of the result.
-  const double th = t.hi, tl = t.lo;
+  const double th = start.tHi, tl = start.tLo;
   const Halves tHalves = split(th);
   const double t2 = th * th;
   const double cosM1 = t2 * (-0.5 + t2 * (1.0 / 24 + t2 * (-1.0 / 720)));
@@ -198,23 +264,36 @@ SinCos sinCos(double x) {
   const double rest = sinMt + tl;  // sin t − t.hi
 
   // sin r = sin a + cos a · t.hi + [sin a (cos t − 1) + cos a (sin t − t.hi)]
-  const double p = e.cosHi * th;
-  const double pErr = productError(p, e.cosHalves, tHalves);
-  const DD s0 = fastTwoSum(e.sinHi, p);  // |sin a| >= 2 |cos a · t| unless a = 0
-  const double sRest = ((e.sinHi * cosM1 + e.cosHi * rest) + (e.sinLo + pErr)) + e.cosLo * th;
-  const DD s = fastTwoSum(s0.hi, s0.lo + sRest);
-
   // cos r = cos a − sin a · t.hi + [cos a (cos t − 1) − sin a (sin t − t.hi)]
-  const double q = e.sinHi * th;
-  const double qErr = productError(q, e.sinHalves, tHalves);
-  const DD c0 = fastTwoSum(e.cosHi, -q);
-  const double cRest = ((e.cosHi * cosM1 - e.sinHi * rest) + (e.cosLo - qErr)) - e.sinLo * th;
-  const DD c = fastTwoSum(c0.hi, c0.lo + cRest);
+  // both at once, lane 0 and lane 1, the exact product's error from the halves.
+  const Pair base = pairOf(e.base), slope = pairOf(e.slope);
+  const Pair thBoth = both(th);
+  const Pair p = slope * thBoth;
+  const Pair tHi = both(tHalves.hi), tLo = both(tHalves.lo);
+  const Pair sHi = pairOf(e.slopeHi26), sLo = pairOf(e.slopeLo26);
+  const Pair pErr = ((sHi * tHi - p) + sHi * tLo + sLo * tHi) + sLo * tLo;
+  // |sin a| >= 2 |cos a · t| unless a = 0, and the like for the cosine.
+  const Pair hi0 = base + p;
+  const Pair lo0 = p - (hi0 - base);
+  const Pair rest2 = ((base * both(cosM1) + slope * both(rest)) + (pairOf(e.baseLo) + pErr)) + pairOf(e.slopeLo) * thBoth;
+  const Pair sum = lo0 + rest2;
+  const Pair hi = hi0 + sum;
+  const Pair lo = sum - (hi - hi0);
 
+  // Whether hi + lo, off the exact value by less than 2^-67 |hi|, rounds to
+  // hi whatever that error is, in both lanes. The allowance is four times the
+  // error bound, so the roundings of lo ± allowance cannot cross a boundary unseen.
   constexpr double FastError = 0x1p-65;
+  const Pair allowance = both(FastError) * magnitude(hi);
   // One branch for both, taken about once in a thousand calls.
-  if (!(settled(s.hi, s.lo, FastError) & settled(c.hi, c.lo, FastError))) return accurate(x, n);
-  return byQuadrant(static_cast<int>(n), s.hi, c.hi);
+  if (!settledBoth(hi, lo, allowance)) return accurate(x, n);
+  return byQuadrant(static_cast<int>(n), hi);
 }
+
+}  // namespace
+
+SinCosStart sinCosStart(double x) { return reduce(x); }
+SinCos sinCos(const SinCosStart& start) { return finish(start); }
+SinCos sinCos(double x) { return finish(reduce(x)); }
 
 }  // namespace deadwood

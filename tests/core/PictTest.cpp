@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "RecordingWindow.h"
 #include "deadwood/Pict.h"
 #include "deadwood/SinCos.h"
@@ -46,6 +49,58 @@ TEST(Pict, PlacesEnd1DirectionAndExchangeFromTheDrawsInOrder) {
   EXPECT_GT(exchanged, 50);
   EXPECT_LT(exchanged, checked - 50);
 }
+
+// Pict works out the next piece's direction one piece early and begins the
+// one after, from the draws it expects those pieces to take. Whatever happens
+// to the stream between two pieces, the pieces after must be those a state
+// without that look-ahead gives for the same draws, bit for bit.
+struct BetweenPieces {
+  const char* name;
+  void (*act)(Uniform&);
+};
+void PrintTo(const BetweenPieces& c, std::ostream* os) { *os << c.name; }
+
+class PictLookAhead : public ::testing::TestWithParam<BetweenPieces> {};
+
+TEST_P(PictLookAhead, GivesThePieceOfTheDrawsTaken) {
+  EstimateState st;  // one state for every seed, as a window keeps its own across Starts
+  st.TransectLen = 100;
+  testing::RecordingWindow window;
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    st.Piece = {2, 0.2, 0.1, 10, 0, 0, 0, 0};
+    Uniform u;
+    u.seed(seed);
+    u.next();  // the first piece's class draw
+    Pict(st, u, window);
+    GetParam().act(u);
+    // The two pieces after: the look-ahead reaches two pieces on.
+    for (int piece = 2; piece <= 3; ++piece) {
+      EstimateState fresh;
+      fresh.TransectLen = st.TransectLen;
+      fresh.Piece = st.Piece;
+      Uniform same = u;
+      Pict(st, u, window);
+      Pict(fresh, same, window);
+      const SimPiece &a = st.Piece, &b = fresh.Piece;
+      ASSERT_EQ(a.X1, b.X1) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.Y1, b.Y1) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.X2, b.X2) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.Y2, b.Y2) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.SimLen, b.SimLen) << "seed " << seed << ", piece " << piece;
+      ASSERT_EQ(a.D1m, b.D1m) << "seed " << seed << ", piece " << piece;
+      u.next();  // the next piece's class draw
+    }
+  }
+}
+
+const BetweenPieces betweenPieces[] = {
+    {"TheClassDrawAsTheRunLoopTakesIt", [](Uniform& u) { u.next(); }},
+    {"NoClassDrawSoEveryDrawSlips", [](Uniform&) {}},
+    {"ANewSeed", [](Uniform& u) { u.seed(777); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Streams, PictLookAhead, ::testing::ValuesIn(betweenPieces),
+                         [](const ::testing::TestParamInfo<BetweenPieces>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace deadwood

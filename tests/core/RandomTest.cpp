@@ -85,6 +85,40 @@ TEST_P(BlockStream, ReseedingStartsTheStreamAgain) {
     ASSERT_EQ(u.next(), static_cast<float>(reference() >> 8) * 0x1p-24f) << "draw " << i;
 }
 
+// Pict looks ahead in the stream; a peek must see the draw that next() gives
+// later, in this block or the next, and take none: near and far skips at every
+// position of several blocks, the first peek right after seeding among them.
+TEST_P(BlockStream, PeekSeesTheLaterDrawAndTakesNone) {
+  const std::uint32_t seed = GetParam().seed;
+  std::mt19937 reference(seed);
+  constexpr int Draws = 3 * BlockTwister::BlockSize + 100;
+  std::vector<float> expected(Draws + BlockTwister::BlockSize);
+  for (float& x : expected) x = static_cast<float>(reference() >> 8) * 0x1p-24f;
+  Uniform u;
+  u.seed(seed);
+  for (int i = 0; i < Draws; ++i) {
+    const int far = (i * 37) % BlockTwister::BlockSize;
+    for (const int skip : {0, 1, 4, 5, far}) {
+      const auto at = static_cast<std::size_t>(i + skip);
+      ASSERT_EQ(u.peek(skip), expected[at]) << "draw " << i << ", skip " << skip;
+    }
+    ASSERT_EQ(u.next(), expected[static_cast<std::size_t>(i)]) << "draw " << i;
+  }
+}
+
+// A peek past the block makes the next block early; a new seed must drop it.
+TEST_P(BlockStream, ReseedingAfterAPeekPastTheBlockStartsAgain) {
+  const std::uint32_t seed = GetParam().seed;
+  Uniform u;
+  u.seed(seed ^ 0x5a5a5a5au);
+  for (int i = 0; i < BlockTwister::BlockSize - 3; ++i) u.next();
+  u.peek(10);
+  u.seed(seed);
+  std::mt19937 reference(seed);
+  for (int i = 0; i < 2 * BlockTwister::BlockSize; ++i)
+    ASSERT_EQ(u.next(), static_cast<float>(reference() >> 8) * 0x1p-24f) << "draw " << i;
+}
+
 const StreamCase streamCases[] = {
     {"Zero", 0u},
     {"One", 1u},

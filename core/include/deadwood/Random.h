@@ -30,17 +30,30 @@ class Uniform {
   void seed(std::uint32_t s) {
     twister_.seed(s);
     next_ = BlockTwister::BlockSize;
+    aheadMade_ = false;
   }
   float next() {
     if (next_ == BlockTwister::BlockSize) refill();
     return draws_[next_++];
   }
+  // The draw that next() will give after `skip` more draws, without taking
+  // any: the stream stays as it was. skip below BlockSize.
+  float peek(int skip) {
+    const int at = next_ + skip;
+    if (at < BlockTwister::BlockSize) return draws_[at];
+    return peekAhead(at - BlockTwister::BlockSize);
+  }
 
  private:
   void refill();
+  float peekAhead(int at);
+  static void convert(const std::uint32_t (&words)[BlockTwister::BlockSize], float (&draws)[BlockTwister::BlockSize]);
   BlockTwister twister_;
   int next_ = BlockTwister::BlockSize;
   alignas(64) float draws_[BlockTwister::BlockSize];
+  // The block after draws_, made early by a peek past its end; refill takes it.
+  bool aheadMade_ = false;
+  alignas(64) float ahead_[BlockTwister::BlockSize];
 };
 
 // The seconds since local midnight, with their fraction, as a float; its bit

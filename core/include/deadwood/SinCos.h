@@ -16,4 +16,16 @@ struct SinCos {
 // Arguments beyond ±2^20 go to the platform's library.
 SinCos sinCos(double x);
 
+// sinCos in two halves, so that a caller can start one direction's and finish
+// another's side by side: the argument reduced (x − n π/2 = j/128 + t), then
+// the rest. sinCos(sinCosStart(x)) is sinCos(x), bit for bit.
+struct SinCosStart {
+  double x;      // the argument
+  double n;      // the quarter turns taken off
+  double tHi, tLo;
+  int entry;     // of the table of j/128; negative: for the platform's library
+};
+SinCosStart sinCosStart(double x);
+SinCos sinCos(const SinCosStart& start);
+
 }  // namespace deadwood
