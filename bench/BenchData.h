@@ -51,6 +51,7 @@ class NullWindow : public Window {
   void drawBox(float, float, float, float) override {}
   void drawLine(float, float, float, float, std::optional<Rgb>) override {}
   bool drawsPlot() const override { return drawsPlot_; }
+  bool showsPlot() const override { return false; }
 
  private:
   std::string dataFileName_;

@@ -18,14 +18,14 @@ HeadlessRun::HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t
   random.seed(seed);
 }
 
-void HeadlessRun::piece(Window& window) {
+void HeadlessRun::piece(Window& window, const WindowUse& use) {
   EstimateState& st = state;
   if (st.Crossings >= st.RecordCount) {
     st.Crossings = 0;
     st.RunCarbon = st.RunVolume = st.RunSurface = st.RunPieces = 0;
     events.startRun();
   }
-  runStep(st, random, window, events);
+  runStep(st, random, window, use, events);
 }
 
 }  // namespace deadwood::bench

@@ -21,7 +21,9 @@ class HeadlessRun {
   // a run's first piece, then at most once a millisecond), the draw,
   // PickClass, show, Pict. A run that reaches its crossings starts the next,
   // as the run loop does.
-  void piece(Window& window);
+  // use: the window's answers, asked once as a Start asks them.
+  void piece(Window& window, const WindowUse& use);
+  void piece(Window& window) { piece(window, WindowUse(window)); }
 
   EstimateState state;
   Uniform random;

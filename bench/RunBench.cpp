@@ -107,7 +107,8 @@ std::string label(std::int64_t which) { return which == 0 ? "spread 3000" : "plo
 void BM_HeadlessPiece(benchmark::State& state) {
   HeadlessRun run(recordsFor(state.range(0)), 1);
   NullWindow window("", 1, state.range(1) != 0);
-  for (auto _ : state) run.piece(window);
+  const WindowUse use(window);
+  for (auto _ : state) run.piece(window, use);
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(label(state.range(0)) + (state.range(1) ? ", drawing calls" : ""));
 }

@@ -69,6 +69,7 @@ class HeadlessWindow final : public Window {
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override;
   // Without a picture to record, the estimate need not draw at all.
   bool drawsPlot() const override { return recordPlot_; }
+  bool showsPlot() const override { return false; }
 
  private:
   ProgressLine& progress_;

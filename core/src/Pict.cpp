@@ -179,12 +179,13 @@ void border(EstimateState& st) {
   p.X1 = s.X1, p.Y1 = s.Y1, p.X2 = s.X2, p.Y2 = s.Y2, p.D1m = s.D1m, p.SimLen = s.SimLen;
 }
 
-void Pict(EstimateState& st, Uniform& random, Window& window) {
+void Pict(EstimateState& st, Uniform& random, Window& window) { Pict(st, random, window, window.drawsPlot()); }
+
+void Pict(EstimateState& st, Uniform& random, Window& window, bool draw) {
   const float Lf = st.TransectLen;
   const double half = static_cast<double>(st.TransectLen) / 2;
   SimPiece& p = st.Piece;
 
-  const bool draw = window.drawsPlot();
   if (draw) {
     window.drawBox(0, 0, Lf, Lf);
     window.drawLine(static_cast<float>(half), 0, static_cast<float>(half), Lf, TransectColour);

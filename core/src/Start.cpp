@@ -167,12 +167,13 @@ class Estimate {
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     EventPacer events(window_.eventInterval());
+    const WindowUse use(window_);
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
       events.startRun();
-      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_, events);
+      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_, use, events);
       const auto drawn = static_cast<std::int64_t>(st_.RunPieces);
       st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
       st_.RunVolume = (st_.RunVolume * 10000) / L2;

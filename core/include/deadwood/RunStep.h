@@ -14,7 +14,8 @@ namespace deadwood {
 // of that class shown and dropped by Pict (placed, clipped, its stock added,
 // drawn, its crossing counted). An empty draw drops the previous piece again,
 // as it was left.
-inline void runStep(EstimateState& st, Uniform& random, Window& window, EventPacer& events) {
+inline void runStep(EstimateState& st, Uniform& random, Window& window, const WindowUse& use,
+                    EventPacer& events) {
   if (events.due()) window.letEventsRun();
   st.RunPieces = st.RunPieces + 1;
   const float r = random.next();
@@ -26,8 +27,8 @@ inline void runStep(EstimateState& st, Uniform& random, Window& window, EventPac
     p.D2m = size->D2m;
     p.SimLen = size->SimLen;
   }
-  window.showPlot();
-  Pict(st, random, window);
+  if (use.shows) window.showPlot();
+  Pict(st, random, window, use.draws);
 }
 
 }  // namespace deadwood

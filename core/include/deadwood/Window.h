@@ -43,6 +43,8 @@ class Window {
   virtual void setPlotScale(float width, float height) = 0;
   virtual void clearPlot() = 0;
   virtual void setRunText(const std::string& text) = 0;
+  // Brings what was drawn to the screen; called before every piece when
+  // showsPlot() is true.
   virtual void showPlot() = 0;
   virtual void drawBox(float x1, float y1, float x2, float y2) = 0;
   // No colour: the foreground colour.
@@ -51,6 +53,17 @@ class Window {
   // picture): the estimate then leaves them out, and with them the end tick's
   // trigonometry (bench/README.md has what that saves). The results are the same.
   virtual bool drawsPlot() const { return true; }
+  // False when showPlot does nothing (a window with no screen): the run loop
+  // then leaves out its call before every piece.
+  virtual bool showsPlot() const { return true; }
+};
+
+// What the run loop asks of a window, asked once a Start rather than once a
+// piece: neither answer changes while a Start runs.
+struct WindowUse {
+  explicit WindowUse(const Window& window) : shows(window.showsPlot()), draws(window.drawsPlot()) {}
+  bool shows;
+  bool draws;
 };
 
 const char* name(InputBox box);
