@@ -1,6 +1,7 @@
 #include "HeadlessRun.h"
 
 #include "deadwood/Boxes.h"
+#include "deadwood/Carbon.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/RunStep.h"
 
@@ -15,6 +16,7 @@ HeadlessRun::HeadlessRun(const std::vector<DebrisRecord>& records, std::uint32_t
   state.CarbonFrac = single(InputBox::Text8);
   state.RecordCount = static_cast<std::int64_t>(records.size());
   state.Piece.Species = state.Classes.build(records, topClassesOf(records).MaxLen);
+  setClassStocks(state);
   random.seed(seed);
 }
 

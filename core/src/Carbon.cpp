@@ -4,27 +4,40 @@
 
 namespace deadwood {
 
-void Carbon(EstimateState& st) {
-  const SimPiece& p = st.Piece;
-  const float rho = p.Species == 1 ? st.DensDecid : st.DensConifer;
+PieceStock stockOf(const EstimateState& st, int species, double D1m, double D2m, double SimLen) {
+  const float rho = species == 1 ? st.DensDecid : st.DensConifer;
 
-  const double r1 = p.D1m / 2;
-  const double r2 = p.D2m / 2;
-  const double S = ((r1 * r1) + (p.D1m * p.D2m) / 4) + (r2 * r2);
+  const double r1 = D1m / 2;
+  const double r2 = D2m / 2;
+  const double S = ((r1 * r1) + (D1m * D2m) / 4) + (r2 * r2);
 
   // The carbon is its own product, not derived from the volume.
   double carbon = Pi * S;
-  carbon = carbon * p.SimLen;
+  carbon = carbon * SimLen;
   carbon = carbon * static_cast<double>(st.CarbonFrac);
   carbon = carbon * static_cast<double>(rho);
-  st.RunCarbon = st.RunCarbon + carbon / 3;
 
-  const double volume = (Pi * S) * p.SimLen;
-  st.RunVolume = st.RunVolume + volume / 3;
+  const double volume = (Pi * S) * SimLen;
 
   // A cylinder of the mean diameter: the cone's slant and the end faces are left out.
-  const double meanDiameter = (p.D1m + p.D2m) / 2;
-  st.RunSurface = st.RunSurface + (Pi * meanDiameter) * p.SimLen;
+  const double meanDiameter = (D1m + D2m) / 2;
+  return {carbon / 3, volume / 3, (Pi * meanDiameter) * SimLen};
+}
+
+void setClassStocks(EstimateState& st) {
+  st.Classes.setStocks([&st](const ClassTable::PieceSize& size) {
+    return stockOf(st, size.Species, size.D1m, size.D2m, size.SimLen);
+  });
+  // A piece left from before (an empty draw drops it again) was of other coefficients.
+  st.PieceWhole = false;
+}
+
+void Carbon(EstimateState& st) {
+  const SimPiece& p = st.Piece;
+  const PieceStock stock = st.PieceWhole ? st.WholeStock : stockOf(st, p.Species, p.D1m, p.D2m, p.SimLen);
+  st.RunCarbon = st.RunCarbon + stock.Carbon;
+  st.RunVolume = st.RunVolume + stock.Volume;
+  st.RunSurface = st.RunSurface + stock.Surface;
 }
 
 }  // namespace deadwood

@@ -115,7 +115,7 @@ void ClassTable::normalise() {
     e.probability = e.weight / totalWeight_;
     cum = cum + e.probability;
     const PieceSize size{static_cast<double>(e.cell.d1) / 100, static_cast<double>(e.cell.d2) / 100,
-                         static_cast<double>(e.cell.k), e.cell.s};
+                         static_cast<double>(e.cell.k), e.cell.s, false, {}};
     picks_.push_back(Pick{cum, size});
     pickCells_.push_back(e.cell);
   }

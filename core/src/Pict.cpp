@@ -177,6 +177,7 @@ void border(EstimateState& st) {
       edgesByParameter(s, false, L);
   }
   p.X1 = s.X1, p.Y1 = s.Y1, p.X2 = s.X2, p.Y2 = s.Y2, p.D1m = s.D1m, p.SimLen = s.SimLen;
+  st.PieceWhole = false;  // its class's stock no longer fits it
 }
 
 void Pict(EstimateState& st, Uniform& random, Window& window) { Pict(st, random, window, window.drawsPlot()); }

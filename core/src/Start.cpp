@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "deadwood/Carbon.h"
 #include "deadwood/ClassTable.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
@@ -168,6 +169,7 @@ class Estimate {
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     EventPacer events(window_.eventInterval());
     const WindowUse use(window_);
+    setClassStocks(st_);
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();

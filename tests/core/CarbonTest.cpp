@@ -2,6 +2,7 @@
 
 #include "deadwood/Carbon.h"
 #include "deadwood/Constants.h"
+#include "deadwood/Pict.h"
 
 namespace deadwood {
 namespace {
@@ -56,6 +57,47 @@ TEST(Carbon, AccumulatesExactlyInWrittenOrder) {
   EXPECT_EQ(st.RunVolume, Pi * S * 5 / 3);
   EXPECT_EQ(st.RunSurface, Pi * 0.2 * 5);
 }
+
+// A piece drawn whole carries its class's stock, worked out ahead. Whatever
+// changes its sizes or the coefficients must make Carbon work it out afresh.
+struct StaleStock {
+  const char* name;
+  void (*change)(EstimateState&);
+};
+void PrintTo(const StaleStock& c, std::ostream* os) { *os << c.name; }
+
+class ClassStock : public ::testing::TestWithParam<StaleStock> {};
+
+TEST_P(ClassStock, IsLeftOutOnceItNoLongerFits) {
+  EstimateState st;
+  st.TransectLen = 100;
+  st.DensConifer = 0.492f;
+  st.CarbonFrac = 0.5f;
+  // Its end 2 lies beyond x = 100, so border cuts it to 4 m.
+  st.Piece = {2, 0.2, 0.1, 5, 96, 50, 101, 50};
+  st.PieceWhole = true;
+  st.WholeStock = {1, 2, 3};
+  GetParam().change(st);
+
+  EstimateState fresh = st;
+  fresh.PieceWhole = false;
+  Carbon(st);
+  Carbon(fresh);
+  EXPECT_EQ(st.RunCarbon, fresh.RunCarbon);
+  EXPECT_EQ(st.RunVolume, fresh.RunVolume);
+  EXPECT_EQ(st.RunSurface, fresh.RunSurface);
+  EXPECT_LT(st.RunCarbon, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassStock,
+    ::testing::Values(StaleStock{"Clipped", [](EstimateState& st) { border(st); }},
+                      StaleStock{"NewCoefficients",
+                                 [](EstimateState& st) {
+                                   st.DensConifer = 0.4f;
+                                   setClassStocks(st);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace deadwood

@@ -7,4 +7,10 @@ namespace deadwood {
 // run's carbon, volume and surface.
 void Carbon(EstimateState& state);
 
+// The stock Carbon adds for a piece of these sizes, with the state's coefficients.
+PieceStock stockOf(const EstimateState& state, int species, double D1m, double D2m, double SimLen);
+// Each class's stock unclipped, for the run loop; after the table is built
+// and the coefficients are read.
+void setClassStocks(EstimateState& state);
+
 }  // namespace deadwood

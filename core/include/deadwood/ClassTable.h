@@ -50,6 +50,11 @@ struct LargestSizes {
 // The top classes of records read in this order.
 LargestSizes topClassesOf(const std::vector<DebrisRecord>& records);
 
+// A piece's addition to the run's carbon, volume and surface.
+struct PieceStock {
+  double Carbon = 0, Volume = 0, Surface = 0;
+};
+
 class ClassTable {
  public:
   // The table of the second pass: count records, each given in turn by
@@ -77,7 +82,19 @@ class ClassTable {
   struct PieceSize {
     double D1m = 0, D2m = 0, SimLen = 0;
     int Species = 0;
+    // What Carbon adds for this piece when it is not clipped (setStocks).
+    bool HasStock = false;
+    PieceStock Stock;
   };
+  // Works out each cell's stock by stockOf, once the coefficients are known;
+  // build drops them again.
+  template <class StockOf>
+  void setStocks(StockOf stockOf) {
+    for (Pick& pick : picks_) {
+      pick.size.Stock = stockOf(pick.size);
+      pick.size.HasStock = true;
+    }
+  }
   // Null when PickClass chooses none.
   const PieceSize* PickClassSize(float r) const {
     const std::size_t i = pickIndex(r);

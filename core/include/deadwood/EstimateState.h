@@ -51,6 +51,10 @@ struct EstimateState {
   ClassTable Classes;
 
   SimPiece Piece;
+  // True while Piece's sizes are its class's as drawn, not clipped: Carbon
+  // then adds WholeStock, worked out once for the class by the same formula.
+  bool PieceWhole = false;
+  PieceStock WholeStock;
   // The direction Pict expects the next piece to draw, and its cosine and
   // sine, worked out one piece early; used only when the direction drawn is it.
   double DirectionAhead = std::numeric_limits<double>::quiet_NaN();

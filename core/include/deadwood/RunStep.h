@@ -26,6 +26,8 @@ inline void runStep(EstimateState& st, Uniform& random, Window& window, const Wi
     p.D1m = size->D1m;
     p.D2m = size->D2m;
     p.SimLen = size->SimLen;
+    st.PieceWhole = size->HasStock;
+    st.WholeStock = size->Stock;
   }
   if (use.shows) window.showPlot();
   Pict(st, random, window, use.draws);
