@@ -57,6 +57,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" cmake --build "$out" -j "$jobs"
 excluded='TextsPassedAsTyped'
 excluded+='|DataPathsTest.DataFileAndResultsFile/(FullPath|FileAtTheRoot)|StartTest.FullPathInText4'
 cd "$out"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -E "$excluded"
+# Now and then a wine process started among many others ends at once with no
+# output (seen once in several full runs, never again on its own); a test that
+# fails three times is a fault of ours.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -E "$excluded" --repeat until-pass:3
 echo "Windows tests passed in $((SECONDS - started)) s; in $out:"
 ls -1 "$out"/deadwood-setup-*.exe "$out"/deadwood-*-windows-portable.zip
