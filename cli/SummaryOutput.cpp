@@ -6,21 +6,11 @@
 
 #include "JsonOutput.h"
 #include "PlotFigures.h"
+#include "TerminalText.h"
 #include "deadwood/NumberFormat.h"
 
 namespace deadwood::cli {
 namespace {
-
-// Width on a terminal: UTF-8 code points (the labels are Cyrillic).
-std::size_t width(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-void appendPadded(std::string& out, std::string_view text, std::size_t column) {
-  out += text;
-  out.append(column > width(text) ? column - width(text) : 1, ' ');
-}
 
 struct Model {
   const char* caption;
