@@ -76,7 +76,7 @@ void registerClass(WNDPROC procedure) {
 Form1::Form1() : dataDir_(defaultDataDir()) {
   INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-  registerClass(&Form1::procedure);
+  registerClass(&windowProcedure<Form1>);
   CreateWindowExW(ExStyle, ClassName, L"Form1", Style, CW_USEDEFAULT, CW_USEDEFAULT, 800, 200, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
   createControls();
@@ -197,17 +197,6 @@ void Form1::show(int how) {
   ShowWindow(hwnd_, how);
   UpdateWindow(hwnd_);
   SetFocus(controls_[Command1]);
-}
-
-LRESULT CALLBACK Form1::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<Form1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
 }
 
 LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {

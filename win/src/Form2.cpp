@@ -40,7 +40,7 @@ int toPixel(double fraction, LONG extent) {
 }  // namespace
 
 Form2::Form2(HFONT font) : background_(GetSysColor(COLOR_BTNFACE)), foreground_(GetSysColor(COLOR_WINDOWTEXT)) {
-  registerClass(&Form2::procedure);
+  registerClass(&windowProcedure<Form2>);
   constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   CreateWindowExW(0, ClassName, L"Form2", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
@@ -76,17 +76,6 @@ void Form2::setFont(HFONT font) { SendMessageW(runBox_, WM_SETFONT, reinterpret_
 void Form2::placeRunBox() {
   const RECT r = twipsRect(120, 120, 495, 375, GetDpiForWindow(hwnd_));
   SetWindowPos(runBox_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-LRESULT CALLBACK Form2::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<Form2*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<Form2*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
 }
 
 LRESULT Form2::handle(UINT message, WPARAM wParam, LPARAM lParam) {

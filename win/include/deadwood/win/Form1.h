@@ -17,6 +17,7 @@
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
 #include "deadwood/win/Handles.h"
+#include "deadwood/win/WindowProcedure.h"
 
 namespace deadwood::win {
 
@@ -68,7 +69,8 @@ class Form1 final : public deadwood::Window {
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) override;
 
  private:
-  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class W>
+  friend LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void dispatch(MSG& message);
   void command(int id);

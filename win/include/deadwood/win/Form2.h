@@ -12,6 +12,7 @@
 
 #include "deadwood/Window.h"
 #include "deadwood/win/Handles.h"
+#include "deadwood/win/WindowProcedure.h"
 
 namespace deadwood::win {
 
@@ -50,7 +51,8 @@ class Form2 {
     friend bool operator==(const Op&, const Op&) = default;
   };
 
-  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class W>
+  friend LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint();
   void resizePicture();
