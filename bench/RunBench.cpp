@@ -14,6 +14,7 @@
 #include "BenchCheck.h"
 #include "HeadlessRun.h"
 #include "deadwood/Constants.h"
+#include "deadwood/DataFile.h"
 #include "deadwood/SinCos.h"
 #include "deadwood/deadwood.h"
 
@@ -94,13 +95,23 @@ BENCHMARK(BM_Draw_WordByWord);
 void BM_Draw_Block(benchmark::State& state) { draws<BlockDraws>(state); }
 BENCHMARK(BM_Draw_Block);
 
-// Arg 0: the 61 × 61 × 31 table of 3000 spread records (the widest search);
-// arg 1: a plot of 100 records.
-std::vector<DebrisRecord> recordsFor(std::int64_t which) {
-  return which == 0 ? spreadRecords(3000, 61) : plotRecords(100, 7);
+// The field data the program ships with, read as Start reads it.
+std::vector<DebrisRecord> exampleRecords() {
+  DataFile file(DEADWOOD_EXAMPLE_DATA);
+  std::vector<DebrisRecord> records;
+  while (!file.atEnd()) file.readRecord(records.emplace_back());
+  return records;
 }
 
-std::string label(std::int64_t which) { return which == 0 ? "spread 3000" : "plot 100"; }
+// Arg 0: the 61 × 61 × 31 table of 3000 spread records (the widest search);
+// arg 1: a plot of 100 records; arg 2: examples/test.txt, 40 records.
+std::vector<DebrisRecord> recordsFor(std::int64_t which) {
+  return which == 0 ? spreadRecords(3000, 61) : which == 1 ? plotRecords(100, 7) : exampleRecords();
+}
+
+std::string label(std::int64_t which) {
+  return which == 0 ? "spread 3000" : which == 1 ? "plot 100" : "examples/test.txt";
+}
 
 // Arg 2: 0, a window that draws nothing and says so (drawsPlot false), as a
 // batch run has; 1, one that is handed every drawing call and ignores it.
@@ -112,7 +123,7 @@ void BM_HeadlessPiece(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(label(state.range(0)) + (state.range(1) ? ", drawing calls" : ""));
 }
-BENCHMARK(BM_HeadlessPiece)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+BENCHMARK(BM_HeadlessPiece)->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({0, 1})->Args({1, 1})->Args({2, 1});
 
 // The data files of whole Starts, in a folder of their own for the process.
 class DataDir {

@@ -6,13 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 
-// x is reduced by a multiple n of π/2 to r, |r| <= π/4, and r split as
-// a + t with a = j/128 from a table of sin a and cos a in double-double;
-// sin(a + t) = sin a + sin a (cos t − 1) + cos a sin t, and the like for the
-// cosine, carries the products with the table in double-double and the small
-// rest in double: about 2^-67 of the result. When that leaves the rounding in
-// doubt (about one direction in a thousand), a slower evaluation in
-// double-double throughout, about 2^-100, decides.
+// x is split as a + t with a = j/128 from a table of sin a and cos a in
+// double-double, |t| <= 1/256; sin(a + t) = sin a + sin a (cos t − 1) +
+// cos a sin t, and the like for the cosine, carries the products with the
+// table in double-double and the small rest in double: about 2^-67 of the
+// result. The table spans the directions and ticks, [−π/2, 2π], so there t
+// is x − j/128 exactly and x needs no reduction by π/2. Near a multiple of
+// π/2, where the sine or the cosine is small, and beyond the table, x is
+// first reduced by n π/2 to r, |r| <= π/4, and r split so; that keeps every
+// digit of a small result. When the rounding is left in doubt (about one
+// direction in a thousand), a slower evaluation in double-double throughout,
+// about 2^-100, decides.
 //
 // Every step is a single IEEE operation in round-to-nearest. The exact
 // products and sums are built from plain operations (Dekker's splitting), so
@@ -147,7 +151,12 @@ constexpr double Shifter = 0x1.8p52;
 constexpr double nearestWhole(double v) { return (v + Shifter) - Shifter; }
 
 constexpr int Steps = 128;  // table spacing 1/128
-constexpr int Top = 101;     // j up to round((π/4 + a little) × 128)
+// Unreduced, j from round(−π/2 × 128) to round(2π × 128), with a step to spare.
+constexpr int Low = -202, High = 805;
+// Within this of a multiple of π/2 the reduction comes first: beyond it the
+// small one of sin a and cos a is above 2.5/128, five times any cos a · t, so
+// the fast path's sums stay exact and its error relative to the result.
+constexpr double NearAxis = 3.0 / Steps;
 
 // Lane 0 carries the sine, lane 1 the cosine: sin(a + t) = sin a + cos a · t + …
 // and cos(a + t) = cos a + (−sin a) · t + …, one form with the signs folded
@@ -163,20 +172,38 @@ struct Entry {
   double slopeLo26[2];
 };
 
-// Both signs of j, so the lookup needs no symmetry.
-constexpr std::array<Entry, 2 * Top + 1> makeTable() {
-  std::array<Entry, 2 * Top + 1> table{};
-  for (int j = -Top; j <= Top; ++j) {
-    const DD a{static_cast<double>(j) / Steps, 0};
-    const DD s = sinSeries(a), c = cosSeries(a);
+// x − n π/2 in double-double, n whole and small.
+constexpr DD reduced(double x, double n) {
+  DD r{x - n * C1, 0};
+  r = add(r, {-(n * C2), 0});
+  r = add(r, {-(n * C3), 0});
+  return add(r, negate(twoProd(n, C4)));
+}
+
+// sin a and cos a in double-double, for the table: reduced, the series, and
+// the quadrant.
+constexpr DD tableSinCos(double a, bool cosine) {
+  const double n = nearestWhole(a * TwoOverPi);
+  const DD r = reduced(a, n);
+  const DD s = sinSeries(r), c = cosSeries(r);
+  const int q = ((static_cast<int>(n) % 4) + 4 + (cosine ? 1 : 0)) % 4;
+  return q == 0 ? s : q == 1 ? c : q == 2 ? negate(s) : negate(c);
+}
+
+// Every j of the unreduced range, which holds the reduced one.
+constexpr std::array<Entry, High - Low + 1> makeTable() {
+  std::array<Entry, High - Low + 1> table{};
+  for (int j = Low; j <= High; ++j) {
+    const double a = static_cast<double>(j) / Steps;
+    const DD s = tableSinCos(a, false), c = tableSinCos(a, true);
     const Halves ch = split(c.hi), sh = split(-s.hi);
-    table[static_cast<std::size_t>(j + Top)] = {
+    table[static_cast<std::size_t>(j - Low)] = {
         {s.hi, c.hi}, {s.lo, c.lo}, {c.hi, -s.hi}, {c.lo, -s.lo}, {ch.hi, sh.hi}, {ch.lo, sh.lo}};
   }
   return table;
 }
 
-constexpr std::array<Entry, 2 * Top + 1> Table = makeTable();
+constexpr std::array<Entry, High - Low + 1> Table = makeTable();
 
 // Flips the sign of v where mask is the sign bit.
 double flip(double v, std::uint64_t mask) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ mask); }
@@ -217,11 +244,9 @@ SinCos byQuadrant(int q, Pair sc) { return byQuadrant(q, sc[0], sc[1]); }
 #endif
 
 // Reduction and series in double-double throughout.
-[[gnu::noinline]] SinCos accurate(double x, double n) {
-  DD r{x - n * C1, 0};
-  r = add(r, {-(n * C2), 0});
-  r = add(r, {-(n * C3), 0});
-  r = add(r, negate(twoProd(n, C4)));
+[[gnu::noinline]] SinCos accurate(double x) {
+  const double n = nearestWhole(x * TwoOverPi);
+  const DD r = reduced(x, n);
   const DD s = sinSeries(r), c = cosSeries(r);
   // A direction still in doubt at 2^-100 would need more digits; the
   // exhaustive check over every direction finds none.
@@ -239,17 +264,22 @@ namespace {
   // r = rh + rl = x − n π/2. x − n C1 is exact (n C1 is exact and close to x).
   const double n = nearestWhole(x * TwoOverPi);
   const double rh = x - n * C1;
+  if (std::fabs(rh) >= NearAxis && x >= static_cast<double>(Low) / Steps && x <= static_cast<double>(High) / Steps) {
+    // t = x − j/128 is exact: j/128 is a multiple of x's last place and within 1/256 of x.
+    const double jd = nearestWhole(x * Steps);
+    return {x, 0, x - jd / Steps, 0, static_cast<int>(jd) - Low};
+  }
   const DD r = twoSum(rh, -(n * C2));
   const double rl = (r.lo - n * C3) - n * C4;
 
   // r = j/128 + t; r.hi − j/128 is exact, being within a factor 2 of j/128.
   const double jd = nearestWhole(r.hi * Steps);
   const DD t = twoSum(r.hi - jd / Steps, rl);
-  return {x, n, t.hi, t.lo, static_cast<int>(jd) + Top};
+  return {x, n, t.hi, t.lo, static_cast<int>(jd) - Low};
 }
 
 [[gnu::always_inline]] inline SinCos finish(const SinCosStart& start) {
-  const double x = start.x, n = start.n;
+  const double x = start.x;
   if (start.entry < 0) return {std::sin(x), std::cos(x)};
   const Entry& e = Table[static_cast<std::size_t>(start.entry)];
 
@@ -286,8 +316,8 @@ namespace {
   constexpr double FastError = 0x1p-65;
   const Pair allowance = both(FastError) * magnitude(hi);
   // One branch for both, taken about once in a thousand calls.
-  if (!settledBoth(hi, lo, allowance)) return accurate(x, n);
-  return byQuadrant(static_cast<int>(n), hi);
+  if (!settledBoth(hi, lo, allowance)) return accurate(x);
+  return byQuadrant(static_cast<int>(start.n), hi);
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ struct SinCos {
 SinCos sinCos(double x);
 
 // sinCos in two halves, so that a caller can start one direction's and finish
-// another's side by side: the argument reduced (x − n π/2 = j/128 + t), then
-// the rest. sinCos(sinCosStart(x)) is sinCos(x), bit for bit.
+// another's side by side: the argument split (x − n π/2 = j/128 + t, n = 0
+// but near a multiple of π/2), then the rest. sinCos(sinCosStart(x)) is
+// sinCos(x), bit for bit.
 struct SinCosStart {
   double x;      // the argument
   double n;      // the quarter turns taken off
