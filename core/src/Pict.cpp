@@ -28,7 +28,8 @@ double len(const Segment& s) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-bool finite(const Segment& s) {
+// Inlined, so that a segment stays in registers through the stages.
+[[gnu::always_inline]] inline bool finite(const Segment& s) {
   return std::isfinite(s.X1) && std::isfinite(s.Y1) && std::isfinite(s.X2) && std::isfinite(s.Y2) &&
          std::isfinite(s.D1m) && std::isfinite(s.SimLen);
 }
@@ -115,7 +116,7 @@ bool highEdgesBySlope(Segment& s, double L) {
 
 // The same cut in parametric form, for where the slope-intercept form has no
 // value: keeps the part of the segment with lo <= x, y (low) or x, y <= hi.
-void edgesByParameter(Segment& s, bool low, double edge) {
+Segment edgesByParameter(Segment s, bool low, double edge) {
   const double dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
   double t0 = 0, t1 = 1;
   auto clip = [&](double start, double delta) {
@@ -132,7 +133,7 @@ void edgesByParameter(Segment& s, bool low, double edge) {
   };
   clip(s.X1, dx);
   clip(s.Y1, dy);
-  if (t0 == 0 && t1 == 1) return;
+  if (t0 == 0 && t1 == 1) return s;
   if (t0 > t1) t0 = t1 = std::clamp(t0, 0.0, 1.0);
   auto at = [&](double t, double& x, double& y) {
     x = s.X1 + t * dx;
@@ -147,6 +148,7 @@ void edgesByParameter(Segment& s, bool low, double edge) {
   if (t0 > 0) s.D1m = s.D1m * (1 - t0);  // tapers linearly to nothing at end 2
   s.X1 = x1, s.Y1 = y1, s.X2 = x2, s.Y2 = y2;
   s.SimLen = len(s);
+  return s;
 }
 
 // Whether an end lies outside the plot, so that border would cut: its two
@@ -167,14 +169,14 @@ void border(EstimateState& st) {
     if (lowEdgesBySlope(bySlope))
       s = bySlope;
     else
-      edgesByParameter(s, true, 0);
+      s = edgesByParameter(s, true, 0);
   }
   if (s.X1 > L || s.X2 > L || s.Y1 > L || s.Y2 > L) {
     Segment bySlope = s;
     if (highEdgesBySlope(bySlope, L))
       s = bySlope;
     else
-      edgesByParameter(s, false, L);
+      s = edgesByParameter(s, false, L);
   }
   p.X1 = s.X1, p.Y1 = s.Y1, p.X2 = s.X2, p.Y2 = s.Y2, p.D1m = s.D1m, p.SimLen = s.SimLen;
   st.PieceWhole = false;  // its class's stock no longer fits it
