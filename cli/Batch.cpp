@@ -15,7 +15,7 @@
 #include "InOrder.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
-#include "SpeciesReport.h"
+#include "TreeCodes.h"
 #include "Study.h"
 #include "SvgPlot.h"
 #include "TextOutput.h"

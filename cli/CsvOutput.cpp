@@ -4,7 +4,7 @@
 
 #include "JsonOutput.h"
 #include "PlotFigures.h"
-#include "SpeciesReport.h"
+#include "TreeCodes.h"
 
 namespace deadwood::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "SpeciesReport.h"
+#include "TreeCodes.h"
 
 namespace deadwood::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "SpeciesReport.h"
+#include "TreeCodes.h"
 #include "TerminalText.h"
 #include "deadwood/Boxes.h"
 #include "deadwood/NumberFormat.h"

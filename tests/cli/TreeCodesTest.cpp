@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SpeciesReport.h"
+#include "TreeCodes.h"
 
 namespace deadwood::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "SpeciesReport.h"
+#include "TreeCodes.h"
 
 #include "deadwood/QuotedText.h"
 
