@@ -58,25 +58,12 @@ bool fits(HDC dc, const std::wstring& caption, LONG width, LONG height) {
   return needed.right <= width && needed.bottom <= height;
 }
 
-void registerClass(WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), ClassName, &wc)) return;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = ClassName;
-  RegisterClassExW(&wc);
-}
-
 }  // namespace
 
 Form1::Form1() : dataDir_(defaultDataDir()) {
   INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-  registerClass(&windowProcedure<Form1>);
+  registerWindowClass<Form1>(ClassName, LoadIconW(nullptr, IDI_APPLICATION), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   CreateWindowExW(ExStyle, ClassName, L"Form1", Style, CW_USEDEFAULT, CW_USEDEFAULT, 800, 200, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
   createControls();

@@ -21,18 +21,6 @@ constexpr std::size_t KeptLimit = std::size_t{1} << 20;
 // GDI takes 27-bit coordinates; a piece far outside is clamped on its way.
 constexpr double Far = 1 << 26;
 
-void registerClass(WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), ClassName, &wc)) return;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = nullptr;  // the picture covers the client area
-  wc.lpszClassName = ClassName;
-  RegisterClassExW(&wc);
-}
-
 int toPixel(double fraction, LONG extent) {
   return static_cast<int>(std::lround(std::clamp(fraction * extent, -Far, Far)));
 }
@@ -40,7 +28,7 @@ int toPixel(double fraction, LONG extent) {
 }  // namespace
 
 Form2::Form2(HFONT font) : background_(GetSysColor(COLOR_BTNFACE)), foreground_(GetSysColor(COLOR_WINDOWTEXT)) {
-  registerClass(&windowProcedure<Form2>);
+  registerWindowClass<Form2>(ClassName, nullptr, nullptr);  // the picture covers the client area
   constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   CreateWindowExW(0, ClassName, L"Form2", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
