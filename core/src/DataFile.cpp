@@ -63,6 +63,9 @@ void DataFile::decideShape() {
     const std::string_view first = restOfLine();
     shapeLine_ = line_;
     separator_ = decideSeparator(first);
+    // A first line with no separator at all (a record split after its code)
+    // leaves the comma only assumed: an empty row of semicolons is still blank.
+    separatorAssumed_ = separator_ == Comma && first.find(Comma) == std::string_view::npos;
     if (isHeader(first, separator_)) {
       header_ = true;
       pos_ += first.size();
@@ -119,7 +122,7 @@ bool DataFile::skipBlankLines(std::size_t& pos, std::int64_t& lineNumber) const 
     const std::string_view line = restOfLine(pos);
     const bool blank = std::all_of(line.begin(), line.end(), [this](char c) {
       if (c == ' ' || c == '\t') return true;
-      return separator_ == 0 ? (c == Comma || c == Semicolon) : c == separator_;
+      return separator_ == 0 || separatorAssumed_ ? (c == Comma || c == Semicolon) : c == separator_;
     });
     if (!blank) return true;
     pos += line.size();

@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                "Файл данных test.txt, строка 2: 3 поля вместо 4" + Causes + Missing},
         Broken{"OneFieldThenARecord", "Л\r\n\r\nХ,12,7,0.4\r\n",
                "Файл данных test.txt, строка 1: 1 поле вместо 4" + Causes + Missing},
+        // The comma is only assumed from a line without separators: an empty
+        // semicolon row is no line of another shape.
+        Broken{"OneFieldThenAnEmptySemicolonRow", "Л\r\n;;;\r\n",
+               "Файл данных test.txt, строка 1: 1 поле вместо 4" + Causes + Missing},
         Broken{"TrailingComma", "Л,24.5,18,6.3,\r\nХ,12,7,0.4,\r\n",
                "Файл данных test.txt, строка 1: 5 полей вместо 4" + Causes +
                    "запятая в конце строки: после длины ничего не пишется"},

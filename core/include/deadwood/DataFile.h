@@ -72,6 +72,7 @@ class DataFile {
   char separator_ = ',';
   bool header_ = false;
   std::int64_t shapeLine_ = 0;  // the line the separator was decided from
+  bool separatorAssumed_ = false;  // that line held none: the comma by default
 
   std::size_t start_ = 0;  // first character after a header
   std::int64_t startLine_ = 1;
