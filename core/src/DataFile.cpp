@@ -63,13 +63,27 @@ void DataFile::decideShape() {
     const std::string_view first = restOfLine();
     shapeLine_ = line_;
     separator_ = decideSeparator(first);
-    // A first line with no separator at all (a record split after its code)
-    // leaves the comma only assumed: an empty row of semicolons is still blank.
-    separatorAssumed_ = separator_ == Comma && first.find(Comma) == std::string_view::npos;
     if (isHeader(first, separator_)) {
       header_ = true;
       pos_ += first.size();
       consumeLineEnd();
+    }
+    // A first line with no separator at all (a record split after its code)
+    // decides nothing: the first later line with one does. Until then the
+    // comma is only assumed, and an empty row of either separator is blank.
+    separatorAssumed_ = separator_ == Comma && first.find(Comma) == std::string_view::npos;
+    std::size_t pos = pos_ + first.size();
+    std::int64_t line = line_;
+    consumeLineEnd(pos, line);
+    while (separatorAssumed_ && skipBlankLines(pos, line)) {
+      const std::string_view next = restOfLine(pos);
+      if (next.find_first_of(",;") != std::string_view::npos || tabsBetweenFields(next)) {
+        separator_ = decideSeparator(next);
+        shapeLine_ = line;
+        separatorAssumed_ = false;
+      }
+      pos += next.size();
+      consumeLineEnd(pos, line);
     }
   } else {
     separator_ = Comma;

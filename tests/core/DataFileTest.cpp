@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"SemicolonQuotedCodes", "\"Л\";24,5;18;6,3\r\n\"Х\";12;7;0,4\r\n"},
                       Layout{"SemicolonEmptyRows", "Л;24,5;18;6,3\r\n;;;\r\nХ;12;7;0,4\r\n;;;\r\n;;;\r\n"},
                       Layout{"SemicolonSplitRecord", "Л;24,5\r\n18;6,3\r\nХ;12;7;0,4\r\n"},
+                      // The first line holds the code alone: the next one decides the separator.
+                      Layout{"SemicolonSplitAfterTheCode", "Л\r\n24,5;18;6,3\r\nХ;12;7;0,4\r\n"},
                       Layout{"TabDecimalPoint", "Л\t24.5\t18\t6.3\nХ\t12\t7\t0.4\n"},
                       Layout{"TabDecimalComma", "Л\t24,5\t18\t6,3\r\nХ\t12\t7\t0,4\r\n"},
                       Layout{"TabHeaderCp1251",
@@ -176,10 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                "Файл данных test.txt, строка 2: 3 поля вместо 4" + Causes + Missing},
         Broken{"OneFieldThenARecord", "Л\r\n\r\nХ,12,7,0.4\r\n",
                "Файл данных test.txt, строка 1: 1 поле вместо 4" + Causes + Missing},
-        // The comma is only assumed from a line without separators: an empty
-        // semicolon row is no line of another shape.
+        // A first line without separators decides none: an empty semicolon
+        // row is no line of another shape, and a later line decides.
         Broken{"OneFieldThenAnEmptySemicolonRow", "Л\r\n;;;\r\n",
                "Файл данных test.txt, строка 1: 1 поле вместо 4" + Causes + Missing},
+        Broken{"SplitAfterTheCodeWithSemicolons", "Л\r\n-;;\r\n",
+               "Файл данных test.txt, строка 2, запись 1, поле D1: \"-\" не является числом"},
         Broken{"TrailingComma", "Л,24.5,18,6.3,\r\nХ,12,7,0.4,\r\n",
                "Файл данных test.txt, строка 1: 5 полей вместо 4" + Causes +
                    "запятая в конце строки: после длины ничего не пишется"},
