@@ -16,8 +16,12 @@ trap 'rm -f "$out"' EXIT
 
 for _ in $(seq "$rounds"); do
   for b in "$@"; do
-    taskset -c "$cpu" "$b" --benchmark_filter="$filter" --benchmark_min_time=0.3 --benchmark_format=csv 2>/dev/null |
-      awk -F, -v bin="$b" '/^"BM_/ { gsub(/"/, "", $1); print bin "\t" $1 "\t" $4 }' >>"$out"
+    # JSON, not CSV: the CSV reporter aborts when the families matched carry
+    # different counters (the memory benchmarks do). One key a line.
+    taskset -c "$cpu" "$b" --benchmark_filter="$filter" --benchmark_min_time=0.3 --benchmark_format=json 2>/dev/null |
+      awk -v bin="$b" '
+        /^ *"name": / { sub(/^ *"name": "/, ""); sub(/",$/, ""); name = $0 }
+        /^ *"cpu_time": / { sub(/^ *"cpu_time": /, ""); sub(/,$/, ""); print bin "\t" name "\t" $0 + 0 }' >>"$out"
   done
 done
 
