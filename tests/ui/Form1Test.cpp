@@ -508,10 +508,12 @@ void Form1Test::hidingAndResizingForm2MidRunChangesNoResult() {
   box(form, "Text5")->setText("40");
   form.findChild<QCheckBox*>("Check1")->setChecked(true);
 
-  // While the runs go: hide the plot view, resize it, bring it back, again and again.
+  // While the runs go: hide the plot view, resize it, bring it back, again and
+  // again. A zero-interval timer fires in each of the run's own event passes,
+  // one at least every run, however fast the machine is.
   int step = 0;
   QTimer meddler;
-  meddler.setInterval(2);
+  meddler.setInterval(0);
   connect(&meddler, &QTimer::timeout, [&] {
     if (!form.isRunning()) return;
     QWidget* plot = form.form2();
