@@ -27,7 +27,7 @@ void HeadlessRun::piece(Window& window, const WindowUse& use) {
     st.RunCarbon = st.RunVolume = st.RunSurface = st.RunPieces = 0;
     events.startRun();
   }
-  runStep(st, random, window, use, events);
+  runStep(st, ahead, random, window, use, events);
 }
 
 }  // namespace deadwood::bench

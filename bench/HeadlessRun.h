@@ -9,6 +9,7 @@
 #include "deadwood/EstimateState.h"
 #include "deadwood/EventPacer.h"
 #include "deadwood/Random.h"
+#include "deadwood/RunAhead.h"
 
 namespace deadwood::bench {
 
@@ -26,6 +27,7 @@ class HeadlessRun {
   void piece(Window& window) { piece(window, WindowUse(window)); }
 
   EstimateState state;
+  RunAhead ahead;
   Uniform random;
   EventPacer events{std::chrono::milliseconds(1)};
 };

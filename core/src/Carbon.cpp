@@ -28,16 +28,26 @@ void setClassStocks(EstimateState& st) {
   st.Classes.setStocks([&st](const ClassTable::PieceSize& size) {
     return stockOf(st, size.Species, size.D1m, size.D2m, size.SimLen);
   });
-  // A piece left from before (an empty draw drops it again) was of other coefficients.
-  st.PieceWhole = false;
 }
 
-void Carbon(EstimateState& st) {
-  const SimPiece& p = st.Piece;
-  const PieceStock stock = st.PieceWhole ? st.WholeStock : stockOf(st, p.Species, p.D1m, p.D2m, p.SimLen);
+namespace {
+
+void add(EstimateState& st, const PieceStock& stock) {
   st.RunCarbon = st.RunCarbon + stock.Carbon;
   st.RunVolume = st.RunVolume + stock.Volume;
   st.RunSurface = st.RunSurface + stock.Surface;
+}
+
+}  // namespace
+
+void Carbon(EstimateState& st) {
+  const SimPiece& p = st.Piece;
+  add(st, stockOf(st, p.Species, p.D1m, p.D2m, p.SimLen));
+}
+
+void Carbon(EstimateState& st, const RunAhead& ahead) {
+  if (!ahead.PieceWhole) return Carbon(st);
+  add(st, ahead.WholeStock);
 }
 
 }  // namespace deadwood

@@ -179,12 +179,14 @@ void border(EstimateState& st) {
       s = edgesByParameter(s, false, L);
   }
   p.X1 = s.X1, p.Y1 = s.Y1, p.X2 = s.X2, p.Y2 = s.Y2, p.D1m = s.D1m, p.SimLen = s.SimLen;
-  st.PieceWhole = false;  // its class's stock no longer fits it
 }
 
-void Pict(EstimateState& st, Uniform& random, Window& window) { Pict(st, random, window, window.drawsPlot()); }
+void Pict(EstimateState& st, Uniform& random, Window& window) {
+  RunAhead nothingAhead;
+  Pict(st, random, window, nothingAhead, window.drawsPlot());
+}
 
-void Pict(EstimateState& st, Uniform& random, Window& window, bool draw) {
+void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, bool draw) {
   const float Lf = st.TransectLen;
   const double half = static_cast<double>(st.TransectLen) / 2;
   SimPiece& p = st.Piece;
@@ -202,23 +204,26 @@ void Pict(EstimateState& st, Uniform& random, Window& window, bool draw) {
   const double theta = static_cast<double>(random.next()) * TwoPi;
   // Correctly rounded, so the pieces are the same on every platform. Worked
   // out by the piece before as a rule, so this piece need not wait for it.
-  const SinCos direction = theta == st.DirectionAhead ? st.SinCosAhead : sinCos(theta);
+  const SinCos direction = theta == ahead.DirectionAhead ? ahead.SinCosAhead : sinCos(theta);
   // Every piece takes five draws (its class, x, y, direction, exchange), so
   // the next piece's direction is the draw five on from this one's. Its
   // cosine and sine do not depend on this piece, and the processor works them
   // out beside it.
   const double next = static_cast<double>(random.peek(4)) * TwoPi;
-  st.SinCosAhead = next == st.StartAhead.x ? sinCos(st.StartAhead) : sinCos(next);
-  st.DirectionAhead = next;
+  ahead.SinCosAhead = next == ahead.StartAhead.x ? sinCos(ahead.StartAhead) : sinCos(next);
+  ahead.DirectionAhead = next;
   // The one after (five draws on again) is begun, its argument reduced: no
   // piece then carries a whole sinCos's chain of dependent operations.
-  st.StartAhead = sinCosStart(static_cast<double>(random.peek(9)) * TwoPi);
+  ahead.StartAhead = sinCosStart(static_cast<double>(random.peek(9)) * TwoPi);
   p.X2 = p.X1 + p.SimLen * direction.cos;
   p.Y2 = p.Y1 + p.SimLen * direction.sin;
 
   // Most pieces lie inside the plot, and border would only look at them.
-  if (outsidePlot(p, st.TransectLen)) border(st);
-  Carbon(st);
+  if (outsidePlot(p, st.TransectLen)) {
+    border(st);
+    ahead.PieceWhole = false;  // its class's stock no longer fits it
+  }
+  Carbon(st, ahead);
 
   // Only moves the tick to the other end; stock and crossing stay the same.
   // A draw decides it, so the ends are exchanged by bit masks: g++ 12 makes a

@@ -170,12 +170,13 @@ class Estimate {
     EventPacer events(window_.eventInterval());
     const WindowUse use(window_);
     setClassStocks(st_);
+    RunAhead ahead;  // afresh: a piece left from before was of other coefficients
     for (int i = 1; i <= st_.RunCount; ++i) {
       st_.Crossings = 0;
       window_.clearPlot();
       window_.setRunText(std::to_string(i));
       events.startRun();
-      while (st_.Crossings < st_.RecordCount) runStep(st_, random_, window_, use, events);
+      while (st_.Crossings < st_.RecordCount) runStep(st_, ahead, random_, window_, use, events);
       const auto drawn = static_cast<std::int64_t>(st_.RunPieces);
       st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
       st_.RunVolume = (st_.RunVolume * 10000) / L2;

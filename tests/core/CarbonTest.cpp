@@ -3,6 +3,7 @@
 #include "deadwood/Carbon.h"
 #include "deadwood/Constants.h"
 #include "deadwood/Pict.h"
+#include "RecordingWindow.h"
 
 namespace deadwood {
 namespace {
@@ -58,46 +59,35 @@ TEST(Carbon, AccumulatesExactlyInWrittenOrder) {
   EXPECT_EQ(st.RunSurface, Pi * 0.2 * 5);
 }
 
-// A piece drawn whole carries its class's stock, worked out ahead. Whatever
-// changes its sizes or the coefficients must make Carbon work it out afresh.
-struct StaleStock {
-  const char* name;
-  void (*change)(EstimateState&);
-};
-void PrintTo(const StaleStock& c, std::ostream* os) { *os << c.name; }
-
-class ClassStock : public ::testing::TestWithParam<StaleStock> {};
-
-TEST_P(ClassStock, IsLeftOutOnceItNoLongerFits) {
+// A piece drawn whole carries its class's stock, worked out ahead; once Pict
+// has clipped it, that stock no longer fits and Carbon must work it out afresh.
+// The piece is longer than the plot, so every placement is clipped; the stock
+// carried is one no clipped piece can have.
+TEST(ClassStock, IsLeftOutOnceThePieceIsClipped) {
   EstimateState st;
   st.TransectLen = 100;
   st.DensConifer = 0.492f;
   st.CarbonFrac = 0.5f;
-  // Its end 2 lies beyond x = 100, so border cuts it to 4 m.
-  st.Piece = {2, 0.2, 0.1, 5, 96, 50, 101, 50};
-  st.PieceWhole = true;
-  st.WholeStock = {1, 2, 3};
-  GetParam().change(st);
-
-  EstimateState fresh = st;
-  fresh.PieceWhole = false;
-  Carbon(st);
-  Carbon(fresh);
-  EXPECT_EQ(st.RunCarbon, fresh.RunCarbon);
-  EXPECT_EQ(st.RunVolume, fresh.RunVolume);
-  EXPECT_EQ(st.RunSurface, fresh.RunSurface);
-  EXPECT_LT(st.RunCarbon, 1);
+  testing::RecordingWindow window;
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+    st.Piece = {2, 0.2, 0.1, 500, 0, 0, 0, 0};
+    st.RunCarbon = st.RunVolume = st.RunSurface = 0;
+    EstimateState fresh = st;
+    RunAhead ahead;
+    ahead.PieceWhole = true;
+    ahead.WholeStock = {1000, 2000, 3000};
+    Uniform u, same;
+    u.seed(seed);
+    same.seed(seed);
+    Pict(st, u, window, ahead, false);
+    Pict(fresh, same, window);
+    ASSERT_EQ(st.RunCarbon, fresh.RunCarbon) << "seed " << seed;
+    ASSERT_EQ(st.RunVolume, fresh.RunVolume) << "seed " << seed;
+    ASSERT_EQ(st.RunSurface, fresh.RunSurface) << "seed " << seed;
+    ASSERT_LT(st.RunCarbon, 1) << "seed " << seed;
+    ASSERT_FALSE(ahead.PieceWhole);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClassStock,
-    ::testing::Values(StaleStock{"Clipped", [](EstimateState& st) { border(st); }},
-                      StaleStock{"NewCoefficients",
-                                 [](EstimateState& st) {
-                                   st.DensConifer = 0.4f;
-                                   setClassStocks(st);
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace deadwood

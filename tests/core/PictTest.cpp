@@ -63,15 +63,16 @@ void PrintTo(const BetweenPieces& c, std::ostream* os) { *os << c.name; }
 class PictLookAhead : public ::testing::TestWithParam<BetweenPieces> {};
 
 TEST_P(PictLookAhead, GivesThePieceOfTheDrawsTaken) {
-  EstimateState st;  // one state for every seed, as a window keeps its own across Starts
+  EstimateState st;
   st.TransectLen = 100;
+  RunAhead ahead;  // one for every seed: what it holds must never be taken blindly
   testing::RecordingWindow window;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     st.Piece = {2, 0.2, 0.1, 10, 0, 0, 0, 0};
     Uniform u;
     u.seed(seed);
     u.next();  // the first piece's class draw
-    Pict(st, u, window);
+    Pict(st, u, window, ahead, true);
     GetParam().act(u);
     // The two pieces after: the look-ahead reaches two pieces on.
     for (int piece = 2; piece <= 3; ++piece) {
@@ -79,7 +80,7 @@ TEST_P(PictLookAhead, GivesThePieceOfTheDrawsTaken) {
       fresh.TransectLen = st.TransectLen;
       fresh.Piece = st.Piece;
       Uniform same = u;
-      Pict(st, u, window);
+      Pict(st, u, window, ahead, true);
       Pict(fresh, same, window);
       const SimPiece &a = st.Piece, &b = fresh.Piece;
       ASSERT_EQ(a.X1, b.X1) << "seed " << seed << ", piece " << piece;

@@ -140,6 +140,24 @@ TEST_F(StartTest, SameSeedSameEstimate) {
   EXPECT_NE(start(data, 100).runs[0].carbon, a.runs[0].carbon);  // the seed does matter
 }
 
+// Each class's stock is worked out ahead with the coefficients of its Start;
+// nothing of it may carry over to a Start with other coefficients.
+TEST_F(StartTest, OtherCoefficientsOnTheSameStateGiveAFreshStatesNumbers) {
+  const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\nХ,31,22,11.2\nЛ,8,3,2.5\n";
+  window.inputs[InputBox::Text5] = "3";
+  start(data, 99);
+  window.inputs[InputBox::Text2] = "0,4";
+  window.inputs[InputBox::Text3] = "0,3";
+  const StartReport second = start(data, 99);
+  st = EstimateState{};
+  const StartReport fresh = start(data, 99);
+  ASSERT_EQ(second.runs.size(), 3u);
+  for (std::size_t i = 0; i < second.runs.size(); ++i) {
+    EXPECT_EQ(second.runs[i].carbon, fresh.runs[i].carbon) << "run " << i + 1;
+    EXPECT_EQ(second.runs[i].volume, fresh.runs[i].volume) << "run " << i + 1;
+  }
+}
+
 TEST_F(StartTest, ResultsAreTheRunAverages) {
   window.inputs[InputBox::Text5] = "2";
   const StartReport r = start("Л,24.5,18,6.3\nХ,12,7,0.4\nХ,31,22,11.2\n", 5);

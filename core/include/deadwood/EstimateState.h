@@ -3,12 +3,10 @@
 // lives as long as the window and only the simulated piece survives a Start.
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "deadwood/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
-#include "deadwood/SinCos.h"
 
 namespace deadwood {
 
@@ -51,16 +49,6 @@ struct EstimateState {
   ClassTable Classes;
 
   SimPiece Piece;
-  // True while Piece's sizes are its class's as drawn, not clipped: Carbon
-  // then adds WholeStock, worked out once for the class by the same formula.
-  bool PieceWhole = false;
-  PieceStock WholeStock;
-  // The direction Pict expects the next piece to draw, and its cosine and
-  // sine, worked out one piece early; used only when the direction drawn is it.
-  double DirectionAhead = std::numeric_limits<double>::quiet_NaN();
-  SinCos SinCosAhead{};
-  // The direction after it reduced, to be finished by the next Pict.
-  SinCosStart StartAhead{std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, -1};
 
   // Run sums.
   std::int64_t Crossings = 0;  // pieces of this run that cross the transect

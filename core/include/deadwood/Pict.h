@@ -1,6 +1,7 @@
 #pragma once
 #include "deadwood/EstimateState.h"
 #include "deadwood/Random.h"
+#include "deadwood/RunAhead.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {
@@ -8,9 +9,9 @@ namespace deadwood {
 // Drops the current piece on the plot at a random place and direction,
 // clips it, adds its stock, draws it and counts it when it crosses the transect.
 void Pict(EstimateState& state, Uniform& random, Window& window);
-// The same, with the window's drawsPlot() already asked (the run loop asks it
-// once a Start).
-void Pict(EstimateState& state, Uniform& random, Window& window, bool draw);
+// The same as the run loop calls it: with what the pieces before worked out
+// ahead, and the window's drawsPlot() already asked (once a Start).
+void Pict(EstimateState& state, Uniform& random, Window& window, RunAhead& ahead, bool draw);
 
 // Clips the piece from end 1 to end 2 to the plot [0, L] × [0, L]. D1m is
 // scaled when end 1 is cut, as if the piece tapered to nothing at end 2.

@@ -6,6 +6,7 @@
 #include "deadwood/EventPacer.h"
 #include "deadwood/Pict.h"
 #include "deadwood/Random.h"
+#include "deadwood/RunAhead.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {
@@ -14,7 +15,7 @@ namespace deadwood {
 // of that class shown and dropped by Pict (placed, clipped, its stock added,
 // drawn, its crossing counted). An empty draw drops the previous piece again,
 // as it was left.
-inline void runStep(EstimateState& st, Uniform& random, Window& window, const WindowUse& use,
+inline void runStep(EstimateState& st, RunAhead& ahead, Uniform& random, Window& window, const WindowUse& use,
                     EventPacer& events) {
   if (events.due()) window.letEventsRun();
   st.RunPieces = st.RunPieces + 1;
@@ -26,11 +27,11 @@ inline void runStep(EstimateState& st, Uniform& random, Window& window, const Wi
     p.D1m = size->D1m;
     p.D2m = size->D2m;
     p.SimLen = size->SimLen;
-    st.PieceWhole = size->HasStock;
-    st.WholeStock = size->Stock;
+    ahead.PieceWhole = size->HasStock;
+    ahead.WholeStock = size->Stock;
   }
   if (use.shows) window.showPlot();
-  Pict(st, random, window, use.draws);
+  Pict(st, random, window, ahead, use.draws);
 }
 
 }  // namespace deadwood
