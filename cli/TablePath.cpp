@@ -14,12 +14,14 @@ namespace fs = std::filesystem;
 
 // Absolute first: of a relative path whose file is not there yet, the
 // canonical form would stay relative, and "t.csv" would not meet "./t.csv".
-bool sameTable(const std::string& a, const std::string& b) {
+bool sameTable(const fs::path& a, const fs::path& b) {
   std::error_code ec1, ec2;
-  const fs::path pa = fs::absolute(utf8Path(a), ec1), pb = fs::absolute(utf8Path(b), ec2);
-  if (ec1 || ec2) return sameFile(utf8Path(a), utf8Path(b));
+  const fs::path pa = fs::absolute(a, ec1), pb = fs::absolute(b, ec2);
+  if (ec1 || ec2) return sameFile(a, b);
   return sameFile(pa, pb);
 }
+
+bool sameTable(const std::string& a, const std::string& b) { return sameTable(utf8Path(a), utf8Path(b)); }
 
 bool startsAsOurTable(const fs::path& path, bool summary) {
   std::string heads[2];
@@ -41,8 +43,10 @@ bool mayReplace(const std::string& path, bool summary) {
   const fs::path p = utf8Path(path);
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(p, ec);
-  if (status.type() == fs::file_type::not_found) return true;
-  return !ec && fs::is_regular_file(status) && startsAsOurTable(p, summary);
+  // What cannot even be looked at cannot be created either: that refusal
+  // comes with its reason when the table is created.
+  if (ec || status.type() == fs::file_type::not_found) return true;
+  return fs::is_regular_file(status) && startsAsOurTable(p, summary);
 }
 
 std::optional<std::string> tablePathRefusal(const char* option, const std::string& path, const Options& o) {
@@ -52,7 +56,7 @@ std::optional<std::string> tablePathRefusal(const char* option, const std::strin
   for (const std::string& file : o.files) {
     if (file == path || sameTable(path, file)) return head + "один из файлов данных";
     const fs::path data = utf8Path(file);
-    if (o.results && sameFile(table, data.parent_path() / ("Carbon_" + data.filename().string())))
+    if (o.results && sameTable(table, data.parent_path() / (fs::path(u8"Carbon_") += data.filename())))
       return head + "файл результатов одного из файлов данных";
   }
   if (!o.plotPath.empty() && (o.plotPath == path || sameTable(path, o.plotPath)))
@@ -64,7 +68,8 @@ std::optional<std::string> tablePathRefusal(const char* option, const std::strin
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(table, ec);
   if (fs::is_symlink(status)) return head + "символическая ссылка; через ссылку программа не пишет";
-  if (status.type() != fs::file_type::not_found && !fs::is_regular_file(status)) return head + "не обычный файл";
+  if (!ec && status.type() != fs::file_type::not_found && !fs::is_regular_file(status))
+    return head + "не обычный файл";
   if (!mayReplace(path, summary))
     return std::string(option) + ": файл " + path +
            " уже есть и это не таблица deadwood-cli; удалите его или выберите другое имя";

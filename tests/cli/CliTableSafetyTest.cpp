@@ -89,6 +89,9 @@ const PlaceCase placeCases[] = {
     {"Device", [](const TempDir&) {}, {"--csv", "/dev/full"}, "--csv: файл таблицы /dev/full — не обычный файл"},
     {"Folder", [](const TempDir& dir) { fs::create_directory(dir.path() / "t.csv"); }, {"--csv", "t.csv"},
      "--csv: файл таблицы t.csv — не обычный файл"},
+    // Not written yet, but it will be, under its own spelling.
+    {"ResultsFileByAnotherSpelling", [](const TempDir&) {}, {"--results", "--csv", "./Carbon_a.txt"},
+     "--csv: файл таблицы ./Carbon_a.txt — файл результатов одного из файлов данных"},
     // One file named twice: the two tables would be written over each other.
     {"OneTableByTwoSpellings", [](const TempDir&) {}, {"--csv", "t.csv", "--summary-csv", "./t.csv"},
      "--csv и --summary-csv: t.csv и ./t.csv — один и тот же файл"},
