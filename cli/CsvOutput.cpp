@@ -66,7 +66,8 @@ std::string_view csvStart(CsvStyle style) { return style.decimalComma ? "\xEF\xB
 void appendCsvText(std::string& out, std::string_view text, CsvStyle style) {
   // Opened by double click, a cell such as =cmd.txt or -a.txt would be a
   // formula; a leading ' is the spreadsheet's own mark of text.
-  const bool formula = style.decimalComma && !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos;
+  const bool formula =
+      style.decimalComma && !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos;
   if (!formula && text.find_first_of(std::string{style.separator(), '"', '\n', '\r'}) == std::string_view::npos) {
     out += text;
     return;
