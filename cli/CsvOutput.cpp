@@ -64,11 +64,16 @@ std::size_t resultColumns() {
 std::string_view csvStart(CsvStyle style) { return style.decimalComma ? "\xEF\xBB\xBF" : ""; }
 
 void appendCsvText(std::string& out, std::string_view text, CsvStyle style) {
-  if (text.find_first_of(std::string{style.separator(), '"', '\n', '\r'}) == std::string_view::npos) {
+  // Opened by double click, a cell such as =cmd.txt or -a.txt would be a
+  // formula; a leading ' is the spreadsheet's own mark of text.
+  const bool formula =
+      style.decimalComma && !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos;
+  if (!formula && text.find_first_of(std::string{style.separator(), '"', '\n', '\r'}) == std::string_view::npos) {
     out += text;
     return;
   }
   out += '"';
+  if (formula) out += '\'';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;

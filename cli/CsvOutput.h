@@ -25,7 +25,9 @@ std::string csvRow(std::string_view file, const FileResult& result, CsvStyle sty
 std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
                         CsvStyle style);
 
-// Parts, shared with the summary's table. Each appends one field.
+// Parts, shared with the summary's table. Each appends one field. With a
+// decimal comma a text that starts with =, +, - or @ is written "'…", so that
+// a spreadsheet shows it as text and does not take it for a formula.
 void appendCsvText(std::string& out, std::string_view text, CsvStyle style);
 void appendCsvNumber(std::string& out, double value, CsvStyle style);  // not finite: empty
 void appendCsvWhole(std::string& out, double value, CsvStyle style);

@@ -1,65 +1,106 @@
 #include "Study.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "PlotFigures.h"
 #include "SummaryOutput.h"
+#include "TableFile.h"
+#include "TablePath.h"
 #include "deadwood/Failure.h"
+#include "deadwood/SystemReason.h"
 
 namespace deadwood::cli {
 
-// A table file, or standard output for "-"; every write checked, so a full
-// disk is an error and not a short table.
+namespace {
+
+std::string reason(int error) {
+  // Creating a file in a folder that is not there, or is a file.
+  if (error == ENOENT || error == ENOTDIR) return "нет такой папки";
+  return systemReason(error);
+}
+
+}  // namespace
+
+// A table file, written beside its place and put there when whole (see
+// TableFile), or standard output for "-"; every write checked, so a full disk
+// is an error and not a short table.
 class Study::Table {
  public:
-  Table(const std::string& path, std::FILE* out, const char* option) : path_(path), option_(option) {
+  Table(const std::string& path, std::FILE* out, const char* option, bool summary)
+      : path_(path), option_(option), summary_(summary) {
     if (path == "-") {
-      file_ = out;
+      out_ = out;
       return;
     }
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) fail("не удалось создать");
-    owned_ = true;
-  }
-  ~Table() {
-    if (owned_ && file_) std::fclose(file_);
+    TableFile::Outcome opened = TableFile::open(path);
+    if (!opened.file) {
+      if (opened.refused == TableFile::Refused::Busy)
+        throw Failure(std::string(option_) + ": таблицу \"" + path_ +
+                      "\" уже записывает другая программа; дождитесь, пока она закончит");
+      const std::string why = opened.error == ELOOP || opened.error == EINVAL
+                                  ? "на месте временного файла \"" + TableFile::temporaryPath(path) +
+                                        "\" не обычный файл"
+                                  : reason(opened.error);
+      throw Failure(std::string(option_) + ": не удалось создать таблицу \"" + path_ + "\": " + why);
+    }
+    file_.emplace(std::move(*opened.file));
   }
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
-  void write(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-      fail("не удалось записать");
+  // Whole rows, the header first; the table is cut back to them on failure.
+  void write(std::string_view rows) {
+    if (out_) {
+      if (std::fwrite(rows.data(), 1, rows.size(), out_) != rows.size() || std::fflush(out_) != 0)
+        throw Failure(std::string(option_) + ": не удалось записать таблицу в стандартный вывод: " +
+                      reason(errno));
+      return;
+    }
+    if (!file_->write(rows)) incomplete(file_->error());
+    whole_ += rows.size();
+    if (headerDone_) ++rows_;
+    headerDone_ = true;
   }
-  void close() {
-    if (!owned_) return;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0) fail("не удалось записать");
+  // The new table in place of the earlier one.
+  void place() {
+    if (out_) return;
+    if (!file_->placeAt(path_)) {
+      const int error = file_->error();
+      file_.reset();
+      throw Failure(std::string(option_) + ": не удалось записать таблицу \"" + path_ + "\": " + reason(error) +
+                    "; таблица не заменена");
+    }
   }
 
  private:
-  [[noreturn]] void fail(const char* what) {
-    const int error = errno;
-    const std::string target = path_ == "-" ? "в стандартный вывод" : "\"" + path_ + "\"";
-    throw Failure(std::string(option_) + ": " + what + " таблицу " + target + ": " + std::strerror(error));
+  // The earlier table stays; the rows written, if any, are kept beside it
+  // under a name of their own, unless that name holds a file of another kind.
+  [[noreturn]] void incomplete(int error) {
+    const std::string kept = path_ + ".incomplete";
+    std::string where;
+    if (rows_ > 0 && mayReplace(kept, summary_) && file_->truncate(whole_) && file_->placeAt(kept)) where = kept;
+    file_.reset();
+    throw Failure(std::string(option_) + ": таблица \"" + path_ + "\" неполная (" + reason(error) +
+                  ") и не заменена" + (where.empty() ? "" : "; её целые строки — в \"" + where + "\""));
   }
   std::string path_;
   const char* option_;
-  std::FILE* file_ = nullptr;
-  bool owned_ = false;
+  bool summary_;
+  std::FILE* out_ = nullptr;
+  std::optional<TableFile> file_;
+  std::uint64_t whole_ = 0;  // bytes of whole rows
+  std::size_t rows_ = 0;     // after the header
+  bool headerDone_ = false;
 };
 
 Study::Study(const Options& o, std::FILE* out) : options_(o), out_(out) {
   style_.decimalComma = o.decimalComma;
   ownsOut_ = o.csvPath == "-" || o.summaryCsvPath == "-";
   if (o.csvPath) {
-    table_ = std::make_unique<Table>(*o.csvPath, out, "--csv");
-    table_->write(csvStart(style_));
-    table_->write(csvHeader(style_));
+    table_ = std::make_unique<Table>(*o.csvPath, out, "--csv", false);
+    table_->write(std::string(csvStart(style_)) + csvHeader(style_));
   }
-  if (o.summaryCsvPath) summaryTable_ = std::make_unique<Table>(*o.summaryCsvPath, out, "--summary-csv");
+  if (o.summaryCsvPath) summaryTable_ = std::make_unique<Table>(*o.summaryCsvPath, out, "--summary-csv", true);
 }
 
 Study::~Study() = default;
@@ -87,11 +128,18 @@ std::string Study::summaryForOut(const std::string& decimalSeparator) const {
 }
 
 void Study::finish() {
-  if (table_) table_->close();
+  if (table_) table_->place();
   if (!summaryTable_) return;
-  summaryTable_->write(csvStart(style_));
-  summaryTable_->write(summaryCsv(summary(), style_));
-  summaryTable_->close();
+  const std::string rows = summaryCsv(summary(), style_);
+  std::size_t from = 0;
+  for (std::size_t end = rows.find('\n'); end != std::string::npos; from = end + 1, end = rows.find('\n', from)) {
+    const std::string_view row = std::string_view(rows).substr(from, end + 1 - from);
+    if (from == 0)
+      summaryTable_->write(std::string(csvStart(style_)) + std::string(row));
+    else
+      summaryTable_->write(row);
+  }
+  summaryTable_->place();
 }
 
 }  // namespace deadwood::cli

@@ -19,8 +19,10 @@ namespace deadwood::cli {
 
 class Study {
  public:
-  // Creates the table files, so that one that cannot be written stops the
-  // batch before its first file. Throws Failure naming the file.
+  // Starts the tables beside their places (see TableFile), so that one that
+  // cannot be written, or that another call writes, stops the batch before
+  // its first file. Throws Failure naming the table. A Study destroyed
+  // without finish() leaves the earlier tables as they were.
   Study(const Options& options, std::FILE* out);
   ~Study();
   Study(const Study&) = delete;
@@ -36,8 +38,8 @@ class Study {
   // last line, otherwise a block, numbers with `decimalSeparator`); empty when
   // no summary was asked for or a table holds standard output.
   std::string summaryForOut(const std::string& decimalSeparator) const;
-  // The summary's table written, the tables closed. Throws Failure when one
-  // cannot be written.
+  // The summary's table written, each table put in place of the earlier one.
+  // Throws Failure when one cannot be written; that one is not replaced.
   void finish();
 
  private:

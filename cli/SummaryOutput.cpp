@@ -101,14 +101,18 @@ std::string summaryJsonLine(const StudySummary& s) {
   return out;
 }
 
-std::string summaryCsv(const StudySummary& s, CsvStyle style) {
-  const char sep = style.separator();
+std::string summaryCsvHeader(CsvStyle style) {
   std::string out = "figure";
   for (const char* name : {"plots", "mean", "sd", "se", "ci95_low", "ci95_high"}) {
-    out += sep;
+    out += style.separator();
     out += name;
   }
-  out += '\n';
+  return out + '\n';
+}
+
+std::string summaryCsv(const StudySummary& s, CsvStyle style) {
+  const char sep = style.separator();
+  std::string out = summaryCsvHeader(style);
   const Model models[] = {{"", Model1Figures, s.model1}, {"", Model2Figures, s.model2}};
   for (const Model& m : models)
     for (std::size_t i = 0; i < m.figures.size(); ++i) {

@@ -12,6 +12,8 @@ namespace deadwood::cli {
 std::string summaryBlock(const StudySummary& summary, const std::string& separator);
 // {"summary":{…}}: one line of its own after the files' lines.
 std::string summaryJsonLine(const StudySummary& summary);
+// The header line of summaryCsv.
+std::string summaryCsvHeader(CsvStyle style);
 // A header and a row per figure: figure, plots, mean, sd, se, ci95_low,
 // ci95_high; the file's start (csvStart) is the caller's.
 std::string summaryCsv(const StudySummary& summary, CsvStyle style);

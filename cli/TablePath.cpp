@@ -1,23 +1,78 @@
 #include "TablePath.h"
 
+#include <fstream>
+
+#include "CsvOutput.h"
 #include "SameFile.h"
+#include "SummaryOutput.h"
 #include "deadwood/Utf8Path.h"
 
 namespace deadwood::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Absolute first: of a relative path whose file is not there yet, the
+// canonical form would stay relative, and "t.csv" would not meet "./t.csv".
+bool sameTable(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  const fs::path pa = fs::absolute(a, ec1), pb = fs::absolute(b, ec2);
+  if (ec1 || ec2) return sameFile(a, b);
+  return sameFile(pa, pb);
+}
+
+bool sameTable(const std::string& a, const std::string& b) { return sameTable(utf8Path(a), utf8Path(b)); }
+
+bool startsAsOurTable(const fs::path& path, bool summary) {
+  std::string heads[2];
+  for (const bool comma : {false, true}) {
+    const CsvStyle style{comma};
+    heads[comma] = std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style));
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string start(std::max(heads[0].size(), heads[1].size()), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return false;
+  return start.empty() || start.starts_with(heads[0]) || start.starts_with(heads[1]);
+}
+
+}  // namespace
+
+bool mayReplace(const std::string& path, bool summary) {
+  const fs::path p = utf8Path(path);
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(p, ec);
+  // What cannot even be looked at cannot be created either: that refusal
+  // comes with its reason when the table is created.
+  if (ec || status.type() == fs::file_type::not_found) return true;
+  return fs::is_regular_file(status) && startsAsOurTable(p, summary);
+}
 
 std::optional<std::string> tablePathRefusal(const char* option, const std::string& path, const Options& o) {
-  namespace fs = std::filesystem;
   if (path == "-") return std::nullopt;
   const fs::path table = utf8Path(path);
   const std::string head = std::string(option) + ": файл таблицы " + path + " — ";
   for (const std::string& file : o.files) {
-    if (file == path || sameFile(table, utf8Path(file))) return head + "один из файлов данных";
+    if (file == path || sameTable(path, file)) return head + "один из файлов данных";
     const fs::path data = utf8Path(file);
-    if (o.results && sameFile(table, data.parent_path() / ("Carbon_" + data.filename().string())))
+    if (o.results && sameTable(table, data.parent_path() / (fs::path(u8"Carbon_") += data.filename())))
       return head + "файл результатов одного из файлов данных";
   }
-  if (!o.plotPath.empty() && (o.plotPath == path || sameFile(table, utf8Path(o.plotPath))))
+  if (!o.plotPath.empty() && (o.plotPath == path || sameTable(path, o.plotPath)))
     return head + "файл рисунка (--plot)";
+  const bool summary = std::string_view(option) == "--summary-csv";
+  if (summary && o.csvPath && *o.csvPath != "-" && sameTable(path, *o.csvPath))
+    return "--csv и --summary-csv: " + *o.csvPath + " и " + path + " — один и тот же файл";
+  // Without opening it: a pipe with no reader would hang the open.
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(table, ec);
+  if (fs::is_symlink(status)) return head + "символическая ссылка; через ссылку программа не пишет";
+  if (!ec && status.type() != fs::file_type::not_found && !fs::is_regular_file(status))
+    return head + "не обычный файл";
+  if (!mayReplace(path, summary))
+    return std::string(option) + ": файл " + path +
+           " уже есть и это не таблица deadwood-cli; удалите его или выберите другое имя";
   return std::nullopt;
 }
 

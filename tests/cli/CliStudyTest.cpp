@@ -296,14 +296,13 @@ struct TableFault {
 void PrintTo(const TableFault& c, std::ostream* os) { *os << c.name; }
 
 const TableFault tableFaults[] = {
+    // In Russian under any locale (the tests run with LC_ALL=C).
     {"NoSuchFolder", {"--csv", "nowhere/t.csv"},
-     "deadwood-cli: --csv: не удалось создать таблицу \"nowhere/t.csv\": No such file or directory\n", false},
-    {"FullDisk", {"--csv", "/dev/full"},
-     "deadwood-cli: --csv: не удалось записать таблицу \"/dev/full\": No space left on device\n", false},
+     "deadwood-cli: --csv: не удалось создать таблицу \"nowhere/t.csv\": нет такой папки\n", false},
     {"SummaryNoSuchFolder", {"--summary-csv", "nowhere/s.csv"},
-     "deadwood-cli: --summary-csv: не удалось создать таблицу \"nowhere/s.csv\": No such file or directory\n", false},
-    {"SummaryFullDisk", {"--summary-csv", "/dev/full"},
-     "deadwood-cli: --summary-csv: не удалось записать таблицу \"/dev/full\": No space left on device\n", true},
+     "deadwood-cli: --summary-csv: не удалось создать таблицу \"nowhere/s.csv\": нет такой папки\n", false},
+    {"FolderIsAFile", {"--csv", "a.txt/t.csv"},
+     "deadwood-cli: --csv: не удалось создать таблицу \"a.txt/t.csv\": нет такой папки\n", false},
 };
 
 class CliTableFault : public ::testing::TestWithParam<TableFault> {};

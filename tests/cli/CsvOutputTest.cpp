@@ -28,6 +28,13 @@ const FieldCase fieldCases[] = {
     {"Quote", "пл \"7\".txt", false, "\"пл \"\"7\"\".txt\""},
     {"LineEnd", "запись 2\nполе D1", false, "\"запись 2\nполе D1\""},
     {"CarriageReturn", "a\rb", true, "\"a\rb\""},
+    // A spreadsheet would take these for formulas; its own text mark keeps them text.
+    {"FormulaUnderSemicolons", "=cmd.txt", true, "\"'=cmd.txt\""},
+    {"PlusUnderSemicolons", "+7 участок.txt", true, "\"'+7 участок.txt\""},
+    {"MinusUnderSemicolons", "-a.txt", true, "\"'-a.txt\""},
+    {"AtUnderSemicolons", "@a;b.txt", true, "\"'@a;b.txt\""},
+    {"FormulaUnderCommas", "=cmd.txt", false, "=cmd.txt"},
+    {"MinusInside", "a-b.txt", true, "a-b.txt"},
 };
 
 class CsvText : public ::testing::TestWithParam<FieldCase> {};
