@@ -171,7 +171,6 @@ std::vector<std::vector<std::size_t>> fileOrderConstraints(const Options& o) {
 // that stops before its end.
 struct BatchTally {
   std::vector<std::string> estimated;       // to the end
-  std::vector<std::string> resultsWritten;  // theirs, whole
   std::vector<std::string> interrupted;     // stopped in their runs
   std::size_t failed = 0, passedBy = 0;
 
@@ -219,7 +218,8 @@ std::string stoppedReport(const std::string& why, const BatchTally& t, const Opt
       r += "deadwood-cli: файлы результатов не дописаны, в них меньше прогонов, чем задано: " + joined(cut) + "\n";
   }
   const std::size_t ran = t.estimated.size() + t.interrupted.size() + t.failed + t.passedBy;
-  if (ran < o.files.size()) r += "deadwood-cli: не обработано файлов данных: " + std::to_string(o.files.size() - ran) + "\n";
+  if (ran < o.files.size())
+    r += "deadwood-cli: не обработано файлов данных: " + std::to_string(o.files.size() - ran) + "\n";
   return r;
 }
 

@@ -22,7 +22,7 @@ bool isResultsFile(const fs::path& path) {
   head.resize(static_cast<std::size_t>(in.gcount()));
   std::string_view text = head;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+  while (!text.empty() && std::string_view(" \t\r\n").find(text.front()) != std::string_view::npos)
     text.remove_prefix(1);
   return text.starts_with("Carbon_(t/ha)");
 }

@@ -138,7 +138,8 @@ TEST(RunInOrder, GoesOnWithTheThreadsThatCouldBeStarted) {
     std::size_t started = 0;
     ThreadStart threads;
     threads.start = [&](std::function<void()> body) {
-      if (started == startable) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      if (started == startable)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       ++started;
       return std::thread(std::move(body));
     };
