@@ -1,5 +1,7 @@
 #include "Batch.h"
 
+#include <atomic>
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -13,6 +15,7 @@
 #include "FileResult.h"
 #include "HeadlessWindow.h"
 #include "InOrder.h"
+#include "Interrupt.h"
 #include "JsonOutput.h"
 #include "ProgressLine.h"
 #include "TreeCodes.h"
@@ -20,6 +23,7 @@
 #include "SvgPlot.h"
 #include "TextOutput.h"
 #include "deadwood/DataFile.h"
+#include "deadwood/DataPaths.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/deadwood.h"
 
@@ -53,7 +57,9 @@ struct FileOutcome {
   std::optional<FileResult> result;  // none: failed, with error, or passed by
   std::string error;
   bool passedBy = false;  // a results file among the data: neither plot nor failure
-  std::optional<RecordedPlot> picture;  // the last file's, when one is wanted
+  bool interrupted = false;  // stopped in its runs: its results file is short
+  bool notStarted = false;   // the batch had stopped before its turn
+  std::optional<RecordedPlot> picture;  // its last run, when a picture is wanted
 };
 
 // The parameter boxes and the check, as every file's window has them.
@@ -68,15 +74,22 @@ void setParameters(HeadlessWindow& window, const Options& o) {
 
 // One data file, start to end, on a fresh state and window of its own.
 // Reads only the options; writes only the file's own results file.
+// Starts nothing once the batch is stopping.
 FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& decimalSeparator,
-                         ProgressLine& progress, bool textToOut) {
+                         ProgressLine& progress, bool textToOut, const std::atomic<bool>& stopping) {
+  if (stopping.load() || interruptSignal() != 0) {
+    FileOutcome skipped;
+    skipped.notStarted = true;
+    return skipped;
+  }
   const std::string& file = o.files[k];
-  const bool last = k + 1 == o.files.size();
   const FileLocation where = locate(file);
   HeadlessWindow window(progress);
   setParameters(window, o);
   window.setInput(InputBox::Text4, where.name);
-  window.setRecordPlot(last && !o.plotPath.empty());
+  // Which file is the last one estimated shows only as they come: a results
+  // file among the data is passed by. Each keeps its last run.
+  window.setRecordPlot(!o.plotPath.empty());
   progress.startFile(k + 1, o.files.size(), file, o.parameters.runs);
 
   StartSettings settings;
@@ -100,6 +113,9 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
     outcome.err = slipWarnings(file, outcome.result->species);
     if (window.drawsPlot()) outcome.picture = window.picture();
+  } catch (const Interrupted&) {
+    outcome = FileOutcome{};
+    outcome.interrupted = true;
   } catch (const ResultsFileAsData&) {
     // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
     outcome = FileOutcome{};
@@ -151,8 +167,77 @@ std::vector<std::vector<std::size_t>> fileOrderConstraints(const Options& o) {
   return waitFor;
 }
 
-// A table that cannot be written ends the batch.
-struct TableFailed {};
+// What became of the data files delivered so far, for the report of a batch
+// that stops before its end.
+struct BatchTally {
+  std::vector<std::string> estimated;       // to the end
+  std::vector<std::string> interrupted;     // stopped in their runs
+  std::size_t failed = 0, passedBy = 0;
+
+  void count(const std::string& file, const FileOutcome& outcome) {
+    if (outcome.notStarted) return;
+    if (outcome.interrupted)
+      interrupted.push_back(file);
+    else if (outcome.passedBy)
+      ++passedBy;
+    else if (!outcome.result)
+      ++failed;
+    else
+      estimated.push_back(file);
+  }
+};
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string resultsFileOf(const std::string& file) { return dataPaths("", file).results; }
+
+// What a batch stopped early leaves: how many files ran, which results files
+// are whole, which are cut short, how many files never ran. For an interrupt
+// and a table that cannot be written alike.
+std::string stoppedReport(const std::string& why, const BatchTally& t, const Options& o) {
+  std::string r = "deadwood-cli: " + why + "\n";
+  r += "deadwood-cli: рассчитано полностью файлов данных: " + std::to_string(t.estimated.size()) + " из " +
+       std::to_string(o.files.size()) + (t.estimated.empty() ? "" : ": " + joined(t.estimated));
+  if (t.failed > 0) r += "; с ошибкой: " + std::to_string(t.failed);
+  if (t.passedBy > 0) r += "; пропущено файлов результатов: " + std::to_string(t.passedBy);
+  r += "\n";
+  if (!o.results) {
+    r += "deadwood-cli: файлы результатов не записывались (без --results)\n";
+    if (!t.interrupted.empty()) r += "deadwood-cli: остановлены, не досчитав: " + joined(t.interrupted) + "\n";
+  } else {
+    std::vector<std::string> written, cut;
+    for (const std::string& file : t.estimated) written.push_back(resultsFileOf(file));
+    for (const std::string& file : t.interrupted) cut.push_back(resultsFileOf(file));
+    r += written.empty() ? "deadwood-cli: ни один файл результатов не записан полностью\n"
+                         : "deadwood-cli: файлы результатов записаны полностью: " + joined(written) + "\n";
+    if (!cut.empty())
+      r += "deadwood-cli: файлы результатов не дописаны, в них меньше прогонов, чем задано: " + joined(cut) + "\n";
+  }
+  const std::size_t ran = t.estimated.size() + t.interrupted.size() + t.failed + t.passedBy;
+  if (ran < o.files.size())
+    r += "deadwood-cli: не обработано файлов данных: " + std::to_string(o.files.size() - ran) + "\n";
+  return r;
+}
+
+// After an interrupt the tables and the picture stay as they were.
+std::string leftAsTheyWere(const Options& o) {
+  std::vector<std::string> tables;
+  for (const auto& path : {o.csvPath, o.summaryCsvPath})
+    if (path && *path != "-") tables.push_back(*path);
+  std::string r;
+  if (!tables.empty()) r += "deadwood-cli: таблицы не заменены, в них прежнее содержимое: " + joined(tables) + "\n";
+  if (!o.plotPath.empty()) r += "deadwood-cli: рисунок " + o.plotPath + " не записан\n";
+  return r;
+}
+
+std::string interruptCause(int signal) {
+  return std::string("прервано (") + (signal == SIGINT ? "SIGINT, Ctrl-C" : "SIGTERM") +
+         "): начатые файлы данных остановлены, новые не начаты";
+}
 
 }  // namespace
 
@@ -181,33 +266,57 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   CheckedOutput results(out, err);
   int status = 0;
   std::optional<RecordedPlot> picture;
-  try {
-    runInOrder<FileOutcome>(
-        o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
-        [&](std::size_t k) {
-          return estimateFile(o, k, decimalSeparator, oneAtATime ? progress : quiet, textToOut);
-        },
-        [&](std::size_t k, FileOutcome&& outcome) {
-          progress.clear();
-          if (!outcome.out.empty()) results.write(outcome.out);
-          if (!outcome.err.empty()) write(err, outcome.err);
-          if (outcome.passedBy) return;  // not a plot of the study either
-          if (!outcome.result) status = 1;
-          if (outcome.picture) picture = std::move(outcome.picture);
-          try {
-            if (outcome.result)
-              study->add(o.files[k], *outcome.result);
-            else
-              study->addFailure(o.files[k], outcome.error);
-          } catch (const std::exception& e) {
-            write(err, std::string("deadwood-cli: ") + e.what() + "\n");
-            throw TableFailed{};
-          }
-        },
-        [&](std::size_t finished) {
-          if (!oneAtATime) progress.files(finished, o.files.size());
-        });
-  } catch (const TableFailed&) {
+  // A table that cannot be written stops the batch: the files under way run
+  // to their end, no new one starts.
+  bool tableFailed = false;
+  std::atomic<bool> stopping{false};
+  BatchTally tally;
+  ThreadStart threads;
+  threads.fewer = [&](std::size_t started, std::size_t wanted) {
+    write(err, "deadwood-cli: система дала запустить не все потоки для файлов данных (" + std::to_string(started) +
+                   " из " + std::to_string(wanted) + "): файлы считаются " +
+                   (started <= 1 ? std::string("по одному") : "по " + std::to_string(started) + " одновременно") +
+                   "; результаты от этого не меняются\n");
+  };
+  runInOrder<FileOutcome>(
+      o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
+      [&](std::size_t k) {
+        return estimateFile(o, k, decimalSeparator, oneAtATime ? progress : quiet, textToOut, stopping);
+      },
+      [&](std::size_t k, FileOutcome&& outcome) {
+        progress.clear();
+        tally.count(o.files[k], outcome);
+        if (outcome.notStarted || outcome.interrupted) return;  // told in the report at the end
+        if (!outcome.out.empty()) results.write(outcome.out);
+        if (!outcome.err.empty()) write(err, outcome.err);
+        if (outcome.passedBy) return;  // not a plot of the study either
+        if (!outcome.result) status = 1;
+        // The picture is of the last file estimated; none when it failed.
+        picture = std::move(outcome.picture);
+        if (tableFailed) return;
+        try {
+          if (outcome.result)
+            study->add(o.files[k], *outcome.result);
+          else
+            study->addFailure(o.files[k], outcome.error);
+        } catch (const std::exception& e) {
+          write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+          tableFailed = true;
+          stopping = true;
+        }
+      },
+      [&](std::size_t finished) {
+        if (!oneAtATime) progress.files(finished, o.files.size());
+      },
+      threads);
+  progress.clear();
+  // Neither the summary nor the tables nor the picture: the old ones stay.
+  if (const int signal = interruptSignal()) {
+    write(err, stoppedReport(interruptCause(signal), tally, o) + leftAsTheyWere(o));
+    return 128 + signal;
+  }
+  if (tableFailed) {
+    write(err, stoppedReport("расчёт остановлен: таблицу записать не удалось", tally, o));
     return 1;
   }
   results.write(study->summaryForOut(decimalSeparator));

@@ -12,7 +12,8 @@ namespace deadwood::cli {
 // the order of the files, each as soon as it and those before it are known.
 // Files are estimated on options.jobs threads at a time; the outputs are
 // those of one file after the other. Returns the exit status: 0 when every file succeeded, 1
-// when any failed (also when the picture could not be written).
+// when any failed (also when the picture could not be written), 128 + the
+// signal when Ctrl-C or a termination request stopped it (catchInterrupts).
 // The default of --jobs: the number of cores.
 unsigned defaultJobs();
 

@@ -1,6 +1,12 @@
 #include "HeadlessWindow.h"
 
+#include "Interrupt.h"
+
 namespace deadwood::cli {
+
+void HeadlessWindow::letEventsRun() {
+  if (interruptSignal() != 0) throw Interrupted{};
+}
 
 void HeadlessWindow::reset() {
   for (auto& text : results_) text.clear();

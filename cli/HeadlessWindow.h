@@ -59,7 +59,8 @@ class HeadlessWindow final : public Window {
   std::string readInput(InputBox box) override { return inputs_[indexOf(box)]; }
   bool readCheck() override { return check_; }
   void setResult(ResultBox box, const std::string& text) override { results_[indexOf(box)] = text; }
-  void letEventsRun() override {}
+  // Throws Interrupted once Ctrl-C or a termination request has come.
+  void letEventsRun() override;
 
   void setPlotScale(float width, float height) override;
   void clearPlot() override;

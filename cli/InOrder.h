@@ -9,12 +9,27 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace deadwood::cli {
+
+// How the threads are had. start(body) gives a running thread, or throws
+// std::system_error when the system has none to give (a memory limit, a
+// limit on processes); fewer(started, wanted) is told once when fewer could
+// be started than wanted, and the work goes on with those (none: on the
+// calling thread alone).
+struct ThreadStart {
+  std::function<std::thread(std::function<void()>)> start = [](std::function<void()> body) {
+    return std::thread(std::move(body));
+  };
+  std::function<void(std::size_t started, std::size_t wanted)> fewer = [](std::size_t, std::size_t) {};
+};
 
 // work(k) -> Outcome runs on any thread and shares nothing writable with the
 // others; deliver(k, Outcome&&) and finished(count of items finished) run on
@@ -24,13 +39,16 @@ namespace deadwood::cli {
 template <typename Outcome, typename Work, typename Deliver, typename Finished>
 void runInOrder(std::size_t count, unsigned threads, std::size_t ahead,
                 const std::vector<std::vector<std::size_t>>& waitFor, Work work, Deliver deliver,
-                Finished finished) {
-  if (threads <= 1 || count <= 1) {
+                Finished finished, const ThreadStart& threadStart = {}) {
+  const auto oneAfterAnother = [&] {
     for (std::size_t k = 0; k < count; ++k) {
       Outcome outcome = work(k);
       finished(k + 1);
       deliver(k, std::move(outcome));
     }
+  };
+  if (threads <= 1 || count <= 1) {
+    oneAfterAnother();
     return;
   }
   if (ahead < threads) ahead = threads;
@@ -94,8 +112,22 @@ void runInOrder(std::size_t count, unsigned threads, std::size_t ahead,
       for (std::thread& t : pool) t.join();
     }
   } join{pool, mutex, changed, stop};
-  const std::size_t started = threads < count ? threads : count;
-  for (std::size_t t = 0; t < started; ++t) pool.emplace_back(worker);
+  const std::size_t wanted = threads < count ? threads : count;
+  pool.reserve(wanted);  // a thread started is never lost to a vector that cannot grow
+  for (std::size_t t = 0; t < wanted; ++t) {
+    try {
+      pool.push_back(threadStart.start(worker));
+    } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+  if (pool.size() < wanted) threadStart.fewer(pool.size(), wanted);
+  if (pool.empty()) {
+    oneAfterAnother();
+    return;
+  }
 
   std::size_t reported = 0;
   std::unique_lock lock(mutex);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "PlotPath.h"
+#include "ResultsPath.h"
 #include "TablePath.h"
 #include "deadwood/Failure.h"
 
@@ -170,6 +171,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     }
   }
   if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
+  if (!refusal && o.results) refusal = resultsPathRefusal(o.files);
   if (!refusal && o.csvPath) refusal = tablePathRefusal("--csv", *o.csvPath, o);
   if (!refusal && o.summaryCsvPath) refusal = tablePathRefusal("--summary-csv", *o.summaryCsvPath, o);
   if (refusal) {

@@ -23,6 +23,7 @@
 #include "Batch.h"
 #include "CheckedOutput.h"
 #include "DecimalSeparator.h"
+#include "Interrupt.h"
 #include "Options.h"
 #include "deadwood/OutputGuard.h"
 
@@ -76,8 +77,11 @@ int main(int argc, char** argv) {
     output.write(answer.str());
     if (output.failed()) return 1;
     if (!parsed.options) return parsed.exitCode;
-    return deadwood::cli::runBatch(*parsed.options, deadwood::cli::localeDecimalSeparator(), stdout, stderr,
-                                   stderrIsTerminal());
+    deadwood::cli::catchInterrupts();
+    const int status = deadwood::cli::runBatch(*parsed.options, deadwood::cli::localeDecimalSeparator(), stdout,
+                                               stderr, stderrIsTerminal());
+    if (status > 128) deadwood::cli::endByInterrupt(status - 128);
+    return status;
   } catch (const std::bad_alloc&) {
     std::fputs("deadwood-cli: недостаточно памяти\n", stderr);
     return 1;

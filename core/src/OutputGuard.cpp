@@ -13,6 +13,9 @@ namespace deadwood {
 void guardProcessOutput() {
 #ifndef _WIN32
   std::signal(SIGXFSZ, SIG_IGN);
+  // A reader gone (`| head -1`) makes the write fail with EPIPE, told as any
+  // failed write, instead of killing the program with its files half written.
+  std::signal(SIGPIPE, SIG_IGN);
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // Read-only, so that a write to it fails as on a closed stream (EBADF).

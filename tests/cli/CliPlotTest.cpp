@@ -122,6 +122,24 @@ TEST(CliPlot, NoPictureWhenTheLastFileFails) {
       << run.err;
 }
 
+// plots/*.txt run again with --results: its last name is the results file of
+// the file before, passed by. The picture is of the last file estimated.
+TEST(CliPlot, APassedByLastFileLeavesThePictureOfTheFileBefore) {
+  for (const std::string jobs : {"1", "3"}) {
+    SCOPED_TRACE("--jobs " + jobs);
+    TempDir dir, alone;
+    for (const TempDir* d : {&dir, &alone}) {
+      d->write("a.txt", PlotA);
+      d->write("b.txt", PlotB);
+    }
+    const CliRun run = runCli(dir.path(), {"--results", "--plot", "pic.svg", "-n", "2", "--seed", "5", "-j", jobs,
+                                           "a.txt", "b.txt", "Carbon_b.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(runCli(alone.path(), {"--plot", "pic.svg", "-n", "2", "--seed", "5", "b.txt"}).status, 0);
+    EXPECT_EQ(dir.read("pic.svg"), alone.read("pic.svg"));
+  }
+}
+
 TEST(CliPlot, AFileThatCannotBeWrittenIsAFailure) {
   TempDir dir;
   dir.write("a.txt", PlotA);

@@ -58,6 +58,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliResultsPlace, ::testing::ValuesIn(placeCases)
 
 const std::string Previous = "   Carbon_(t/ha)   of an earlier run\r\n    1.5   2.5   3.5   4\r\n";
 
+// A results file of one data file that is another data file of the same call
+// (by its name or a hard link) would be emptied by the first estimate: bad
+// usage, both named, before anything is written. Last run's results file among
+// the data is the ordinary re-run and stays allowed.
+struct OverDataCase {
+  std::string name;
+  void (*prepare)(const TempDir& dir);
+  std::vector<std::string> files;
+  std::string message;  // empty: not refused
+};
+
+void PrintTo(const OverDataCase& c, std::ostream* os) { *os << c.name; }
+
+const OverDataCase overDataCases[] = {
+    {"FieldDataUnderTheResultsName", [](const TempDir& dir) { dir.write("Carbon_a.txt", PlotB); },
+     {"a.txt", "Carbon_a.txt"},
+     "--results: файл результатов Carbon_a.txt файла данных a.txt — это файл данных Carbon_a.txt того же вызова; "
+     "он был бы перезаписан"},
+    {"HardLinkToAnotherDataFile",
+     [](const TempDir& dir) { fs::create_hard_link(dir.path() / "b.txt", dir.path() / "Carbon_a.txt"); },
+     {"a.txt", "b.txt"},
+     "--results: файл результатов Carbon_a.txt файла данных a.txt — это файл данных b.txt того же вызова; он был "
+     "бы перезаписан"},
+    {"ThroughAnotherSpelling", [](const TempDir& dir) { dir.write("Carbon_a.txt", PlotB); },
+     {"b.txt", "./Carbon_a.txt", "a.txt"},
+     "--results: файл результатов Carbon_a.txt файла данных a.txt — это файл данных ./Carbon_a.txt того же "
+     "вызова; он был бы перезаписан"},
+    {"AnEarlierResultsFileAmongTheData", [](const TempDir& dir) { dir.write("Carbon_a.txt", Previous); },
+     {"a.txt", "Carbon_a.txt", "b.txt"}, ""},
+    {"NotThereYet", [](const TempDir&) {}, {"a.txt", "Carbon_a.txt"}, ""},
+};
+
+class CliResultsOverData : public ::testing::TestWithParam<OverDataCase> {};
+
+TEST_P(CliResultsOverData, IsRefusedBeforeAnythingIsWritten) {
+  const OverDataCase& c = GetParam();
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  dir.write("b.txt", PlotB);
+  c.prepare(dir);
+  const std::string before = dir.read("Carbon_a.txt");
+  std::vector<std::string> args{"--results", "--seed", "3"};
+  args.insert(args.end(), c.files.begin(), c.files.end());
+  const CliRun run = runCli(dir.path(), args);
+  if (c.message.empty()) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(dir.read("Carbon_a.txt")).size(), 2u);  // rewritten by a.txt's estimate
+    return;
+  }
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "deadwood-cli: " + c.message + "\nСправка: deadwood-cli --help\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.read("a.txt"), PlotA);
+  EXPECT_EQ(dir.read("b.txt"), PlotB);
+  EXPECT_EQ(dir.read("Carbon_a.txt"), before);
+  EXPECT_FALSE(fs::exists(dir.path() / "Carbon_b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliResultsOverData, ::testing::ValuesIn(overDataCases),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(CliResultsFile, ARefusedRunCountLeavesTheEarlierFile) {
   for (const std::string runs : {"0", "abc"}) {
     SCOPED_TRACE(runs);

@@ -5,9 +5,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "InOrder.h"
@@ -122,6 +126,42 @@ TEST(RunInOrder, AFailureOfTheWorkReachesTheCaller) {
     }
     // Nothing at or after the failed item is handed on.
     for (std::size_t k : delivered) EXPECT_LT(k, 3u);
+  }
+}
+
+// The system gives fewer threads than asked for (a memory limit, a limit on
+// processes): the items run on those there are, down to the calling thread
+// alone, in the same order, and the shortfall is told once.
+TEST(RunInOrder, GoesOnWithTheThreadsThatCouldBeStarted) {
+  for (const std::size_t startable : {0u, 1u, 2u}) {
+    SCOPED_TRACE(std::to_string(startable) + " of 4 threads");
+    std::size_t started = 0;
+    ThreadStart threads;
+    threads.start = [&](std::function<void()> body) {
+      if (started == startable)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      ++started;
+      return std::thread(std::move(body));
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    threads.fewer = [&](std::size_t got, std::size_t wanted) { told.emplace_back(got, wanted); };
+    std::vector<std::size_t> delivered;
+    std::atomic<std::size_t> worked{0};
+    runInOrder<std::size_t>(
+        20, 4, 8, {},
+        [&](std::size_t k) {
+          ++worked;
+          return k;
+        },
+        [&](std::size_t k, std::size_t&& outcome) {
+          EXPECT_EQ(outcome, k);
+          delivered.push_back(k);
+        },
+        [](std::size_t) {}, threads);
+    EXPECT_EQ(worked.load(), 20u);
+    ASSERT_EQ(delivered.size(), 20u);
+    for (std::size_t k = 0; k < delivered.size(); ++k) EXPECT_EQ(delivered[k], k);
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{startable, 4}}));
   }
 }
 

@@ -1,0 +1,198 @@
+// A batch that cannot go on as asked: stopped by Ctrl-C or a termination
+// request, a table that cannot be written, no threads to be had. Each says
+// what ran and what it left; none leaves a short file looking whole.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "Fixtures.h"
+#include "ForkCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One record: a run is over after a few draws, so many runs take no time.
+const std::string Quick = "Л,24.5,18,6.3\n";
+
+// Every line ends in "\r\n": no run's line is cut short.
+bool wholeLines(const std::string& text) {
+  for (const std::string& line : lines(text))
+    if (line.empty() || line.back() != '\r') return false;
+  return !text.empty() && text.back() == '\n';
+}
+
+// Starts the program in `cwd`, waits until `ready()` holds, sends `signal`
+// and collects what the program wrote, as runCli does.
+CliRun runCliSignalled(const fs::path& cwd, const std::vector<std::string>& args, const std::function<bool()>& ready,
+                       int signal) {
+  TempDir capture;
+  const std::string outPath = (capture.path() / "out").string(), errPath = (capture.path() / "err").string();
+  std::vector<std::string> argText{DEADWOOD_CLI_PATH};
+  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string locale = "LC_ALL=C";
+  char* envp[] = {locale.data(), nullptr};
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(125);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    execve(argv[0], argv.data(), envp);
+    _exit(126);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ready() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(pid, signal);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0) {
+  }
+  CliRun run;
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = capture.read("out");
+  run.err = capture.read("err");
+  return run;
+}
+
+struct InterruptCase {
+  std::string name;
+  int signal;
+  int status;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
+const InterruptCase interruptCases[] = {
+    {"CtrlC", SIGINT, 130},
+    {"TerminationRequest", SIGTERM, 143},
+};
+
+class CliInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+// q.txt is done in a moment, a.txt takes long enough to be stopped in its
+// runs, b.txt never starts.
+TEST_P(CliInterrupt, StopsWithinTheFileAndSaysWhatIsLeft) {
+  const InterruptCase& c = GetParam();
+  TempDir dir;
+  dir.write("q.txt", Quick);
+  std::string slow;  // a few seconds of runs
+  for (int i = 0; i < 10; ++i) slow += PlotA;
+  dir.write("a.txt", slow);
+  dir.write("b.txt", PlotB);
+  // The table of an earlier call, which an interrupted call must leave as it was.
+  ASSERT_EQ(runCli(dir.path(), {"--csv", "t.csv", "--seed", "1", "q.txt"}).status, 0);
+  const std::string EarlierTable = dir.read("t.csv");
+  const CliRun run = runCliSignalled(
+      dir.path(), {"--results", "--csv", "t.csv", "-n", "30000", "--seed", "1", "-j", "1", "q.txt", "a.txt", "b.txt"},
+      [&] { return lines(dir.read("Carbon_a.txt")).size() >= 3; }, c.signal);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, "deadwood-cli: прервано (" + std::string(c.signal == SIGINT ? "SIGINT, Ctrl-C" : "SIGTERM") +
+                         "): начатые файлы данных остановлены, новые не начаты\n"
+                         "deadwood-cli: рассчитано полностью файлов данных: 1 из 3: q.txt\n"
+                         "deadwood-cli: файлы результатов записаны полностью: Carbon_q.txt\n"
+                         "deadwood-cli: файлы результатов не дописаны, в них меньше прогонов, чем задано: "
+                         "Carbon_a.txt\n"
+                         "deadwood-cli: не обработано файлов данных: 1\n"
+                         "deadwood-cli: таблицы не заменены, в них прежнее содержимое: t.csv\n");
+  EXPECT_NE(run.out.find("Файл данных: q.txt"), std::string::npos);
+  EXPECT_EQ(run.out.find("Файл данных: a.txt"), std::string::npos);
+  EXPECT_EQ(lines(dir.read("Carbon_q.txt")).size(), 30001u);
+  const std::string cut = dir.read("Carbon_a.txt");
+  EXPECT_TRUE(wholeLines(cut));
+  EXPECT_LT(lines(cut).size(), 30001u);
+  EXPECT_FALSE(fs::exists(dir.path() / "Carbon_b.txt"));
+  EXPECT_EQ(dir.read("t.csv"), EarlierTable);
+  EXPECT_FALSE(fs::exists(dir.path() / "t.csv.deadwood-tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliInterrupt, ::testing::ValuesIn(interruptCases),
+                         [](const auto& info) { return info.param.name; });
+
+// A file-size limit that the table's header and first row fit and its second
+// row crosses: the batch stops after the second file and says so.
+TEST(CliTableFailure, SaysWhatRanAndThatTheRestNeverRan) {
+  for (const bool results : {false, true}) {
+    SCOPED_TRACE(results ? "--results" : "no --results");
+    TempDir dir, reference;
+    for (const TempDir* d : {&dir, &reference}) {
+      d->write("a.txt", PlotA);
+      d->write("b.txt", PlotB);
+      d->write("c.txt", PlotA);
+    }
+    std::vector<std::string> args{"--csv", "t.csv", "--seed", "1", "-j", "1", "a.txt", "b.txt", "c.txt"};
+    if (results) args.insert(args.begin(), "--results");
+    ASSERT_EQ(runCli(reference.path(), args).status, 0);
+    const auto rows = lines(reference.read("t.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    const rlim_t limit = rows[0].size() + rows[1].size() + 2 + rows[2].size() / 2;
+
+    const CliRun run = runCliPrepared(dir.path(), args, [limit] {
+      const rlimit l{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(124);
+    });
+    EXPECT_EQ(run.status, 1);
+    const std::string report =
+        "deadwood-cli: расчёт остановлен: таблицу записать не удалось\n"
+        "deadwood-cli: рассчитано полностью файлов данных: 2 из 3: a.txt, b.txt\n" +
+        std::string(results ? "deadwood-cli: файлы результатов записаны полностью: Carbon_a.txt, Carbon_b.txt\n"
+                            : "deadwood-cli: файлы результатов не записывались (без --results)\n") +
+        "deadwood-cli: не обработано файлов данных: 1\n";
+    ASSERT_GE(run.err.size(), report.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - report.size()), report) << run.err;
+    EXPECT_NE(run.err.find("--csv: таблица \"t.csv\" неполная"), std::string::npos) << run.err;
+    // No table before the call, so none after it; its whole rows are kept beside.
+    EXPECT_FALSE(fs::exists(dir.path() / "t.csv"));
+    EXPECT_EQ(dir.read("t.csv.incomplete"), rows[0] + "\n" + rows[1] + "\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "Carbon_c.txt"));
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// A thread takes its stack size from the stack limit: with a stack limit
+// above the address space left, no worker thread can be started, and the
+// calling thread does the work alone.
+TEST(CliThreads, NoneToBeHadTheFilesRunOneByOne) {
+  if (AddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more than the limit allows";
+  TempDir dir, reference;
+  for (const TempDir* d : {&dir, &reference}) {
+    d->write("a.txt", PlotA);
+    d->write("b.txt", PlotB);
+    d->write("c.txt", PlotA);
+  }
+  const std::vector<std::string> files{"--results", "--json", "-n", "3", "--seed", "1", "a.txt", "b.txt", "c.txt"};
+  std::vector<std::string> one = files, four = files;
+  one.insert(one.begin(), {"-j", "1"});
+  four.insert(four.begin(), {"-j", "4"});
+  const CliRun expected = runCli(reference.path(), one);
+  ASSERT_EQ(expected.status, 0);
+  const CliRun run = runCliPrepared(dir.path(), four, [] {
+    const rlimit stack{1ull << 30, 1ull << 30}, space{512ull << 20, 512ull << 20};
+    if (setrlimit(RLIMIT_STACK, &stack) != 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(124);
+  });
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "deadwood-cli: система дала запустить не все потоки для файлов данных (0 из 3): файлы считаются по "
+            "одному; результаты от этого не меняются\n");
+  EXPECT_EQ(run.out, expected.out);
+  for (const std::string name : {"Carbon_a.txt", "Carbon_b.txt", "Carbon_c.txt"})
+    EXPECT_EQ(dir.read(name), reference.read(name)) << name;
+}
+
+}  // namespace
+}  // namespace deadwood::testing
