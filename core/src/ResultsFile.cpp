@@ -58,7 +58,7 @@ ResultsFile::ResultsFile(std::string path, std::string decimalSeparator, const s
       case ExclusiveFile::Refused::CannotOpen:
         break;
     }
-    throw Failure("Не удалось создать файл результатов " + path_);
+    throw Failure("Не удалось создать файл результатов " + path_ + ": " + systemReason(opened.error));
   }
   file_ = std::make_unique<ExclusiveFile>(std::move(*opened.file));
   writeLine({"Carbon_(t/ha)  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)", "Snag_Number"});

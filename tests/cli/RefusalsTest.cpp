@@ -28,6 +28,7 @@ enum class Layout {
   FolderInPlace,         // plot.txt is a folder
   ResultsFolderInPlace,  // plot.txt holds data, Carbon_plot.txt is a folder
   ReadOnlyFolder,        // ro/plot.txt holds data, ro/ cannot be written
+  Unreadable,            // the same, and ro/plot.txt cannot be read
 };
 
 struct Refusal {
@@ -71,11 +72,15 @@ const Refusal refusals[] = {
      "Файл данных plot.txt, строка 1, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-6.3)"},
     {"NoClassWithProbability", "Л,0.4,1,1\nХ,0,1,3\n", {},
      "Файл данных plot.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего"},
-    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt",
-     Layout::ResultsFolderInPlace},
-    {"ResultsInReadOnlyFolder", Good, {"--results"}, "Не удалось создать файл результатов ro/Carbon_plot.txt",
-     Layout::ReadOnlyFolder},
-    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt", Layout::Missing},
+    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt: на этом "
+     "месте папка", Layout::ResultsFolderInPlace},
+    // These two run as nobody under LC_ALL=C: the reason is Russian all the same.
+    {"ResultsInReadOnlyFolder", Good, {"--results"},
+     "Не удалось создать файл результатов ro/Carbon_plot.txt: нет прав на запись", Layout::ReadOnlyFolder},
+    {"DataFileUnreadable", Good, {}, "Не удалось открыть файл данных ro/plot.txt: нет прав на чтение",
+     Layout::Unreadable},
+    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt: нет такого файла или папки",
+     Layout::Missing},
     {"DataFileIsAFolder", "", {}, "Файл данных plot.txt — это папка, а не файл", Layout::FolderInPlace},
 };
 
@@ -145,6 +150,7 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
       fs::create_directory(dir.path() / "Carbon_plot.txt");
       break;
     case Layout::ReadOnlyFolder:
+    case Layout::Unreadable:
       faulty = "ro/plot.txt";
       fs::create_directory(dir.path() / "ro");
       std::ofstream(dir.path() / faulty, std::ios::binary) << c.data;
@@ -156,13 +162,15 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"--json", "--seed", "7", GoodFile, faulty, GoodFile});
   CliRun run;
-  if (c.layout == Layout::ReadOnlyFolder && geteuid() == 0) {
+  const bool unreadable = c.layout == Layout::Unreadable;
+  if (unreadable) fs::permissions(dir.path() / faulty, fs::perms::owner_write);
+  if ((c.layout == Layout::ReadOnlyFolder || unreadable) && geteuid() == 0) {
     if (!reachableByAll(dir.path().parent_path())) GTEST_SKIP() << "nobody cannot reach " << dir.path();
     const auto readable = fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(dir.path(), readable, fs::perm_options::add);
     fs::permissions(dir.path() / "good", fs::perms::all);
     fs::permissions(dir.path() / GoodFile, fs::perms::others_read, fs::perm_options::add);
-    fs::permissions(dir.path() / faulty, fs::perms::others_read, fs::perm_options::add);
+    if (!unreadable) fs::permissions(dir.path() / faulty, fs::perms::others_read, fs::perm_options::add);
     run = runAsNobody(dir, args);
   } else {
     run = runCli(dir.path(), args);

@@ -294,6 +294,51 @@ INSTANTIATE_TEST_SUITE_P(
                  " слишком велик: 268435457 байт, больше предела 268435456 байт (256 МиБ)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file that cannot be opened is refused with the reason, in Russian
+// whatever the locale.
+struct Unopened {
+  const char* name;
+  std::function<std::string(testing::TempDir&)> make;  // the path to read
+  std::string reason;
+};
+
+void PrintTo(const Unopened& c, std::ostream* os) { *os << c.name; }
+
+class RefusedUnopened : public ::testing::TestWithParam<Unopened> {};
+
+TEST_P(RefusedUnopened, WithTheReason) {
+  testing::TempDir dir;
+  const std::string path = GetParam().make(dir);
+  if (path.empty()) GTEST_SKIP() << "root reads every file";
+  try {
+    DataFile file(path);
+    FAIL() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + path + ": " + GetParam().reason);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedUnopened,
+    ::testing::Values(
+        Unopened{"Missing", [](testing::TempDir& d) { return d.dir() + "none.txt"; }, "нет такого файла или папки"},
+        Unopened{"MissingFolder", [](testing::TempDir& d) { return d.dir() + "plots/a.txt"; },
+                 "нет такого файла или папки"},
+        Unopened{"NameOver255Bytes", [](testing::TempDir& d) { return d.dir() + std::string(256, 'a') + ".txt"; },
+                 "слишком длинное имя файла"},
+        Unopened{"FileInPlaceOfAFolder",
+                 [](testing::TempDir& d) { return d.write("plots", "Л,1,1,1\n") + "/a.txt"; },
+                 "часть пути — не папка"},
+        Unopened{"NoRightToRead",
+                 [](testing::TempDir& d) {
+                   if (::geteuid() == 0) return std::string();
+                   const std::string p = d.write("a.txt", "Л,1,1,1\n");
+                   std::filesystem::permissions(p, std::filesystem::perms::none);
+                   return p;
+                 },
+                 "нет прав на чтение"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The second pass reads the same records from the bytes of the first.
 TEST(DataFile, RewindGivesTheSameRecordsAgain) {
   testing::TempDir dir;

@@ -250,7 +250,7 @@ TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
     Start(st, window, StartSettings{dir.dir(), ",", 5u});
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt");
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt: нет такого файла или папки");
   }
 }
 
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                 "(D1 1E+300, D2 20, PieceLen 5)"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
-        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"},
+        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt: нет такого файла или папки"},
         Refusal{"ResultsFileAsData", InputBox::Text5, "1",
                 "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n"
                 "    33,8075758626759         162,014871796246            2953,83162652323            832\r\n",
