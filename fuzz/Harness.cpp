@@ -81,6 +81,17 @@ ReadOutcome readAll(std::string bytes) {
   return out;
 }
 
+// A file refused as a whole for its NUL bytes (UTF-16 without a byte-order
+// mark, or no text): its 8-bit line ends are no line ends.
+bool nulRefusal(const ReadOutcome& o) {
+  if (!o.failure || !o.records.empty()) return false;
+  const std::string name = "Файл данных " + DataName;
+  return *o.failure == name + " записан в кодировке UTF-16 без метки порядка байтов; сохраните его как текст в "
+                              "Windows-1251 или UTF-8" ||
+         *o.failure == name + " содержит нулевые байты — это не текстовый файл данных; укажите файл с записями "
+                              "фрагментов";
+}
+
 std::string describe(const ReadOutcome& o) {
   std::string s = std::to_string(o.records.size()) + " records";
   if (o.failure) s += ", then: " + *o.failure;
@@ -426,6 +437,7 @@ void dataFile(std::string_view bytes) {
     const bool wholeFile = m == empty ||
                            (m.starts_with(utf16) && o.records.empty() &&
                             (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) ||
+                           (nulRefusal(o) && bytes.find('\0') != std::string_view::npos) ||
                            (m.starts_with(results) && o.records.empty());
     // Every other refusal names its line, and the record where it names one
     // is the one the reading stopped at.
@@ -446,10 +458,12 @@ void dataFile(std::string_view bytes) {
   // A final line end, and the kind of line ends, change nothing. Inside
   // quotes a line end is text, so there the second holds only without quotes.
   const ReadOutcome appended = readAll(std::string(bytes) + "\r\n");
-  if (appended != o) broken("a final line end changes the reading: " + describe(o) + " / " + describe(appended));
+  if (appended != o && !nulRefusal(o) && !nulRefusal(appended))
+    broken("a final line end changes the reading: " + describe(o) + " / " + describe(appended));
   if (bytes.find('"') == std::string_view::npos) {
     const ReadOutcome lf = readAll(withLfLineEnds(bytes));
-    if (lf != o) broken("the kind of line ends changes the reading: " + describe(o) + " / " + describe(lf));
+    if (lf != o && !nulRefusal(o) && !nulRefusal(lf))
+      broken("the kind of line ends changes the reading: " + describe(o) + " / " + describe(lf));
   }
 
   // The semicolon form of a comma file reads the same records and stops at
