@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "deadwood/DataFile.h"
+#include "deadwood/DataShape.h"
 #include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/TextDecoding.h"
@@ -90,6 +91,19 @@ bool nulRefusal(const ReadOutcome& o) {
                               "Windows-1251 или UTF-8" ||
          *o.failure == name + " содержит нулевые байты — это не текстовый файл данных; укажите файл с записями "
                               "фрагментов";
+}
+
+// A header is no record: its first field is the code of no record read.
+void checkHeader(std::string bytes, const ReadOutcome& o) {
+  try {
+    const DataFile file(DataName, std::move(bytes));
+    if (!file.hasHeader()) return;
+    const std::string_view code = firstField(file.header(), file.separator());
+    for (const DebrisRecord& r : o.records)
+      if (!code.empty() && r.SpeciesCode == code)
+        broken("the header line was skipped although its first field is the code of a record: " + file.header());
+  } catch (const Failure&) {
+  }
 }
 
 std::string describe(const ReadOutcome& o) {
@@ -457,6 +471,8 @@ void dataFile(std::string_view bytes) {
 
   // A final line end, and the kind of line ends, change nothing. Inside
   // quotes a line end is text, so there the second holds only without quotes.
+  checkHeader(std::string(bytes), o);
+
   const ReadOutcome appended = readAll(std::string(bytes) + "\r\n");
   if (appended != o && !nulRefusal(o) && !nulRefusal(appended))
     broken("a final line end changes the reading: " + describe(o) + " / " + describe(appended));

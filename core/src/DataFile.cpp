@@ -85,8 +85,8 @@ void DataFile::decideShape() {
     const std::string_view first = restOfLine();
     shapeLine_ = line_;
     separator_ = decideSeparator(first);
-    if (isHeader(first, separator_)) {
-      header_ = true;
+    if (isHeader(first, separator_) && !beginsALaterLine(firstField(first, separator_), pos_ + first.size())) {
+      header_ = std::string(first);
       pos_ += first.size();
       consumeLineEnd();
     }
@@ -112,6 +112,21 @@ void DataFile::decideShape() {
   }
   start_ = pos_;
   startLine_ = line_;
+}
+
+// Whether a line after `from` has `code` for its first field, as a record
+// beginning there would.
+bool DataFile::beginsALaterLine(std::string_view code, std::size_t from) const {
+  if (code.empty()) return false;
+  std::int64_t line = 0;
+  consumeLineEnd(from, line);
+  while (from < text_.size()) {
+    const std::string_view next = restOfLine(from);
+    if (firstField(next, separator_) == code) return true;
+    from += next.size();
+    consumeLineEnd(from, line);
+  }
+  return false;
 }
 
 void DataFile::rewind() {

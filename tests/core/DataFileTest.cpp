@@ -261,6 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"Utf16BigEndianWithoutMark", utf16(u"1,2,3,4\n", true), Utf16NoMark},
         Broken{"NulBytes", std::string(4096, '\0'), NulBytes},
         Broken{"NulBytesAfterARecord", "Л,24.5,18,6.3\r\n" + std::string(100, '\0'), NulBytes},
+        // A first line of not-numbers is a header only when its first field is
+        // no code of a later record.
+        Broken{"FirstLineWithACodeOfTheFile", "Л;?;?;?\r\nЛ;20;18;5\r\nХ;12;7;0,4\r\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"?\" не является числом"},
+        Broken{"FirstLineWithACodeOfASplitRecord", "Х,a,b,c\nЛ,1,1,1\nХ,2\n2,2\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"a\" не является числом"},
+        Broken{"QuotedCodeInTheFirstLine", "\"Л\";D1;D2;L\r\nЛ;20;18;5\r\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"D1\" не является числом"},
         // A quoted text is cut after 40 characters, whatever its length.
         Broken{"LongFieldCut", "Л," + std::string(100000, '7') + "x,18,6.3\n",
                "Файл данных test.txt, строка 1, запись 1, поле D1: \"" + std::string(40, '7') + "…\" не является числом"},
