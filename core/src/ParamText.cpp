@@ -86,4 +86,27 @@ float toSingle(std::string_view text, std::string_view box) {
   return value;
 }
 
+std::int16_t toTransectLength(std::string_view text, std::string_view label) {
+  const std::int16_t length = toWhole16(text, label);
+  // 0 would divide by zero; a negative plot has no meaning and may never fill.
+  if (length < 1)
+    throw Failure(std::string(label) + ": длина должна быть не меньше 1 м, задано " + std::to_string(length));
+  return length;
+}
+
+std::int16_t toRunCount(std::string_view text, std::string_view label) {
+  const std::int16_t runs = toWhole16(text, label);
+  // 0 would divide by zero; a negative count would show zero deadwood as a result.
+  if (runs < 1)
+    throw Failure(std::string(label) + ": число прогонов должно быть не меньше 1, задано " + std::to_string(runs));
+  return runs;
+}
+
+float toCoefficient(std::string_view text, std::string_view label) {
+  const float value = toSingle(text, label);
+  // Negative carbon is no estimate; zero (and -0) is only none of it.
+  if (value < 0) refuse(label, text, "меньше нуля, коэффициент не бывает отрицательным");
+  return value;
+}
+
 }  // namespace deadwood

@@ -32,6 +32,13 @@ const BadParameter badParameters[] = {
     {"RunsNotANumber", {"-n", "пять"}, "--runs (-n): \"пять\" не является числом"},
     {"RunsZero", {"--runs=0"}, "--runs (-n): число прогонов должно быть не меньше 1, задано 0"},
     {"RunsNegative", {"--runs=-1"}, "--runs (-n): число прогонов должно быть не меньше 1, задано -1"},
+    // A negative coefficient would give negative carbon; zero stays allowed.
+    {"ConiferNegative", {"--conifer", "-0,5"},
+     "--conifer: \"-0,5\" меньше нуля, коэффициент не бывает отрицательным"},
+    {"DeciduousNegative", {"--deciduous=-0.361"},
+     "--deciduous: \"-0.361\" меньше нуля, коэффициент не бывает отрицательным"},
+    {"CarbonFractionNegative", {"--carbon-fraction=-1e-30"},
+     "--carbon-fraction: \"-1e-30\" меньше нуля, коэффициент не бывает отрицательным"},
     // The first bad text stops the reading.
     {"TwoBadTexts", {"-n", "x", "-L", "y"}, "--length (-L): \"y\" не является числом"},
 };
