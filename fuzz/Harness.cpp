@@ -19,6 +19,7 @@
 #include "deadwood/DataShape.h"
 #include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/TextDecoding.h"
 #include "deadwood/deadwood.h"
 
@@ -497,7 +498,7 @@ void dataFile(std::string_view bytes) {
 }
 
 void paramText(std::string_view text) {
-  const std::string quoted = "\"" + std::string(text) + "\" ";
+  const std::string quoted = quotedForMessage(text) + " ";
   checkWhole(text, InputBox::Text1, "Поле Text1 («Длина трансекты»): " + quoted);
   checkWhole(text, InputBox::Text5, "Поле Text5 («Количество прогонов»): " + quoted);
   checkSingle(text, InputBox::Text2, "Поле Text2 («коэффициент для хвойного сухостоя»): " + quoted);

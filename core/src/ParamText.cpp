@@ -7,12 +7,13 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
 
 namespace deadwood {
 namespace {
 
 [[noreturn]] void refuse(std::string_view label, std::string_view text, const char* what) {
-  throw Failure(std::string(label) + ": \"" + std::string(text) + "\" " + what);
+  throw Failure(std::string(label) + ": " + quotedForMessage(text) + " " + what);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

@@ -2,8 +2,8 @@
 
 namespace deadwood {
 
-std::string quotedForMessage(std::string_view text) {
-  std::string out = "\"";
+std::string shownForMessage(std::string_view text) {
+  std::string out;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -21,7 +21,9 @@ std::string quotedForMessage(std::string_view text) {
       out += text[i];
     }
   }
-  return out + "\"";
+  return out;
 }
+
+std::string quotedForMessage(std::string_view text) { return "\"" + shownForMessage(text) + "\""; }
 
 }  // namespace deadwood

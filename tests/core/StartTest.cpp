@@ -311,6 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeCarbonFraction", InputBox::Text8, "-0.5", "Л,1,1,1\n",
                 "Поле Text8 («коэффициент пересчета в углерод»): \"-0.5\" меньше нуля, коэффициент не бывает "
                 "отрицательным"},
+        // A box's text is shown cut and with its control characters visible.
+        Refusal{"ControlCharactersInABox", InputBox::Text1, "1\x1B[2J", "Л,1,1,1\n",
+                "Поле Text1 («Длина трансекты»): \"1\\x1B[2J\" не является числом"},
         Refusal{"NoProbability", InputBox::Text5, "1", "Л,0.4,1,1\nХ,0,1,3\n",
                 "Файл данных test.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать "
                 "нечего"},
