@@ -1,12 +1,11 @@
 #include "deadwood/DataBytes.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "deadwood/Failure.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/Utf8Path.h"
-
-#include <cerrno>
 
 #ifdef _WIN32
 #include <fstream>
