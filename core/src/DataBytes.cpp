@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/Utf8Path.h"
 
@@ -40,9 +41,10 @@ namespace {
 
 // No pipes to wait on here that a path could name; the type is checked
 // before the file is opened.
-std::string readRegular(const std::string& path) {
+std::string readRegular(const std::string& name) {
   namespace fs = std::filesystem;
-  const fs::path p = utf8Path(path);
+  const fs::path p = utf8Path(name);
+  const std::string path = shownPath(name);  // for messages
   std::error_code ec;
   const fs::file_status status = fs::status(p, ec);
   if (ec || !fs::exists(status)) refuseCannotOpen(path, ec ? ec.default_error_condition().value() : ENOENT);
@@ -83,8 +85,9 @@ class Descriptor {
 
 // Opened without blocking, so a pipe with no writer cannot hang the open,
 // then refused by its type before anything is read.
-std::string readRegular(const std::string& path) {
-  const Descriptor fd(::open(utf8Path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+std::string readRegular(const std::string& name) {
+  const std::string path = shownPath(name);  // for messages
+  const Descriptor fd(::open(utf8Path(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) refuseCannotOpen(path, errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) refuseReadError(path, errno);

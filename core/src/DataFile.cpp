@@ -61,12 +61,13 @@ const char* const FieldNames[field::Count] = {"SpeciesCode", "D1", "D2", "PieceL
 
 }  // namespace
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readDataBytes(path_))) {
+DataFile::DataFile(std::string path)
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, readDataBytes(path_))) {
   decideShape();
 }
 
 DataFile::DataFile(std::string path, std::string bytes)
-    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, bytes)) {
   decideShape();
 }
 
@@ -75,7 +76,7 @@ void DataFile::decideShape() {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || isLineEnd(t.front()))) t.remove_prefix(1);
   // Run twice over plots/*.txt, a batch meets last time's Carbon_*.txt.
   if (t.starts_with("Carbon_(t/ha)"))
-    throw ResultsFileAsData("Файл данных " + path_ +
+    throw ResultsFileAsData("Файл данных " + shown_ +
                             " — это файл результатов программы (он начинается заголовком Carbon_(t/ha)), а не "
                             "полевые данные; укажите файл с записями фрагментов");
   separator_ = 0;  // until decided, a line of blanks and any separators is blank
@@ -137,17 +138,17 @@ void DataFile::rewind() {
 }
 
 std::string DataFile::where() const {
-  return "Файл данных " + path_ + ", строка " + std::to_string(recordLine_) + ", запись " +
+  return "Файл данных " + shown_ + ", строка " + std::to_string(recordLine_) + ", запись " +
          std::to_string(recordNumber_);
 }
 
 void DataFile::failLine(std::int64_t line, const std::string& what) const {
-  throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ": " + what);
+  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(line) + ": " + what);
 }
 
 void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
   if (index >= field::Count) failLine(line, what);
-  throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ", запись " +
+  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(line) + ", запись " +
                 std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
 }
 
@@ -241,8 +242,8 @@ void DataFile::readRecord(DebrisRecord& record) {
   while (fields_.size() < field::Count) {
     if (!skipBlankLines()) {
       if (!fields_.empty()) wrongCount();
-      if (recordNumber_ == 1) throw Failure("Файл данных " + path_ + " не содержит ни одной записи");
-      throw Failure("Файл данных " + path_ + ": записи " + std::to_string(recordNumber_) +
+      if (recordNumber_ == 1) throw Failure("Файл данных " + shown_ + " не содержит ни одной записи");
+      throw Failure("Файл данных " + shown_ + ": записи " + std::to_string(recordNumber_) +
                     " нет, файл кончается на строке " + std::to_string(line_));
     }
     const std::int64_t line = line_;

@@ -11,6 +11,7 @@
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
@@ -35,7 +36,7 @@ class Estimate {
   // The message for memory that ran out, naming the data file once known.
   std::string outOfMemory() const {
     if (paths_.data.empty()) return "Недостаточно памяти для расчёта";
-    return "Недостаточно памяти для расчёта по файлу данных " + paths_.data;
+    return "Недостаточно памяти для расчёта по файлу данных " + shownPath(paths_.data);
   }
 
   StartReport run() {
@@ -141,7 +142,7 @@ class Estimate {
         [&file] { return file.where(); });
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
-      throw Failure("Файл данных " + paths_.data +
+      throw Failure("Файл данных " + shownPath(paths_.data) +
                     ": ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего");
   }
 

@@ -399,6 +399,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "нет прав на чтение"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file name is shown as the data file's texts are: a terminal is not driven
+// by an escape in it, a NUL does not end the message.
+TEST(DataFile, NamesTheFileWithItsControlCharactersShown) {
+  try {
+    DataFile file("a\x1B[2J.txt", "");
+    DebrisRecord rec;
+    file.readRecord(rec);
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Файл данных a\\x1B[2J.txt не содержит ни одной записи");
+  }
+  testing::TempDir dir;
+  try {
+    DataFile file(dir.dir() + "b\n.txt");
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + dir.dir() + "b\\x0A.txt: нет такого файла или папки");
+  }
+}
+
 // The second pass reads the same records from the bytes of the first.
 TEST(DataFile, RewindGivesTheSameRecordsAgain) {
   testing::TempDir dir;

@@ -72,6 +72,14 @@ TEST(ResultsFile, RefusesAFileThatCannotBeCreatedWithTheReason) {
       EXPECT_EQ(std::string(e.what()), "Не удалось создать файл результатов " + path + ": " + reason);
     }
   }
+  // Its name shown as the data file's texts are.
+  try {
+    ResultsFile f(dir.dir() + "none\x1B/Carbon_x.txt", ".", dir.dir() + "x.txt");
+    ADD_FAILURE() << "created";
+  } catch (const Failure& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Не удалось создать файл результатов " + dir.dir() + "none\\x1B/Carbon_x.txt: нет такого файла или папки");
+  }
 }
 
 const std::string Header =

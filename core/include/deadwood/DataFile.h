@@ -70,6 +70,7 @@ class DataFile {
   [[noreturn]] void failField(std::size_t index, std::int64_t line, const std::string& what) const;
 
   std::string path_;
+  std::string shown_;  // path_ as messages show it
   std::string text_;  // UTF-8
   char separator_ = ',';
   std::string header_;
