@@ -130,6 +130,7 @@ std::optional<MixedEncoding> findMixedEncoding(std::string_view bytes) {
 
 
 NulBytes nulBytesIn(std::string_view bytes) {
+  if (bytes.find('\0') == std::string_view::npos) return NulBytes::Few;  // every text file, at memchr's speed
   std::size_t nuls[2] = {0, 0};
   for (std::size_t i = 0; i < bytes.size(); ++i)
     if (bytes[i] == '\0') ++nuls[i % 2];
