@@ -7,6 +7,7 @@
 #include "ResultsPath.h"
 #include "TablePath.h"
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
 namespace {
@@ -26,10 +27,29 @@ std::string head(const std::string& message) {
   return colon == std::string::npos ? message : message.substr(0, colon);
 }
 
-std::string usageMessage(const CLI::ParseError& e) {
+// A file name beginning with '-' is taken for an option; after "--" it is a name.
+std::string dashedNameHint(const std::vector<std::string>& unplaced) {
+  for (const std::string& text : unplaced)
+    if (text.size() > 1 && text[0] == '-' && text[1] != '-')
+      return "; файл с именем на «-» задайте после «--»: deadwood-cli -- " + shownForMessage(text);
+  return "";
+}
+
+std::string usageMessage(const CLI::ParseError& e, const std::vector<std::string>& unplaced) {
   const std::string what = e.what();
-  if (dynamic_cast<const CLI::RequiredError*>(&e)) return "не задан ни один файл данных";
-  if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "лишние или неизвестные аргументы: " + tail(what);
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    for (const std::string& text : unplaced)
+      if (text.starts_with('-'))
+        return "не задан ни один файл данных: " + quotedForMessage(text) + " принят за параметр, а такого параметра нет" +
+               dashedNameHint(unplaced);
+    return "не задан ни один файл данных";
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    if (unplaced.empty()) return "лишние или неизвестные аргументы: " + shownForMessage(tail(what));
+    std::string shown;
+    for (const std::string& text : unplaced) shown += (shown.empty() ? "" : " ") + shownForMessage(text);
+    return "лишние или неизвестные аргументы: " + shown + dashedNameHint(unplaced);
+  }
   if (dynamic_cast<const CLI::ValidationError*>(&e)) return what;  // our validators speak Russian
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
     if (what.find("missing") != std::string::npos) return "у параметра " + head(what) + " нет значения";
@@ -57,7 +77,7 @@ std::string conflict(const Options& o) {
   if (csvOut && o.summary && !o.summaryCsvPath)
     return "--summary при --csv -: сводку некуда записать, задайте ей файл: --summary-csv FILE";
   if (o.csvPath && o.summaryCsvPath && *o.csvPath == *o.summaryCsvPath && !csvOut)
-    return "--csv и --summary-csv: задан один и тот же файл \"" + *o.csvPath + "\"";
+    return "--csv и --summary-csv: задан один и тот же файл " + quotedForMessage(*o.csvPath);
   if (o.decimalComma && !o.csvPath && !o.summaryCsvPath)
     return "--decimal-comma действует только на таблицы: задайте --csv FILE или --summary-csv FILE";
   return "";
@@ -110,7 +130,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
       ->check(CLI::Validator(
           [](std::string& text) {
             return parseSeed(text) ? std::string()
-                                   : "\"" + text + "\" не является целым числом от 0 до 4294967295";
+                                   : quotedForMessage(text) + " не является целым числом от 0 до 4294967295";
           },
           "", "seed"));
   app.add_flag("--results", o.results, "записать файл результатов Carbon_<имя файла> рядом с каждым файлом данных");
@@ -139,7 +159,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
       ->check(CLI::Validator(
           [](std::string& text) {
             return parseJobs(text) ? std::string()
-                                   : "\"" + text + "\" не является целым числом от 1 до " + std::to_string(MaxJobs);
+                                   : quotedForMessage(text) + " не является целым числом от 1 до " +
+                                         std::to_string(MaxJobs);
           },
           "", "jobs"));
   app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
@@ -151,7 +172,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     app.exit(e, out, err);
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    err << "deadwood-cli: " << usageMessage(e) << "\nСправка: deadwood-cli --help\n";
+    err << "deadwood-cli: " << usageMessage(e, app.remaining()) << "\nСправка: deadwood-cli --help\n";
     return {std::nullopt, UsageError};
   }
   if (app.count("--seed") > 0) o.seed = parseSeed(seedText);

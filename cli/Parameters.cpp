@@ -1,25 +1,18 @@
 #include "Parameters.h"
 
-#include <string>
-
 #include "Options.h"
-#include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
 
 namespace deadwood::cli {
 
 Parameters readParameters(const Options& o) {
+  // The window's limits, so that Start would refuse none of these for every file alike.
   Parameters p;
-  p.length = toWhole16(o.length, "--length (-L)");
-  // Start would refuse these for every file alike.
-  if (p.length < 1)
-    throw Failure("--length (-L): длина должна быть не меньше 1 м, задано " + std::to_string(p.length));
-  p.conifer = toSingle(o.conifer, "--conifer");
-  p.deciduous = toSingle(o.deciduous, "--deciduous");
-  p.carbonFraction = toSingle(o.carbonFraction, "--carbon-fraction");
-  p.runs = toWhole16(o.runs, "--runs (-n)");
-  if (p.runs < 1)
-    throw Failure("--runs (-n): число прогонов должно быть не меньше 1, задано " + std::to_string(p.runs));
+  p.length = toTransectLength(o.length, "--length (-L)");
+  p.conifer = toCoefficient(o.conifer, "--conifer");
+  p.deciduous = toCoefficient(o.deciduous, "--deciduous");
+  p.carbonFraction = toCoefficient(o.carbonFraction, "--carbon-fraction");
+  p.runs = toRunCount(o.runs, "--runs (-n)");
   return p;
 }
 

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "deadwood/DataFile.h"
+#include "deadwood/DataShape.h"
 #include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/TextDecoding.h"
 #include "deadwood/deadwood.h"
 
@@ -79,6 +81,30 @@ ReadOutcome readAll(std::string bytes) {
     out.failure = f.what();
   }
   return out;
+}
+
+// A file refused as a whole for its NUL bytes (UTF-16 without a byte-order
+// mark, or no text): its 8-bit line ends are no line ends.
+bool nulRefusal(const ReadOutcome& o) {
+  if (!o.failure || !o.records.empty()) return false;
+  const std::string name = "Файл данных " + DataName;
+  return *o.failure == name + " записан в кодировке UTF-16 без метки порядка байтов; сохраните его как текст в "
+                              "Windows-1251 или UTF-8" ||
+         *o.failure == name + " содержит нулевые байты — это не текстовый файл данных; укажите файл с записями "
+                              "фрагментов";
+}
+
+// A header is no record: its first field is the code of no record read.
+void checkHeader(std::string bytes, const ReadOutcome& o) {
+  try {
+    const DataFile file(DataName, std::move(bytes));
+    if (!file.hasHeader()) return;
+    const std::string_view code = firstField(file.header(), file.separator());
+    for (const DebrisRecord& r : o.records)
+      if (!code.empty() && r.SpeciesCode == code)
+        broken("the header line was skipped although its first field is the code of a record: " + file.header());
+  } catch (const Failure&) {
+  }
 }
 
 std::string describe(const ReadOutcome& o) {
@@ -426,6 +452,7 @@ void dataFile(std::string_view bytes) {
     const bool wholeFile = m == empty ||
                            (m.starts_with(utf16) && o.records.empty() &&
                             (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) ||
+                           (nulRefusal(o) && bytes.find('\0') != std::string_view::npos) ||
                            (m.starts_with(results) && o.records.empty());
     // Every other refusal names its line, and the record where it names one
     // is the one the reading stopped at.
@@ -445,11 +472,15 @@ void dataFile(std::string_view bytes) {
 
   // A final line end, and the kind of line ends, change nothing. Inside
   // quotes a line end is text, so there the second holds only without quotes.
+  checkHeader(std::string(bytes), o);
+
   const ReadOutcome appended = readAll(std::string(bytes) + "\r\n");
-  if (appended != o) broken("a final line end changes the reading: " + describe(o) + " / " + describe(appended));
+  if (appended != o && !nulRefusal(o) && !nulRefusal(appended))
+    broken("a final line end changes the reading: " + describe(o) + " / " + describe(appended));
   if (bytes.find('"') == std::string_view::npos) {
     const ReadOutcome lf = readAll(withLfLineEnds(bytes));
-    if (lf != o) broken("the kind of line ends changes the reading: " + describe(o) + " / " + describe(lf));
+    if (lf != o && !nulRefusal(o) && !nulRefusal(lf))
+      broken("the kind of line ends changes the reading: " + describe(o) + " / " + describe(lf));
   }
 
   // The semicolon form of a comma file reads the same records and stops at
@@ -467,7 +498,7 @@ void dataFile(std::string_view bytes) {
 }
 
 void paramText(std::string_view text) {
-  const std::string quoted = "\"" + std::string(text) + "\" ";
+  const std::string quoted = quotedForMessage(text) + " ";
   checkWhole(text, InputBox::Text1, "Поле Text1 («Длина трансекты»): " + quoted);
   checkWhole(text, InputBox::Text5, "Поле Text5 («Количество прогонов»): " + quoted);
   checkSingle(text, InputBox::Text2, "Поле Text2 («коэффициент для хвойного сухостоя»): " + quoted);

@@ -1,8 +1,11 @@
 #include "deadwood/DataBytes.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
+#include "deadwood/SystemReason.h"
 #include "deadwood/Utf8Path.h"
 
 #ifdef _WIN32
@@ -11,14 +14,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace deadwood {
 namespace {
 
-[[noreturn]] void refuseCannotOpen(const std::string& path) { throw Failure("Не удалось открыть файл данных " + path); }
+[[noreturn]] void refuseCannotOpen(const std::string& path, int error) {
+  throw Failure("Не удалось открыть файл данных " + path + ": " + systemReadReason(error));
+}
 [[noreturn]] void refuseFolder(const std::string& path) {
   throw Failure("Файл данных " + path + " — это папка, а не файл");
 }
@@ -30,33 +33,37 @@ namespace {
   throw Failure("Файл данных " + path + " слишком велик: " + std::to_string(size) + " байт, больше предела " +
                 std::to_string(DataFileSizeLimit) + " байт (256 МиБ)");
 }
-[[noreturn]] void refuseReadError(const std::string& path) { throw Failure("Ошибка чтения файла данных " + path); }
+[[noreturn]] void refuseReadError(const std::string& path, int error) {
+  throw Failure("Ошибка чтения файла данных " + path + ": " + systemReadReason(error));
+}
 
 #ifdef _WIN32
 
 // No pipes to wait on here that a path could name; the type is checked
 // before the file is opened.
-std::string readRegular(const std::string& path) {
+std::string readRegular(const std::string& name) {
   namespace fs = std::filesystem;
-  const fs::path p = utf8Path(path);
+  const fs::path p = utf8Path(name);
+  const std::string path = shownPath(name);  // for messages
   std::error_code ec;
   const fs::file_status status = fs::status(p, ec);
-  if (ec || !fs::exists(status)) refuseCannotOpen(path);
+  if (ec || !fs::exists(status)) refuseCannotOpen(path, ec ? ec.default_error_condition().value() : ENOENT);
   if (fs::is_directory(status)) refuseFolder(path);
   if (!fs::is_regular_file(status)) refuseNotRegular(path);
   const std::uintmax_t size = fs::file_size(p, ec);
-  if (ec) refuseReadError(path);
+  if (ec) refuseReadError(path, ec.default_error_condition().value());
   if (size > DataFileSizeLimit) refuseTooLarge(path, size);
 
+  errno = 0;
   std::ifstream in(p, std::ios::binary);
-  if (!in) refuseCannotOpen(path);
+  if (!in) refuseCannotOpen(path, errno != 0 ? errno : EACCES);
   std::string bytes;
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > DataFileSizeLimit) refuseTooLarge(path, bytes.size());
   }
-  if (in.bad()) refuseReadError(path);
+  if (in.bad()) refuseReadError(path, errno != 0 ? errno : EIO);
   return bytes;
 }
 
@@ -78,11 +85,12 @@ class Descriptor {
 
 // Opened without blocking, so a pipe with no writer cannot hang the open,
 // then refused by its type before anything is read.
-std::string readRegular(const std::string& path) {
-  const Descriptor fd(::open(utf8Path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) refuseCannotOpen(path);
+std::string readRegular(const std::string& name) {
+  const std::string path = shownPath(name);  // for messages
+  const Descriptor fd(::open(utf8Path(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) refuseCannotOpen(path, errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) refuseReadError(path);
+  if (::fstat(fd.get(), &st) != 0) refuseReadError(path, errno);
   if (S_ISDIR(st.st_mode)) refuseFolder(path);
   if (!S_ISREG(st.st_mode)) refuseNotRegular(path);
   const auto size = static_cast<std::uintmax_t>(st.st_size);
@@ -94,7 +102,7 @@ std::string readRegular(const std::string& path) {
   for (;;) {
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) refuseReadError(path);
+    if (got < 0) refuseReadError(path, errno);
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
     // A file that grows while it is read.

@@ -15,17 +15,39 @@
 namespace deadwood {
 namespace {
 
+std::string hexByte(unsigned char b) {
+  const char* hex = "0123456789ABCDEF";
+  return {'0', 'x', hex[b >> 4], hex[b & 0xF]};
+}
+
 // Text saved as "Unicode" by a spreadsheet: every other byte is NUL, and read
 // as Windows-1251 no field would make sense.
 std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     throw Failure("Файл данных " + path +
                   " записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8");
+  switch (nulBytesIn(bytes)) {
+    case NulBytes::Utf16:
+      throw Failure("Файл данных " + path +
+                    " записан в кодировке UTF-16 без метки порядка байтов; сохраните его как текст в Windows-1251 "
+                    "или UTF-8");
+    case NulBytes::Binary:
+      throw Failure("Файл данных " + path +
+                    " содержит нулевые байты — это не текстовый файл данных; укажите файл с записями фрагментов");
+    case NulBytes::Few:
+      break;
+  }
   if (isValidUtf8(bytes)) return decodeDataText(bytes);
-  if (const auto mixed = findMixedEncoding(bytes))
-    throw Failure("Файл данных " + path + ", строка " + std::to_string(mixed->brokenLine) +
-                  ": текст не в UTF-8, хотя строка " + std::to_string(mixed->utf8Line) +
-                  " записана в UTF-8; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)");
+  if (const auto mixed = findMixedEncoding(bytes)) {
+    const std::string oneEncoding = "; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)";
+    const std::string line = "Файл данных " + path + ", строка " + std::to_string(mixed->brokenLine) + ": ";
+    // Only the mark says UTF-8 there: no line is.
+    if (mixed->byteOrderMark && mixed->brokenLine == mixed->utf8Line)
+      throw Failure(line + "байт " + hexByte(mixed->brokenByte) +
+                    " не из UTF-8, хотя файл начинается меткой порядка байтов UTF-8" + oneEncoding);
+    throw Failure(line + "текст не в UTF-8, хотя строка " + std::to_string(mixed->utf8Line) + " записана в UTF-8" +
+                  oneEncoding);
+  }
   return decodeDataText(bytes);
 }
 
@@ -39,12 +61,13 @@ const char* const FieldNames[field::Count] = {"SpeciesCode", "D1", "D2", "PieceL
 
 }  // namespace
 
-DataFile::DataFile(std::string path) : path_(std::move(path)), text_(decodeOrRefuse(path_, readDataBytes(path_))) {
+DataFile::DataFile(std::string path)
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, readDataBytes(path_))) {
   decideShape();
 }
 
 DataFile::DataFile(std::string path, std::string bytes)
-    : path_(std::move(path)), text_(decodeOrRefuse(path_, bytes)) {
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, bytes)) {
   decideShape();
 }
 
@@ -53,7 +76,7 @@ void DataFile::decideShape() {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || isLineEnd(t.front()))) t.remove_prefix(1);
   // Run twice over plots/*.txt, a batch meets last time's Carbon_*.txt.
   if (t.starts_with("Carbon_(t/ha)"))
-    throw ResultsFileAsData("Файл данных " + path_ +
+    throw ResultsFileAsData("Файл данных " + shown_ +
                             " — это файл результатов программы (он начинается заголовком Carbon_(t/ha)), а не "
                             "полевые данные; укажите файл с записями фрагментов");
   separator_ = 0;  // until decided, a line of blanks and any separators is blank
@@ -63,8 +86,8 @@ void DataFile::decideShape() {
     const std::string_view first = restOfLine();
     shapeLine_ = line_;
     separator_ = decideSeparator(first);
-    if (isHeader(first, separator_)) {
-      header_ = true;
+    if (isHeader(first, separator_) && !beginsALaterLine(firstField(first, separator_), pos_ + first.size())) {
+      header_ = std::string(first);
       pos_ += first.size();
       consumeLineEnd();
     }
@@ -92,6 +115,21 @@ void DataFile::decideShape() {
   startLine_ = line_;
 }
 
+// Whether a line after `from` has `code` for its first field, as a record
+// beginning there would.
+bool DataFile::beginsALaterLine(std::string_view code, std::size_t from) const {
+  if (code.empty()) return false;
+  std::int64_t line = 0;
+  consumeLineEnd(from, line);
+  while (from < text_.size()) {
+    const std::string_view next = restOfLine(from);
+    if (firstField(next, separator_) == code) return true;
+    from += next.size();
+    consumeLineEnd(from, line);
+  }
+  return false;
+}
+
 void DataFile::rewind() {
   pos_ = start_;
   line_ = startLine_;
@@ -100,17 +138,17 @@ void DataFile::rewind() {
 }
 
 std::string DataFile::where() const {
-  return "Файл данных " + path_ + ", строка " + std::to_string(recordLine_) + ", запись " +
+  return "Файл данных " + shown_ + ", строка " + std::to_string(recordLine_) + ", запись " +
          std::to_string(recordNumber_);
 }
 
 void DataFile::failLine(std::int64_t line, const std::string& what) const {
-  throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ": " + what);
+  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(line) + ": " + what);
 }
 
 void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
   if (index >= field::Count) failLine(line, what);
-  throw Failure("Файл данных " + path_ + ", строка " + std::to_string(line) + ", запись " +
+  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(line) + ", запись " +
                 std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
 }
 
@@ -204,8 +242,8 @@ void DataFile::readRecord(DebrisRecord& record) {
   while (fields_.size() < field::Count) {
     if (!skipBlankLines()) {
       if (!fields_.empty()) wrongCount();
-      if (recordNumber_ == 1) throw Failure("Файл данных " + path_ + " не содержит ни одной записи");
-      throw Failure("Файл данных " + path_ + ": записи " + std::to_string(recordNumber_) +
+      if (recordNumber_ == 1) throw Failure("Файл данных " + shown_ + " не содержит ни одной записи");
+      throw Failure("Файл данных " + shown_ + ": записи " + std::to_string(recordNumber_) +
                     " нет, файл кончается на строке " + std::to_string(line_));
     }
     const std::int64_t line = line_;

@@ -117,6 +117,20 @@ std::vector<std::string_view> splitLine(std::string_view line, char separator) {
   return fields;
 }
 
+std::string_view firstField(std::string_view line, char separator) {
+  bool quoted = false;
+  std::size_t end = 0;
+  for (; end < line.size(); ++end) {
+    if (line[end] == '"')
+      quoted = !quoted;
+    else if (line[end] == separator && !quoted)
+      break;
+  }
+  std::string_view f = trimmed(line.substr(0, end), separator != Tab);
+  if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+  return f;
+}
+
 std::size_t countFields(std::string_view line, char separator) {
   std::size_t count = 1;
   bool quoted = false;

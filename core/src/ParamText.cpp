@@ -7,12 +7,13 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
+#include "deadwood/QuotedText.h"
 
 namespace deadwood {
 namespace {
 
 [[noreturn]] void refuse(std::string_view label, std::string_view text, const char* what) {
-  throw Failure(std::string(label) + ": \"" + std::string(text) + "\" " + what);
+  throw Failure(std::string(label) + ": " + quotedForMessage(text) + " " + what);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -83,6 +84,29 @@ float toSingle(std::string_view text, std::string_view box) {
   auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
   if (ec == std::errc::result_out_of_range) refuse(box, text, "вне диапазона чисел одинарной точности");
   if (ec != std::errc() || end != n.data() + n.size()) refuse(box, text, "не является числом");
+  return value;
+}
+
+std::int16_t toTransectLength(std::string_view text, std::string_view label) {
+  const std::int16_t length = toWhole16(text, label);
+  // 0 would divide by zero; a negative plot has no meaning and may never fill.
+  if (length < 1)
+    throw Failure(std::string(label) + ": длина должна быть не меньше 1 м, задано " + std::to_string(length));
+  return length;
+}
+
+std::int16_t toRunCount(std::string_view text, std::string_view label) {
+  const std::int16_t runs = toWhole16(text, label);
+  // 0 would divide by zero; a negative count would show zero deadwood as a result.
+  if (runs < 1)
+    throw Failure(std::string(label) + ": число прогонов должно быть не меньше 1, задано " + std::to_string(runs));
+  return runs;
+}
+
+float toCoefficient(std::string_view text, std::string_view label) {
+  const float value = toSingle(text, label);
+  // Negative carbon is no estimate; zero (and -0) is only none of it.
+  if (value < 0) refuse(label, text, "меньше нуля, коэффициент не бывает отрицательным");
   return value;
 }
 

@@ -2,13 +2,13 @@
 
 namespace deadwood {
 
-std::string quotedForMessage(std::string_view text) {
-  std::string out = "\"";
+std::string shownForMessage(std::string_view text, std::size_t limit) {
+  std::string out;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     const bool continuation = (b & 0xC0) == 0x80;
-    if (!continuation && characters++ == QuotedTextLimit) {
+    if (!continuation && characters++ == limit) {
       out += "…";
       break;
     }
@@ -21,7 +21,9 @@ std::string quotedForMessage(std::string_view text) {
       out += text[i];
     }
   }
-  return out + "\"";
+  return out;
 }
+
+std::string quotedForMessage(std::string_view text) { return "\"" + shownForMessage(text) + "\""; }
 
 }  // namespace deadwood

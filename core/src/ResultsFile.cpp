@@ -3,6 +3,7 @@
 #include "ExclusiveFile.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/SystemReason.h"
 
 namespace deadwood {
@@ -45,20 +46,21 @@ ResultsFile::ResultsFile(std::string path, std::string decimalSeparator, const s
     : path_(std::move(path)), decimalSeparator_(std::move(decimalSeparator)) {
   ExclusiveFile::Outcome opened = ExclusiveFile::open(path_, dataPath);
   if (!opened.file) {
+    const std::string shown = shownPath(path_);
     switch (opened.refused) {
       case ExclusiveFile::Refused::Link:
-        throw Failure("Файл результатов " + path_ + " — символическая ссылка; через ссылку программа не пишет");
+        throw Failure("Файл результатов " + shown + " — символическая ссылка; через ссылку программа не пишет");
       case ExclusiveFile::Refused::Protected:
-        throw Failure("Файл результатов " + path_ + " — это сам файл данных " + dataPath);
+        throw Failure("Файл результатов " + shown + " — это сам файл данных " + shownPath(dataPath));
       case ExclusiveFile::Refused::NotRegular:
-        throw Failure("Файл результатов " + path_ + " — не обычный файл (устройство или канал)");
+        throw Failure("Файл результатов " + shown + " — не обычный файл (устройство или канал)");
       case ExclusiveFile::Refused::Busy:
-        throw Failure("Файл результатов " + path_ +
+        throw Failure("Файл результатов " + shown +
                       " уже записывает другая программа; дождитесь, пока она закончит");
       case ExclusiveFile::Refused::CannotOpen:
         break;
     }
-    throw Failure("Не удалось создать файл результатов " + path_);
+    throw Failure("Не удалось создать файл результатов " + shown + ": " + systemReason(opened.error));
   }
   file_ = std::make_unique<ExclusiveFile>(std::move(*opened.file));
   writeLine({"Carbon_(t/ha)  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)", "Snag_Number"});
@@ -78,7 +80,7 @@ void ResultsFile::writeLine(const std::string (&items)[4]) {
     const int error = file_->error();
     // A torn line would read as a run of its own: back to the last whole one.
     file_->truncate(length_);
-    throw Failure("Ошибка записи в файл результатов " + path_ + ": " + systemReason(error));
+    throw Failure("Ошибка записи в файл результатов " + shownPath(path_) + ": " + systemReason(error));
   }
   length_ += line.size();
 }

@@ -11,6 +11,7 @@
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
@@ -35,7 +36,7 @@ class Estimate {
   // The message for memory that ran out, naming the data file once known.
   std::string outOfMemory() const {
     if (paths_.data.empty()) return "Недостаточно памяти для расчёта";
-    return "Недостаточно памяти для расчёта по файлу данных " + paths_.data;
+    return "Недостаточно памяти для расчёта по файлу данных " + shownPath(paths_.data);
   }
 
   StartReport run() {
@@ -53,8 +54,11 @@ class Estimate {
   void readRecord(DataFile& file) {
     file.readRecord(st_.Record);
     tallySpecies(file);
-    // Model 1 divides by the length.
+    // Model 1 divides by the length; a negative one would only lower its sums.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
+    if (st_.Record.PieceLen < 0)
+      throw Failure(file.where() + ", поле PieceLen: " + formatGeneral(st_.Record.PieceLen, ".") +
+                    " отрицательно, длина фрагмента не бывает меньше нуля");
   }
 
   void tallySpecies(const DataFile& file) {
@@ -78,17 +82,13 @@ class Estimate {
   }
 
   void parametersAndFirstPass() {
-    st_.TransectLen = toWhole16(window_.readInput(InputBox::Text1), InputBox::Text1);
-    // 0 would divide by zero; a negative plot has no meaning and may never fill.
-    if (st_.TransectLen < 1)
-      throw Failure(boxLabel(InputBox::Text1) + ": длина должна быть не меньше 1 м, задано " +
-                    std::to_string(st_.TransectLen));
+    st_.TransectLen = toTransectLength(window_.readInput(InputBox::Text1), boxLabel(InputBox::Text1));
     const float scale = static_cast<float>(st_.TransectLen + 2);
     window_.setPlotScale(scale, scale);
 
-    st_.DensConifer = toSingle(window_.readInput(InputBox::Text2), InputBox::Text2);
-    st_.DensDecid = toSingle(window_.readInput(InputBox::Text3), InputBox::Text3);
-    st_.CarbonFrac = toSingle(window_.readInput(InputBox::Text8), InputBox::Text8);
+    st_.DensConifer = toCoefficient(window_.readInput(InputBox::Text2), boxLabel(InputBox::Text2));
+    st_.DensDecid = toCoefficient(window_.readInput(InputBox::Text3), boxLabel(InputBox::Text3));
+    st_.CarbonFrac = toCoefficient(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
 
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);
@@ -142,7 +142,7 @@ class Estimate {
         [&file] { return file.where(); });
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
-      throw Failure("Файл данных " + paths_.data +
+      throw Failure("Файл данных " + shownPath(paths_.data) +
                     ": ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего");
   }
 
@@ -150,11 +150,7 @@ class Estimate {
   // count leaves the results of the previous Start as they were.
   void resultsFile() {
     st_.ToFile = window_.readCheck();
-    st_.RunCount = toWhole16(window_.readInput(InputBox::Text5), InputBox::Text5);
-    // 0 would divide by zero; a negative count would show zero deadwood as a result.
-    if (st_.RunCount < 1)
-      throw Failure(boxLabel(InputBox::Text5) + ": число прогонов должно быть не меньше 1, задано " +
-                    std::to_string(st_.RunCount));
+    st_.RunCount = toRunCount(window_.readInput(InputBox::Text5), boxLabel(InputBox::Text5));
     if (st_.ToFile)
       results_.emplace(paths_.results, settings_.decimalSeparator, paths_.data);
   }

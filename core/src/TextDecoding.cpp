@@ -39,9 +39,7 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
-bool isValidUtf8(std::string_view bytes) {
+std::size_t validUtf8Prefix(std::string_view bytes, bool* russian) {
   std::size_t i = 0, n = bytes.size();
   while (i < n) {
     auto b = static_cast<unsigned char>(bytes[i]);
@@ -60,22 +58,27 @@ bool isValidUtf8(std::string_view bytes) {
       len = 4;
       c = b & 0x07;
     } else {
-      return false;
+      return i;
     }
-    if (n - i < len) return false;
+    if (n - i < len) return i;
     for (std::size_t j = 1; j < len; ++j) {
       auto cb = static_cast<unsigned char>(bytes[i + j]);
-      if ((cb & 0xC0) != 0x80) return false;
+      if ((cb & 0xC0) != 0x80) return i;
       c = (c << 6) | (cb & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
     if ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000) || c > 0x10FFFF ||
         (c >= 0xD800 && c <= 0xDFFF))
-      return false;
+      return i;
+    if (russian && ((c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451)) *russian = true;
     i += len;
   }
-  return true;
+  return n;
 }
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) { return validUtf8Prefix(bytes, nullptr) == bytes.size(); }
 
 std::string cp1251ToUtf8(std::string_view bytes) {
   std::string out;
@@ -97,7 +100,8 @@ std::string decodeDataText(std::string_view bytes) {
 
 std::optional<MixedEncoding> findMixedEncoding(std::string_view bytes) {
   MixedEncoding found;
-  if (bytes.starts_with("\xEF\xBB\xBF")) found.utf8Line = 1;
+  found.byteOrderMark = bytes.starts_with("\xEF\xBB\xBF");
+  if (found.byteOrderMark) found.utf8Line = 1;
   std::int64_t line = 1;
   for (std::size_t start = 0; start <= bytes.size();) {
     std::size_t end = bytes.find_first_of("\r\n", start);
@@ -105,10 +109,15 @@ std::optional<MixedEncoding> findMixedEncoding(std::string_view bytes) {
     const std::string_view text = bytes.substr(start, end - start);
     const bool high = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (high) {
-      if (isValidUtf8(text)) {
-        if (found.utf8Line == 0) found.utf8Line = line;
-      } else if (found.brokenLine == 0) {
-        found.brokenLine = line;
+      bool russian = false;
+      const std::size_t valid = validUtf8Prefix(text, &russian);
+      if (valid < text.size()) {
+        if (found.brokenLine == 0) {
+          found.brokenLine = line;
+          found.brokenByte = static_cast<unsigned char>(text[valid]);
+        }
+      } else if (russian && found.utf8Line == 0) {
+        found.utf8Line = line;
       }
       if (found.utf8Line != 0 && found.brokenLine != 0) return found;
     }
@@ -117,6 +126,20 @@ std::optional<MixedEncoding> findMixedEncoding(std::string_view bytes) {
     ++line;
   }
   return std::nullopt;
+}
+
+
+NulBytes nulBytesIn(std::string_view bytes) {
+  if (bytes.find('\0') == std::string_view::npos) return NulBytes::Few;  // every text file, at memchr's speed
+  std::size_t nuls[2] = {0, 0};
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\0') ++nuls[i % 2];
+  const std::size_t all = nuls[0] + nuls[1];
+  // A stray NUL is shown in its field; a quarter of the bytes is no text of ours.
+  if (all == 0 || all * 4 < bytes.size()) return NulBytes::Few;
+  // The high bytes of Latin text in UTF-16 fall all on one side.
+  if (bytes.size() % 2 == 0 && (nuls[0] == 0 || nuls[1] == 0)) return NulBytes::Utf16;
+  return NulBytes::Binary;
 }
 
 }  // namespace deadwood

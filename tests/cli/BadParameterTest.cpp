@@ -32,6 +32,17 @@ const BadParameter badParameters[] = {
     {"RunsNotANumber", {"-n", "пять"}, "--runs (-n): \"пять\" не является числом"},
     {"RunsZero", {"--runs=0"}, "--runs (-n): число прогонов должно быть не меньше 1, задано 0"},
     {"RunsNegative", {"--runs=-1"}, "--runs (-n): число прогонов должно быть не меньше 1, задано -1"},
+    // A negative coefficient would give negative carbon; zero stays allowed.
+    {"ConiferNegative", {"--conifer", "-0,5"},
+     "--conifer: \"-0,5\" меньше нуля, коэффициент не бывает отрицательным"},
+    {"DeciduousNegative", {"--deciduous=-0.361"},
+     "--deciduous: \"-0.361\" меньше нуля, коэффициент не бывает отрицательным"},
+    {"CarbonFractionNegative", {"--carbon-fraction=-1e-30"},
+     "--carbon-fraction: \"-1e-30\" меньше нуля, коэффициент не бывает отрицательным"},
+    // Echoed cut and with control characters visible, as the data file's texts.
+    {"LengthWithControlCharacters", {"-L", "1\x1B[2J\r"}, "--length (-L): \"1\\x1B[2J\\x0D\" не является числом"},
+    {"LengthLongText", {"-L", std::string(5000, '9') + "x"},
+     "--length (-L): \"" + std::string(40, '9') + "…\" не является числом"},
     // The first bad text stops the reading.
     {"TwoBadTexts", {"-n", "x", "-L", "y"}, "--length (-L): \"y\" не является числом"},
 };

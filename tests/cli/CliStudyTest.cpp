@@ -176,7 +176,7 @@ TEST_F(CliStudy, TableOnStandardOutputIsAllThatIsThere) {
   const CliRun run = runCli(dir.path(), args);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, dir.read("t.csv"));
-  EXPECT_EQ(run.err, "deadwood-cli: missing.txt: Не удалось открыть файл данных missing.txt\n");
+  EXPECT_EQ(run.err, "deadwood-cli: missing.txt: Не удалось открыть файл данных missing.txt: нет такого файла или папки\n");
 }
 
 TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {

@@ -34,6 +34,23 @@ const UsageCase usageCases[] = {
      "deadwood-cli: --jobs: \"1025\" не является целым числом от 1 до 1024"},
     {"JobsNotANumber", {"-j", "all", "a.txt"},
      "deadwood-cli: --jobs: \"all\" не является целым числом от 1 до 1024"},
+    {"SeedWithControlCharacters", {"--seed", "\x1B]0;x\x07", "a.txt"},
+     "deadwood-cli: --seed: \"\\x1B]0;x\\x07\" не является целым числом от 0 до 4294967295"},
+    {"SeedLong", {"--seed", std::string(1000, '7'), "a.txt"},
+     "deadwood-cli: --seed: \"" + std::string(40, '7') + "…\" не является целым числом от 0 до 4294967295"},
+    {"JobsWithControlCharacters", {"-j", "\x01", "a.txt"},
+     "deadwood-cli: --jobs: \"\\x01\" не является целым числом от 1 до 1024"},
+    // A file name that begins with '-' is taken for an option.
+    {"LoneDashedFileName", {"-a.txt"},
+     "deadwood-cli: не задан ни один файл данных: \"-a.txt\" принят за параметр, а такого параметра нет; файл "
+     "с именем на «-» задайте после «--»: deadwood-cli -- -a.txt"},
+    {"DashedFileNameAfterAFile", {"a.txt", "-b.txt"},
+     "deadwood-cli: лишние или неизвестные аргументы: -b.txt; файл с именем на «-» задайте после «--»: "
+     "deadwood-cli -- -b.txt"},
+    {"UnknownOptionWithControlCharacters", {"--x\x1B[2J", "a.txt"},
+     "deadwood-cli: лишние или неизвестные аргументы: --x\\x1B[2J"},
+    {"BothTablesInOneFileWithControlCharacters", {"--csv", "t\n.csv", "--summary-csv", "t\n.csv", "a.txt"},
+     "deadwood-cli: --csv и --summary-csv: задан один и тот же файл \"t\\x0A.csv\""},
     {"OptionTwice", {"-n", "2", "--runs", "3", "a.txt"}, "deadwood-cli: параметр --runs задан больше одного раза"},
     // Two outputs on one stream would make neither readable.
     {"TableAndJsonOnOutput", {"--csv", "-", "--json", "a.txt"},

@@ -28,6 +28,7 @@ enum class Layout {
   FolderInPlace,         // plot.txt is a folder
   ResultsFolderInPlace,  // plot.txt holds data, Carbon_plot.txt is a folder
   ReadOnlyFolder,        // ro/plot.txt holds data, ro/ cannot be written
+  Unreadable,            // the same, and ro/plot.txt cannot be read
 };
 
 struct Refusal {
@@ -68,14 +69,30 @@ const Refusal refusals[] = {
     {"NegativeD2", "Л,24.5,-3,6.3\n", {},
      "Файл данных plot.txt, строка 1, запись 1, поле D2: -3 отрицательно, класс диаметра вне таблицы"},
     {"AllLengthsNegative", "Л,24.5,18,-6.3\nХ,12,7,-0.4\n", {},
-     "Файл данных plot.txt, строка 1, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-6.3)"},
+     "Файл данных plot.txt, строка 1, запись 1, поле PieceLen: -6.3 отрицательно, длина фрагмента не бывает меньше "
+     "нуля"},
+    {"NegativeLengthAmongPositive", "Л,24.5,18,6.3\nХ,20,18,-5\nХ,12,7,0.4\n", {},
+     "Файл данных plot.txt, строка 2, запись 2, поле PieceLen: -5 отрицательно, длина фрагмента не бывает меньше "
+     "нуля"},
+    {"Utf16WithoutByteOrderMark", std::string("1\0,\0" "2\0,\0" "3\0,\0" "4\0\r\0\n\0", 18), {},
+     "Файл данных plot.txt записан в кодировке UTF-16 без метки порядка байтов; сохраните его как текст в "
+     "Windows-1251 или UTF-8"},
+    {"NulBytes", std::string(512, '\0'), {},
+     "Файл данных plot.txt содержит нулевые байты — это не текстовый файл данных; укажите файл с записями "
+     "фрагментов"},
+    {"HeaderLikeFirstRecord", "Л;?;?;?\r\nЛ;20;18;5\r\n", {},
+     "Файл данных plot.txt, строка 1, запись 1, поле D1: \"?\" не является числом"},
     {"NoClassWithProbability", "Л,0.4,1,1\nХ,0,1,3\n", {},
      "Файл данных plot.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать нечего"},
-    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt",
-     Layout::ResultsFolderInPlace},
-    {"ResultsInReadOnlyFolder", Good, {"--results"}, "Не удалось создать файл результатов ro/Carbon_plot.txt",
-     Layout::ReadOnlyFolder},
-    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt", Layout::Missing},
+    {"ResultsFolderInPlace", Good, {"--results"}, "Не удалось создать файл результатов Carbon_plot.txt: на этом "
+     "месте папка", Layout::ResultsFolderInPlace},
+    // These two run as nobody under LC_ALL=C: the reason is Russian all the same.
+    {"ResultsInReadOnlyFolder", Good, {"--results"},
+     "Не удалось создать файл результатов ro/Carbon_plot.txt: нет прав на запись", Layout::ReadOnlyFolder},
+    {"DataFileUnreadable", Good, {}, "Не удалось открыть файл данных ro/plot.txt: нет прав на чтение",
+     Layout::Unreadable},
+    {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt: нет такого файла или папки",
+     Layout::Missing},
     {"DataFileIsAFolder", "", {}, "Файл данных plot.txt — это папка, а не файл", Layout::FolderInPlace},
 };
 
@@ -145,6 +162,7 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
       fs::create_directory(dir.path() / "Carbon_plot.txt");
       break;
     case Layout::ReadOnlyFolder:
+    case Layout::Unreadable:
       faulty = "ro/plot.txt";
       fs::create_directory(dir.path() / "ro");
       std::ofstream(dir.path() / faulty, std::ios::binary) << c.data;
@@ -156,13 +174,15 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"--json", "--seed", "7", GoodFile, faulty, GoodFile});
   CliRun run;
-  if (c.layout == Layout::ReadOnlyFolder && geteuid() == 0) {
+  const bool unreadable = c.layout == Layout::Unreadable;
+  if (unreadable) fs::permissions(dir.path() / faulty, fs::perms::owner_write);
+  if ((c.layout == Layout::ReadOnlyFolder || unreadable) && geteuid() == 0) {
     if (!reachableByAll(dir.path().parent_path())) GTEST_SKIP() << "nobody cannot reach " << dir.path();
     const auto readable = fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(dir.path(), readable, fs::perm_options::add);
     fs::permissions(dir.path() / "good", fs::perms::all);
     fs::permissions(dir.path() / GoodFile, fs::perms::others_read, fs::perm_options::add);
-    fs::permissions(dir.path() / faulty, fs::perms::others_read, fs::perm_options::add);
+    if (!unreadable) fs::permissions(dir.path() / faulty, fs::perms::others_read, fs::perm_options::add);
     run = runAsNobody(dir, args);
   } else {
     run = runCli(dir.path(), args);

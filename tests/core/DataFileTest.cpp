@@ -88,14 +88,38 @@ TEST(DataFile, KeepsOtherCodesAsWritten) {
   EXPECT_EQ(recs[3].SpeciesCode, "");
 }
 
-// In «БЕРЁЗА» the Windows-1251 bytes of «РЁ» (D0 A8) are also a UTF-8
-// letter, but the line holds bytes UTF-8 cannot: the file is Windows-1251.
-TEST(DataFile, Cp1251WithAnAccidentalUtf8PairStaysCp1251) {
-  const auto recs = readAll("\xC1\xC5\xD0\xA8\xC7\xC0,24.5,18,6.3\r\n\xCB,12,7,0.4\r\n");
-  ASSERT_EQ(recs.size(), 2u);
-  EXPECT_EQ(recs[0].SpeciesCode, "БЕРЁЗА");
-  EXPECT_EQ(recs[1].SpeciesCode, "Л");
+// Windows-1251 bytes that happen to form UTF-8 characters here and there are
+// no evidence of UTF-8: a file that is not UTF-8 as a whole is Windows-1251.
+struct Cp1251Codes {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> codes;
+};
+
+void PrintTo(const Cp1251Codes& c, std::ostream* os) { *os << c.name; }
+
+class StaysCp1251 : public ::testing::TestWithParam<Cp1251Codes> {};
+
+TEST_P(StaysCp1251, AsAWhole) {
+  const auto recs = readAll(GetParam().bytes);
+  std::vector<std::string> codes;
+  for (const DebrisRecord& r : recs) codes.push_back(r.SpeciesCode);
+  EXPECT_EQ(codes, GetParam().codes);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StaysCp1251,
+    ::testing::Values(
+        // In «БЕРЁЗА» the bytes of «РЁ» (D0 A8) are also a UTF-8 letter.
+        Cp1251Codes{"AccidentalPairInALine", "\xC1\xC5\xD0\xA8\xC7\xC0,24.5,18,6.3\r\n\xCB,12,7,0.4\r\n",
+                    {"БЕРЁЗА", "Л"}},
+        // «Х» and a no-break space (D5 A0) are a whole line of valid UTF-8.
+        Cp1251Codes{"NoBreakSpaceAfterACode", "\xCB;24,5;18;6,3\r\n\xD5\xA0;20,4;7;0,4\r\n", {"Л", "Х\u00A0"}},
+        Cp1251Codes{"NoBreakSpaceOnTheFirstLine", "\xD5\xA0;20,4;7;0,4\r\n\xCB;24,5;18;6,3\r\n", {"Х\u00A0", "Л"}},
+        Cp1251Codes{"AfterAHeader",
+                    "\xCF\xEE\xF0\xEE\xE4\xE0;D1;D2;\xC4\xEB\xE8\xED\xE0\r\n\xD5\xA0;20,4;7;0,4\r\n",
+                    {"Х\u00A0"}}),
+    [](const auto& info) { return info.param.name; });
 
 struct Broken {
   const char* name;
@@ -121,6 +145,22 @@ const std::string OnlyFour = "лишний столбец: в строке до�
 const std::string Missing = "пропущено поле: в строке должны быть порода, D1, D2 и длина";
 const std::string Mixed = "; во всём файле разделитель должен быть один";
 const std::string OneEncoding = "; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)";
+// Text as a spreadsheet saves it as "Unicode", without the byte order mark.
+std::string utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+const std::string Utf16NoMark =
+    "Файл данных test.txt записан в кодировке UTF-16 без метки порядка байтов; сохраните его как текст в "
+    "Windows-1251 или UTF-8";
+const std::string NulBytes =
+    "Файл данных test.txt содержит нулевые байты — это не текстовый файл данных; укажите файл с записями фрагментов";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedFile,
@@ -209,6 +249,26 @@ INSTANTIATE_TEST_SUITE_P(
                "Файл данных test.txt, строка 1: текст не в UTF-8, хотя строка 4 записана в UTF-8" + OneEncoding},
         Broken{"ByteOrderMarkThenCp1251", "\xEF\xBB\xBF" "1,2,3,4\r\n\xCB,9,8,1.5\r\n",
                "Файл данных test.txt, строка 2: текст не в UTF-8, хотя строка 1 записана в UTF-8" + OneEncoding},
+        // The mark is the only sign of UTF-8: the line is not said to be UTF-8.
+        Broken{"ByteOrderMarkThenCp1251OnItsLine", "\xEF\xBB\xBF\xCB,9,8,1.5\r\n\xD5,1,1,1\r\n",
+               "Файл данных test.txt, строка 1: байт 0xCB не из UTF-8, хотя файл начинается меткой порядка байтов "
+               "UTF-8" + OneEncoding},
+        Broken{"ByteOrderMarkThenCp1251AfterText", "\xEF\xBB\xBF" "1,2,3,\xC4\r\n",
+               "Файл данных test.txt, строка 1: байт 0xC4 не из UTF-8, хотя файл начинается меткой порядка байтов "
+               "UTF-8" + OneEncoding},
+        // Saved as "Unicode" without the mark, or no text at all.
+        Broken{"Utf16LittleEndianWithoutMark", utf16(u"Л,24,18,6\r\nХ,12,7,1\r\n", false), Utf16NoMark},
+        Broken{"Utf16BigEndianWithoutMark", utf16(u"1,2,3,4\n", true), Utf16NoMark},
+        Broken{"NulBytes", std::string(4096, '\0'), NulBytes},
+        Broken{"NulBytesAfterARecord", "Л,24.5,18,6.3\r\n" + std::string(100, '\0'), NulBytes},
+        // A first line of not-numbers is a header only when its first field is
+        // no code of a later record.
+        Broken{"FirstLineWithACodeOfTheFile", "Л;?;?;?\r\nЛ;20;18;5\r\nХ;12;7;0,4\r\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"?\" не является числом"},
+        Broken{"FirstLineWithACodeOfASplitRecord", "Х,a,b,c\nЛ,1,1,1\nХ,2\n2,2\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"a\" не является числом"},
+        Broken{"QuotedCodeInTheFirstLine", "\"Л\";D1;D2;L\r\nЛ;20;18;5\r\n",
+               "Файл данных test.txt, строка 1, запись 1, поле D1: \"D1\" не является числом"},
         // A quoted text is cut after 40 characters, whatever its length.
         Broken{"LongFieldCut", "Л," + std::string(100000, '7') + "x,18,6.3\n",
                "Файл данных test.txt, строка 1, запись 1, поле D1: \"" + std::string(40, '7') + "…\" не является числом"},
@@ -293,6 +353,71 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  " слишком велик: 268435457 байт, больше предела 268435456 байт (256 МиБ)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that cannot be opened is refused with the reason, in Russian
+// whatever the locale.
+struct Unopened {
+  const char* name;
+  std::function<std::string(testing::TempDir&)> make;  // the path to read
+  std::string reason;
+};
+
+void PrintTo(const Unopened& c, std::ostream* os) { *os << c.name; }
+
+class RefusedUnopened : public ::testing::TestWithParam<Unopened> {};
+
+TEST_P(RefusedUnopened, WithTheReason) {
+  testing::TempDir dir;
+  const std::string path = GetParam().make(dir);
+  if (path.empty()) GTEST_SKIP() << "root reads every file";
+  try {
+    DataFile file(path);
+    FAIL() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + path + ": " + GetParam().reason);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedUnopened,
+    ::testing::Values(
+        Unopened{"Missing", [](testing::TempDir& d) { return d.dir() + "none.txt"; }, "нет такого файла или папки"},
+        Unopened{"MissingFolder", [](testing::TempDir& d) { return d.dir() + "plots/a.txt"; },
+                 "нет такого файла или папки"},
+        Unopened{"NameOver255Bytes", [](testing::TempDir& d) { return d.dir() + std::string(256, 'a') + ".txt"; },
+                 "слишком длинное имя файла"},
+        Unopened{"FileInPlaceOfAFolder",
+                 [](testing::TempDir& d) { return d.write("plots", "Л,1,1,1\n") + "/a.txt"; },
+                 "часть пути — не папка"},
+        Unopened{"NoRightToRead",
+                 [](testing::TempDir& d) {
+                   if (::geteuid() == 0) return std::string();
+                   const std::string p = d.write("a.txt", "Л,1,1,1\n");
+                   std::filesystem::permissions(p, std::filesystem::perms::none);
+                   return p;
+                 },
+                 "нет прав на чтение"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file name is shown as the data file's texts are: a terminal is not driven
+// by an escape in it, a NUL does not end the message.
+TEST(DataFile, NamesTheFileWithItsControlCharactersShown) {
+  try {
+    DataFile file("a\x1B[2J.txt", "");
+    DebrisRecord rec;
+    file.readRecord(rec);
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Файл данных a\\x1B[2J.txt не содержит ни одной записи");
+  }
+  testing::TempDir dir;
+  try {
+    DataFile file(dir.dir() + "b\n.txt");
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + dir.dir() + "b\\x0A.txt: нет такого файла или папки");
+  }
+}
 
 // The second pass reads the same records from the bytes of the first.
 TEST(DataFile, RewindGivesTheSameRecordsAgain) {

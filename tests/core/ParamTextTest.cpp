@@ -135,5 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Поле Text2 («коэффициент для хвойного сухостоя»): \"1e39\" вне диапазона чисел одинарной точности"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The coefficient's bound is 0 itself: zero (also written "-0") is allowed,
+// the smallest negative float is not.
+TEST(Coefficient, AllowsZeroAndRefusesAnythingBelow) {
+  for (const char* zero : {"0", "-0", "0,0", "-0e5"}) EXPECT_EQ(toCoefficient(zero, "--conifer"), 0.0f) << zero;
+  EXPECT_EQ(toCoefficient("1e-45", "--conifer"), 1e-45f);
+  try {
+    toCoefficient("-1e-45", "--conifer");
+    FAIL() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "--conifer: \"-1e-45\" меньше нуля, коэффициент не бывает отрицательным");
+  }
+}
+
 }  // namespace
 }  // namespace deadwood

@@ -54,15 +54,31 @@ TEST(ResultsFile, LinesAreOnDiskAsSoonAsWritten) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);  // both lines, file still open
 }
 
-TEST(ResultsFile, RefusesAFileThatCannotBeCreated) {
+TEST(ResultsFile, RefusesAFileThatCannotBeCreatedWithTheReason) {
   testing::TempDir dir;
   std::filesystem::create_directory(dir.path() / "Carbon_x.txt");  // a folder in its place
-  const std::string path = dir.dir() + "Carbon_x.txt";
+  // A data file name of 250 bytes is fine; with "Carbon_" before it, over 255.
+  const std::string longName = "Carbon_" + std::string(250, 'x') + ".txt";
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.dir() + "Carbon_x.txt", "на этом месте папка"},
+      {dir.dir() + longName, "слишком длинное имя файла"},
+      {dir.dir() + "none/Carbon_x.txt", "нет такого файла или папки"},
+  };
+  for (const auto& [path, reason] : cases) {
+    try {
+      ResultsFile f(path, ".", dir.dir() + "x.txt");
+      ADD_FAILURE() << path;
+    } catch (const Failure& e) {
+      EXPECT_EQ(std::string(e.what()), "Не удалось создать файл результатов " + path + ": " + reason);
+    }
+  }
+  // Its name shown as the data file's texts are.
   try {
-    ResultsFile f(path, ".", dir.dir() + "x.txt");
-    FAIL();
+    ResultsFile f(dir.dir() + "none\x1B/Carbon_x.txt", ".", dir.dir() + "x.txt");
+    ADD_FAILURE() << "created";
   } catch (const Failure& e) {
-    EXPECT_EQ(std::string(e.what()), "Не удалось создать файл результатов " + path);
+    EXPECT_EQ(std::string(e.what()),
+              "Не удалось создать файл результатов " + dir.dir() + "none\\x1B/Carbon_x.txt: нет такого файла или папки");
   }
 }
 

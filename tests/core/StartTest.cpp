@@ -268,7 +268,7 @@ TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
     Start(st, window, StartSettings{dir.dir(), ",", 5u});
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt");
+    EXPECT_EQ(std::string(f.what()), "Не удалось открыть файл данных " + elsewhere.dir() + "none.txt: нет такого файла или папки");
   }
 }
 
@@ -314,7 +314,24 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeD2", InputBox::Text5, "1", "Л,1,-2,1\n",
                 "Файл данных test.txt, строка 1, запись 1, поле D2: -2 отрицательно, класс диаметра вне таблицы"},
         Refusal{"AllLengthsNegative", InputBox::Text5, "1", "Л,1,1,-1\nХ,1,1,-2\n",
-                "Файл данных test.txt, строка 1, запись 1, поле PieceLen: нет класса длины, все длины отрицательны (-1)"},
+                "Файл данных test.txt, строка 1, запись 1, поле PieceLen: -1 отрицательно, длина фрагмента не бывает "
+                "меньше нуля"},
+        // Among positive lengths it would only lower model 1's sums.
+        Refusal{"NegativePieceLen", InputBox::Text5, "1", "Л,1,1,1\nХ,20,18,-5\nЛ,2,2,2\n",
+                "Файл данных test.txt, строка 2, запись 2, поле PieceLen: -5 отрицательно, длина фрагмента не бывает "
+                "меньше нуля"},
+        Refusal{"NegativeConifer", InputBox::Text2, "-0,5", "Л,1,1,1\n",
+                "Поле Text2 («коэффициент для хвойного сухостоя»): \"-0,5\" меньше нуля, коэффициент не бывает "
+                "отрицательным"},
+        Refusal{"NegativeDeciduous", InputBox::Text3, " -1e-3", "Л,1,1,1\n",
+                "Поле Text3 («коэффициент для лиственного сухостоя»): \" -1e-3\" меньше нуля, коэффициент не бывает "
+                "отрицательным"},
+        Refusal{"NegativeCarbonFraction", InputBox::Text8, "-0.5", "Л,1,1,1\n",
+                "Поле Text8 («коэффициент пересчета в углерод»): \"-0.5\" меньше нуля, коэффициент не бывает "
+                "отрицательным"},
+        // A box's text is shown cut and with its control characters visible.
+        Refusal{"ControlCharactersInABox", InputBox::Text1, "1\x1B[2J", "Л,1,1,1\n",
+                "Поле Text1 («Длина трансекты»): \"1\\x1B[2J\" не является числом"},
         Refusal{"NoProbability", InputBox::Text5, "1", "Л,0.4,1,1\nХ,0,1,3\n",
                 "Файл данных test.txt: ни у одного фрагмента D1 не округляется хотя бы до 1 см, моделировать "
                 "нечего"},
@@ -325,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
                 "(D1 1E+300, D2 20, PieceLen 5)"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
-        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt"},
+        Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt: нет такого файла или папки"},
         Refusal{"ResultsFileAsData", InputBox::Text5, "1",
                 "   Carbon_(t/ha)            Volum_(m3/ha)               Surface_(m2/ha)             Snag_Number\r\n"
                 "    33,8075758626759         162,014871796246            2953,83162652323            832\r\n",

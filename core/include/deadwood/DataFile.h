@@ -43,7 +43,8 @@ class DataFile {
   std::int64_t recordNumber() const { return recordNumber_; }  // of the record last read, from 1
   std::int64_t lineNumber() const { return recordLine_; }      // where the record last read begins, from 1
   char separator() const { return separator_; }
-  bool hasHeader() const { return header_; }
+  bool hasHeader() const { return !header_.empty(); }
+  const std::string& header() const { return header_; }  // the header line as written; empty when none
   // "Файл данных <path>, строка <l>, запись <n>": where the last record stands, for messages.
   std::string where() const;
 
@@ -55,6 +56,7 @@ class DataFile {
   };
 
   void decideShape();
+  bool beginsALaterLine(std::string_view code, std::size_t from) const;
   std::string_view restOfLine(std::size_t from) const;
   std::string_view restOfLine() const { return restOfLine(pos_); }
   // Moves pos past the blank lines there, counting them in line; false at the
@@ -68,9 +70,10 @@ class DataFile {
   [[noreturn]] void failField(std::size_t index, std::int64_t line, const std::string& what) const;
 
   std::string path_;
+  std::string shown_;  // path_ as messages show it
   std::string text_;  // UTF-8
   char separator_ = ',';
-  bool header_ = false;
+  std::string header_;
   std::int64_t shapeLine_ = 0;  // the line the separator was decided from
   bool separatorAssumed_ = false;  // that line held none: the comma by default
 

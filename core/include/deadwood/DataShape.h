@@ -31,6 +31,9 @@ bool hasNumberForm(std::string_view text, bool decimalComma);
 // quotes is not looked for; the line is the text up to its line end.
 std::vector<std::string_view> splitLine(std::string_view line, char separator);
 
+// The first field splitLine would give, without splitting the rest.
+std::string_view firstField(std::string_view line, char separator);
+
 // How many fields splitLine would give, without making them.
 std::size_t countFields(std::string_view line, char separator);
 
@@ -44,7 +47,8 @@ char decideSeparator(std::string_view line);
 bool tabsBetweenFields(std::string_view line);
 
 // A header: four fields, the three number fields all texts that are not
-// numbers («Порода;D1 (см);D2 (см);Длина (м)»).
+// numbers («Порода;D1 (см);D2 (см);Длина (м)»). The reader also asks that its
+// first field be no code of a later line: «Л;?;?;?» is a record gone wrong.
 bool isHeader(std::string_view line, char separator);
 
 // For a line that would make a record begin in the middle of it: "6 полей

@@ -23,4 +23,11 @@ float toSingle(std::string_view text, InputBox box);
 std::int16_t toWhole16(std::string_view text, std::string_view label);
 float toSingle(std::string_view text, std::string_view label);
 
+// The parameters held to their limits, by the window and deadwood-cli alike
+// (label: the box's, boxLabel, or the option's): a transect length and a run
+// count of at least 1, a coefficient not below 0.
+std::int16_t toTransectLength(std::string_view text, std::string_view label);
+std::int16_t toRunCount(std::string_view text, std::string_view label);
+float toCoefficient(std::string_view text, std::string_view label);
+
 }  // namespace deadwood
