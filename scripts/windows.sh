@@ -33,8 +33,11 @@ cmake --build "$out/linux-cli" -j "$jobs" --target deadwood-cli
 # manager: wine then places windows itself, and hiding one does not wait for
 # a manager that never answers.
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/deadwood-wine.XXXXXX")
-# A UTF-8 locale, or wine cannot pass Cyrillic file names on to Linux.
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# A UTF-8 locale, or wine cannot pass Cyrillic file names on to Linux. No
+# winemenubuilder: the installer's shortcuts would become entries in this
+# machine's menu (~/.local/share/applications/wine) pointing into a prefix
+# that is deleted afterwards.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
 wine=/usr/lib/wine/wine64
 cleanup() {
   /usr/lib/wine/wineserver -k 2>/dev/null || true
@@ -45,6 +48,10 @@ started=$SECONDS
 "$wine" wineboot --init >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+# reg starts a desktop (explorer.exe /desktop) with no display; left running,
+# the tests' windows would open on it and never be seen. It ends with the
+# last program of the prefix: wait for that.
+/usr/lib/wine/wineserver -w
 echo "wine prefix ready in $((SECONDS - started)) s"
 
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
