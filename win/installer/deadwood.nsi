@@ -8,7 +8,8 @@
 ; own programs folder, Start menu and Apps list; no administrator). An
 ; administrator is offered both, all users first; anyone else gets the
 ; current user's install. Without questions:
-;   deadwood-setup.exe /S                 all users as an administrator, else the current user
+;   deadwood-setup.exe /S                 where an earlier install is; else all users as an
+;                                         administrator, the current user otherwise
 ;   deadwood-setup.exe /S /CurrentUser    the current user
 ;   deadwood-setup.exe /S /AllUsers       all users
 ; The uninstaller removes the install it sits in.
@@ -106,7 +107,9 @@ Section "deadwood"
   CreateShortcut "$SMPROGRAMS\deadwood\Командная строка deadwood.lnk" "$SYSDIR\cmd.exe" \
                  '/K "set "PATH=$INSTDIR;%PATH%"& cd /d "${DATA_DIR}"& deadwood-cli --version"' \
                  "$INSTDIR\deadwood-cli.exe" 0 SW_SHOWNORMAL "" "deadwood-cli в папке данных ${DATA_DIR}"
-  CreateShortcut "$SMPROGRAMS\deadwood\Руководство (Guide).lnk" "$INSTDIR\${GUIDE_NAME}"
+  ; Notepad with the guide as its argument: a shortcut's arguments keep any
+  ; letter, a target's path only those of the ANSI code page (under wine).
+  CreateShortcut "$SMPROGRAMS\deadwood\Руководство (Guide).lnk" "$WINDIR\notepad.exe" '"$INSTDIR\${GUIDE_NAME}"'
   CreateShortcut "$SMPROGRAMS\deadwood\Папка данных (Data folder).lnk" "${DATA_DIR}"
   CreateShortcut "$SMPROGRAMS\deadwood\Удалить deadwood (Uninstall).lnk" "$INSTDIR\uninstall.exe"
 
