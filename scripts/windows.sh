@@ -39,9 +39,16 @@ WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/deadwood-wine.XXXXXX")
 # that is deleted afterwards.
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
 wine=/usr/lib/wine/wine64
+# The wine server keeps its socket in $TMPDIR/wine-*/server-<device>-<inode
+# of the prefix>, in hex: gone with the prefix too.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
 cleanup() {
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+  for d in "${TMPDIR:-/tmp}"/wine-*/"$server_dir"; do
+    [ -d "$d" ] && rm -rf "$d" && rmdir "$(dirname "$d")" 2>/dev/null
+  done
+  return 0
 }
 trap cleanup EXIT
 started=$SECONDS
