@@ -33,18 +33,32 @@ cmake --build "$out/linux-cli" -j "$jobs" --target deadwood-cli
 # manager: wine then places windows itself, and hiding one does not wait for
 # a manager that never answers.
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/deadwood-wine.XXXXXX")
-# A UTF-8 locale, or wine cannot pass Cyrillic file names on to Linux.
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# A UTF-8 locale, or wine cannot pass Cyrillic file names on to Linux. No
+# winemenubuilder: the installer's shortcuts would become entries in this
+# machine's menu (~/.local/share/applications/wine) pointing into a prefix
+# that is deleted afterwards.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
 wine=/usr/lib/wine/wine64
+# The wine server keeps its socket in $TMPDIR/wine-*/server-<device>-<inode
+# of the prefix>, in hex: gone with the prefix too.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
 cleanup() {
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+  for d in "${TMPDIR:-/tmp}"/wine-*/"$server_dir"; do
+    [ -d "$d" ] && rm -rf "$d" && rmdir "$(dirname "$d")" 2>/dev/null
+  done
+  return 0
 }
 trap cleanup EXIT
 started=$SECONDS
 "$wine" wineboot --init >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+# reg starts a desktop (explorer.exe /desktop) with no display; left running,
+# the tests' windows would open on it and never be seen. It ends with the
+# last program of the prefix: wait for that.
+/usr/lib/wine/wineserver -w
 echo "wine prefix ready in $((SECONDS - started)) s"
 
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
