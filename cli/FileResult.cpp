@@ -1,6 +1,7 @@
 #include "FileResult.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Quantile.h"
 
@@ -32,6 +33,13 @@ RunQuantile quantiles(const std::vector<RunRecord>& runs, double p) {
 
 }  // namespace
 
+Interval model1Interval(double estimate, double se) {
+  if (!(estimate > 0) || !std::isfinite(se)) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  const double ratio = se / estimate;
+  const double c = std::exp(1.96 * std::sqrt(std::log1p(ratio * ratio)));
+  return {estimate / c, estimate * c};
+}
+
 FileResult fileResult(StartReport report, const Parameters& parameters) {
   FileResult r;
   static_cast<StartReport&>(r) = std::move(report);
@@ -39,6 +47,16 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};
+  const Model1Errors& e = r.model1Error;
+  const auto bound = [&](double FinalResults::*value, double se, double Model1Bound::*to) {
+    const Interval i = model1Interval(r.results.*value, se);
+    r.ciLow.*to = i.low;
+    r.ciHigh.*to = i.high;
+  };
+  bound(&FinalResults::carbon1, e.carbon, &Model1Bound::carbon);
+  bound(&FinalResults::volume1, e.volume, &Model1Bound::volume);
+  bound(&FinalResults::surface1, e.surface, &Model1Bound::surface);
+  bound(&FinalResults::pieces1, e.pieces, &Model1Bound::pieces);
   if (!r.runs.empty()) {
     r.low = quantiles(r.runs, 0.025);
     r.high = quantiles(r.runs, 0.975);

@@ -91,7 +91,22 @@ const std::pair<const char*, json::json_pointer> columnsInJson[] = {
     {"model2_pieces_sd", json::json_pointer("/model2/sd/pieces")},
     {"model2_pieces_q025", json::json_pointer("/model2/q025/pieces")},
     {"model2_pieces_q975", json::json_pointer("/model2/q975/pieces")},
+    // After the error column, which keeps its place.
+    {"model1_carbon_se", json::json_pointer("/model1/se/carbon")},
+    {"model1_carbon_ci_low", json::json_pointer("/model1/ci95/carbon/0")},
+    {"model1_carbon_ci_high", json::json_pointer("/model1/ci95/carbon/1")},
+    {"model1_volume_se", json::json_pointer("/model1/se/volume")},
+    {"model1_volume_ci_low", json::json_pointer("/model1/ci95/volume/0")},
+    {"model1_volume_ci_high", json::json_pointer("/model1/ci95/volume/1")},
+    {"model1_surface_se", json::json_pointer("/model1/se/surface")},
+    {"model1_surface_ci_low", json::json_pointer("/model1/ci95/surface/0")},
+    {"model1_surface_ci_high", json::json_pointer("/model1/ci95/surface/1")},
+    {"model1_pieces_se", json::json_pointer("/model1/se/pieces")},
+    {"model1_pieces_ci_low", json::json_pointer("/model1/ci95/pieces/0")},
+    {"model1_pieces_ci_high", json::json_pointer("/model1/ci95/pieces/1")},
 };
+// The error column's place: after the columns the table first had.
+constexpr std::size_t errorColumn = 30;
 
 class CliStudy : public ::testing::Test {
  protected:
@@ -117,7 +132,7 @@ class CliStudy : public ::testing::Test {
     ASSERT_EQ(rows.size(), files.size() + 1);
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
-    EXPECT_EQ(header.back(), "error");
+    EXPECT_EQ(header.at(errorColumn), "error");
     EXPECT_EQ(header.size(), std::size(columnsInJson) + 2);
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
@@ -125,7 +140,8 @@ class CliStudy : public ::testing::Test {
       SCOPED_TRACE(j["file"].get<std::string>());
       ASSERT_EQ(row.size(), header.size());
       EXPECT_EQ(row.front(), j["file"]);
-      for (std::size_t c = 1; c + 1 < header.size(); ++c) {
+      for (std::size_t c = 1; c < header.size(); ++c) {
+        if (c == errorColumn) continue;
         const std::string& column = header[c];
         SCOPED_TRACE(column);
         const auto at = std::find_if(std::begin(columnsInJson), std::end(columnsInJson),
@@ -143,7 +159,7 @@ class CliStudy : public ::testing::Test {
         EXPECT_EQ(row[c], text);
         EXPECT_EQ(bits(number(row[c], decimalComma)), bits(value.get<double>()));
       }
-      EXPECT_EQ(row.back(), j.contains("error") ? j["error"].get<std::string>() : "");
+      EXPECT_EQ(row.at(errorColumn), j.contains("error") ? j["error"].get<std::string>() : "");
     }
   }
   TempDir dir;
