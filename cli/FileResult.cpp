@@ -1,5 +1,6 @@
 #include "FileResult.h"
 
+#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
 
@@ -33,10 +34,12 @@ RunQuantile quantiles(const std::vector<RunRecord>& runs, double p) {
 
 }  // namespace
 
-Interval model1Interval(double estimate, double se) {
-  if (!(estimate > 0) || !std::isfinite(se)) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+Interval model1Interval(double estimate, double se, std::int64_t records) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  if (!(estimate > 0) || !std::isfinite(se) || records < 2) return {NaN, NaN};
+  const double t = boost::math::quantile(boost::math::students_t(static_cast<double>(records - 1)), 0.975);
   const double ratio = se / estimate;
-  const double c = std::exp(1.96 * std::sqrt(std::log1p(ratio * ratio)));
+  const double c = std::exp(t * std::sqrt(std::log1p(ratio * ratio)));
   return {estimate / c, estimate * c};
 }
 
@@ -49,7 +52,7 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};
   const Model1Errors& e = r.model1Error;
   const auto bound = [&](double FinalResults::*value, double se, double Model1Bound::*to) {
-    const Interval i = model1Interval(r.results.*value, se);
+    const Interval i = model1Interval(r.results.*value, se, r.results.records);
     r.ciLow.*to = i.low;
     r.ciHigh.*to = i.high;
   };
