@@ -211,12 +211,35 @@ TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
   EXPECT_EQ(summary["parameters"], plots[0]["parameters"]);
 
   const auto rows = readCsv(dir.read("s.csv"), ',');
-  ASSERT_EQ(rows.size(), 9u);
+  ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high"}));
   std::vector<std::string> figures;
   for (std::size_t i = 1; i < rows.size(); ++i) figures.push_back(rows[i].at(0));
   EXPECT_EQ(figures, (std::vector<std::string>{"model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
-                                               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces"}));
+                                               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces",
+                                               "model2_minus_model1_carbon", "model2_over_model1_carbon",
+                                               "model2_minus_model1_volume", "model2_over_model1_volume",
+                                               "model2_minus_model1_surface", "model2_over_model1_surface",
+                                               "model2_minus_model1_pieces", "model2_over_model1_pieces"}));
+  EXPECT_EQ(summary["design"], "srs");
+  // The models side by side: the mean of the plots' paired differences and
+  // ratios, the table's rows the same numbers.
+  for (const char* quantity : {"carbon", "volume", "surface", "pieces"}) {
+    SCOPED_TRACE(quantity);
+    double difference = 0, ratio = 0;
+    for (const json& p : plots) {
+      const double m1 = p["model1"][quantity].get<double>(), m2 = p["model2"][quantity].get<double>();
+      difference += (m2 - m1) / 3;
+      ratio += (m2 / m1) / 3;
+    }
+    const json& pair = summary["model2_vs_model1"][quantity];
+    EXPECT_NEAR(pair["difference"]["mean"].get<double>(), difference, 1e-12 * std::fabs(difference));
+    EXPECT_NEAR(pair["ratio"]["mean"].get<double>(), ratio, 1e-12 * ratio);
+    const auto row = std::find(figures.begin(), figures.end(), std::string("model2_minus_model1_") + quantity);
+    ASSERT_NE(row, figures.end());
+    EXPECT_EQ(rows[1 + (row - figures.begin())][2], pair["difference"]["mean"].dump());
+    EXPECT_EQ(rows[2 + (row - figures.begin())][6], pair["ratio"]["ci95"][1].dump());
+  }
   for (const char* model : {"model1", "model2"})
     for (const auto& [quantity, figure] : summary[model].items()) {
       SCOPED_TRACE(std::string(model) + " " + quantity);
@@ -290,7 +313,8 @@ TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
   ASSERT_NE(at, out.end()) << run.out;
   // After both files' blocks, and the last thing written.
   EXPECT_EQ(std::count(out.begin(), at, "Модель 1"), 2);
-  EXPECT_EQ(out.end() - at, 12);
+  // The figures, then model 2 against model 1: a head, two captions, eight rows.
+  EXPECT_EQ(out.end() - at, 23);
   EXPECT_NE(at[1].find("среднее"), std::string::npos) << at[1];
   EXPECT_EQ(at[2], "Модель 1");
   EXPECT_TRUE(at[3].starts_with("  Углерод (тС/га) ")) << at[3];
