@@ -270,6 +270,31 @@ TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
     }
 }
 
+TEST_F(CliStudy, SummaryOfAFiniteStandWithAPlan) {
+  // Three plots of 1 ha out of 10 ha: f = 0.3.
+  const CliRun run = study({"--summary", "--stand-area", "10", "--plan", "20"});
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 5u);
+  const json& summary = all.back().at("summary");
+  EXPECT_EQ(summary["design"], "srs-finite");
+  EXPECT_EQ(summary["stand_area"], 10);
+  EXPECT_NEAR(summary["sampled_fraction"].get<double>(), 0.3, 1e-15);
+  for (const char* model : {"model1", "model2"})
+    for (const auto& [quantity, figure] : summary[model].items()) {
+      SCOPED_TRACE(std::string(model) + " " + quantity);
+      const double sd = figure["sd"].get<double>(), mean = figure["mean"].get<double>();
+      EXPECT_NEAR(figure["se"].get<double>(), sd / std::sqrt(3) * std::sqrt(0.7), 1e-12 * sd);
+      const json& plan = summary["plan"][model][quantity];
+      EXPECT_NEAR(plan["cv"].get<double>(), sd / mean, 1e-12);
+      // No more plots than the stand holds.
+      EXPECT_GE(plan["plots"].get<int>(), 2);
+      EXPECT_LE(plan["plots"].get<int>(), 10);
+    }
+  EXPECT_EQ(summary["plan"]["half_width"], 20);
+  for (const char* quantity : {"carbon", "volume", "surface", "pieces"})
+    EXPECT_TRUE(summary["plan"]["runs"][quantity].is_number_integer()) << quantity;
+}
+
 TEST_F(CliStudy, SummaryOfOnePlotHasAMeanOnly) {
   const CliRun run = runCli(dir.path(), {"--json", "--summary", "--seed", "3", "a.txt", "missing.txt"});
   const auto all = objects(run);
