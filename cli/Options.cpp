@@ -206,8 +206,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     const double plots = static_cast<double>(o.files.size()) * plotArea;
     if (plots > *o.standArea)
       refusal = "--stand-area: площадь насаждения " + formatGeneral(*o.standArea, ",") +
-                " га меньше общей площади участков: " + std::to_string(o.files.size()) + " по " +
-                formatGeneral(plotArea, ",") + " га = " + formatGeneral(plots, ",") + " га";
+                " га меньше общей площади участков (" + std::to_string(o.files.size()) + " × " +
+                formatGeneral(plotArea, ",") + " га = " + formatGeneral(plots, ",") + " га)";
   }
   if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
   if (!refusal && o.csvPath) refusal = tablePathRefusal("--csv", *o.csvPath, o);

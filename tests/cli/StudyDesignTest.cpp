@@ -271,7 +271,7 @@ const StandAreaOption standAreaOptions[] = {
     {"CoversThePlots", {"--stand-area", "3", "a", "b", "c"}, "", 3},
     {"DecimalComma", {"--stand-area", "2,5", "-L", "50", "a", "b"}, "", 2.5},
     {"SmallerThanThePlots", {"--stand-area", "2,5", "a", "b", "c"},
-     "deadwood-cli: --stand-area: площадь насаждения 2,5 га меньше общей площади участков: 3 по 1 га = 3 га\n"
+     "deadwood-cli: --stand-area: площадь насаждения 2,5 га меньше общей площади участков (3 × 1 га = 3 га)\n"
      "Справка: deadwood-cli --help\n",
      0},
     {"Zero", {"--stand-area", "0", "a"},
