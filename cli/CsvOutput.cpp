@@ -59,6 +59,21 @@ std::size_t resultColumns() {
   return 3 + std::size(Model1Figures) + std::size(Model2Figures) + 3 * std::size(Spreads);
 }
 
+// Model 1's standard errors and intervals, after the error column: added
+// later, so the columns before keep their places.
+struct Model1Spread {
+  const char* quantity;
+  double Model1Errors::*se;
+  double Model1Bound::*bound;
+};
+
+constexpr Model1Spread Model1Spreads[] = {
+    {"carbon", &Model1Errors::carbon, &Model1Bound::carbon},
+    {"volume", &Model1Errors::volume, &Model1Bound::volume},
+    {"surface", &Model1Errors::surface, &Model1Bound::surface},
+    {"pieces", &Model1Errors::pieces, &Model1Bound::pieces},
+};
+
 }  // namespace
 
 std::string_view csvStart(CsvStyle style) { return style.decimalComma ? "\xEF\xBB\xBF" : ""; }
@@ -109,6 +124,8 @@ std::string csvHeader(CsvStyle style) {
   for (const Spread& s : Spreads)
     for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
   row.text("error");
+  for (const Model1Spread& s : Model1Spreads)
+    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
   return row.done();
 }
 
@@ -139,6 +156,11 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
     row.number(r.high.*s.quantile);
   }
   row.empty();
+  for (const Model1Spread& s : Model1Spreads) {
+    row.number(r.model1Error.*s.se);
+    row.number(r.ciLow.*s.bound);
+    row.number(r.ciHigh.*s.bound);
+  }
   return row.done();
 }
 
@@ -150,6 +172,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   parameterFields(row, parameters);
   for (std::size_t i = 0; i < resultColumns(); ++i) row.empty();
   row.text(message);
+  for (std::size_t i = 0; i < 3 * std::size(Model1Spreads); ++i) row.empty();
   return row.done();
 }
 

@@ -1,6 +1,8 @@
 #include "FileResult.h"
 
+#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <limits>
 
 #include "Quantile.h"
 
@@ -32,6 +34,15 @@ RunQuantile quantiles(const std::vector<RunRecord>& runs, double p) {
 
 }  // namespace
 
+Interval model1Interval(double estimate, double se, std::int64_t records) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  if (!(estimate > 0) || !std::isfinite(se) || records < 2) return {NaN, NaN};
+  const double t = boost::math::quantile(boost::math::students_t(static_cast<double>(records - 1)), 0.975);
+  const double ratio = se / estimate;
+  const double c = std::exp(t * std::sqrt(std::log1p(ratio * ratio)));
+  return {estimate / c, estimate * c};
+}
+
 FileResult fileResult(StartReport report, const Parameters& parameters) {
   FileResult r;
   static_cast<StartReport&>(r) = std::move(report);
@@ -39,6 +50,16 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};
+  const Model1Errors& e = r.model1Error;
+  const auto bound = [&](double FinalResults::*value, double se, double Model1Bound::*to) {
+    const Interval i = model1Interval(r.results.*value, se, r.results.records);
+    r.ciLow.*to = i.low;
+    r.ciHigh.*to = i.high;
+  };
+  bound(&FinalResults::carbon1, e.carbon, &Model1Bound::carbon);
+  bound(&FinalResults::volume1, e.volume, &Model1Bound::volume);
+  bound(&FinalResults::surface1, e.surface, &Model1Bound::surface);
+  bound(&FinalResults::pieces1, e.pieces, &Model1Bound::pieces);
   if (!r.runs.empty()) {
     r.low = quantiles(r.runs, 0.025);
     r.high = quantiles(r.runs, 0.975);

@@ -21,12 +21,32 @@ struct RunQuantile {
   double carbon = 0, volume = 0, surface = 0, pieces = 0;
 };
 
+// Model 1's figures, one bound of their 95 % intervals.
+struct Model1Bound {
+  double carbon = 0, volume = 0, surface = 0, pieces = 0;
+};
+
+struct Interval {
+  double low = 0, high = 0;
+};
+
+// The 95 % interval of a model-1 figure from its standard error and the
+// number of records n it was summed from: log-normal, estimate ÷ c …
+// estimate × c with c = exp(t(0.975, n - 1) √ln(1 + (se/estimate)²)). It
+// stays positive, follows the skew of a sum of a few large shares, and with
+// t the error of the variance estimated from n shares; this form held the
+// stock of synthetic stands in 93–97 % of the plots from 40 records on (see
+// docs/uncertainty.md). Not a number where the estimate is not positive, the
+// error not finite, or there are fewer than 2 records.
+Interval model1Interval(double estimate, double se, std::int64_t records);
+
 // The Start's report (seed, the values behind the result boxes, the runs,
 // the species codes) with what the batch adds to it.
 struct FileResult : StartReport {
   Parameters parameters;            // what produced it
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
+  Model1Bound ciLow, ciHigh;        // model 1's 95 % intervals
 };
 
 // From the report of a successful Start: the very doubles the boxes show.

@@ -201,7 +201,27 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "surface");
   appendJsonNumber(out, r.results.surface1);
-  out += '}';
+  out += ',';
+  appendKey(out, "se");
+  const Model1Errors& e = r.model1Error;
+  appendQuantity(out, RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+  out += ',';
+  appendKey(out, "ci95");
+  out += '{';
+  const auto interval = [&](const char* key, double Model1Bound::*value, bool first) {
+    if (!first) out += ',';
+    appendKey(out, key);
+    out += '[';
+    appendJsonNumber(out, r.ciLow.*value);
+    out += ',';
+    appendJsonNumber(out, r.ciHigh.*value);
+    out += ']';
+  };
+  interval("carbon", &Model1Bound::carbon, true);
+  interval("volume", &Model1Bound::volume, false);
+  interval("surface", &Model1Bound::surface, false);
+  interval("pieces", &Model1Bound::pieces, false);
+  out += "}}";
 
   out += ',';
   appendKey(out, "model2");

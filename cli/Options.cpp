@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 
 #include "PlotPath.h"
 #include "ResultsPath.h"
 #include "TablePath.h"
 #include "deadwood/Failure.h"
+#include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
@@ -93,6 +95,17 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
   return value;
 }
 
+std::optional<double> parsePositive(const std::string& text) {
+  std::string t = text;
+  for (char& c : t)
+    if (c == ',') c = '.';
+  if (t.empty() || t.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec != std::errc{} || end != t.data() + t.size() || !(value > 0) || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 std::optional<unsigned> parseJobs(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   unsigned value = 0;
@@ -153,6 +166,22 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
           "summary-csv"));
   app.add_flag("--decimal-comma", o.decimalComma,
                "таблицы с ';' между полями и ',' в числах, UTF-8 с BOM (для русской версии электронных таблиц)");
+  std::string standAreaText, planText;
+  const auto positive = [](const char* name) {
+    return CLI::Validator(
+        [](std::string& text) {
+          return parsePositive(text) ? std::string() : "\"" + text + "\" не является положительным числом";
+        },
+        "", name);
+  };
+  app.add_option("--stand-area", standAreaText,
+                 "площадь насаждения, га: сводка с поправкой на конечную совокупность (участки без возвращения)")
+      ->type_name("HA")
+      ->check(positive("stand-area"));
+  app.add_option("--plan", planText,
+                 "полуширина 95% ДИ, %: сколько участков и прогонов нужно для такой точности (в сводке)")
+      ->type_name("E")
+      ->check(positive("plan"));
   std::string jobsText;
   app.add_option("-j,--jobs", jobsText, "сколько файлов данных считать одновременно (по умолчанию: по числу ядер)")
       ->type_name("N")
@@ -179,7 +208,9 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   if (app.count("--jobs") > 0) o.jobs = *parseJobs(jobsText);
   if (app.count("--csv") > 0) o.csvPath = csvText;
   if (app.count("--summary-csv") > 0) o.summaryCsvPath = summaryCsvText;
-  if (o.summaryCsvPath) o.summary = true;
+  if (app.count("--stand-area") > 0) o.standArea = parsePositive(standAreaText);
+  if (app.count("--plan") > 0) o.plan = parsePositive(planText);
+  if (o.summaryCsvPath || o.standArea || o.plan) o.summary = true;
   // All checked before anything runs: a bad text or path leaves every file as
   // it was and runs none.
   std::optional<std::string> refusal;
@@ -190,6 +221,15 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     } catch (const Failure& f) {
       refusal = f.what();
     }
+  }
+  if (!refusal && o.standArea) {
+    // The plots cannot cover more than the stand.
+    const double plotArea = static_cast<double>(o.parameters.length) * o.parameters.length / 10000;
+    const double plots = static_cast<double>(o.files.size()) * plotArea;
+    if (plots > *o.standArea)
+      refusal = "--stand-area: площадь насаждения " + formatGeneral(*o.standArea, ",") +
+                " га меньше общей площади участков (" + std::to_string(o.files.size()) + " × " +
+                formatGeneral(plotArea, ",") + " га = " + formatGeneral(plots, ",") + " га)";
   }
   if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
   if (!refusal && o.results) refusal = resultsPathRefusal(o.files);

@@ -27,6 +27,8 @@ struct Options {
   std::optional<std::string> summaryCsvPath;  // the summary's rows; "-": standard output
   bool summary = false;                // the summary across the plots after the files
   bool decimalComma = false;           // the tables with ';' and ',' for a Russian spreadsheet
+  std::optional<double> standArea;     // ha: the summary with the finite-population correction
+  std::optional<double> plan;          // %: the plots and runs for an interval of ± that much
   Parameters parameters;               // the parameter texts above, read
   unsigned jobs = 0;                   // files estimated at a time; 0: one per core
   std::vector<std::string> files;
@@ -47,6 +49,10 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
 // --jobs as written: decimal digits only, 1..MaxJobs.
 inline constexpr unsigned MaxJobs = 1024;
 std::optional<unsigned> parseJobs(const std::string& text);
+
+// A positive number as written for --stand-area and --plan: digits with '.'
+// or ',' as the decimal separator.
+std::optional<double> parsePositive(const std::string& text);
 
 // A seed as written on the command line: decimal digits only, 0..4294967295.
 std::optional<std::uint32_t> parseSeed(const std::string& text);

@@ -105,7 +105,9 @@ Study::Study(const Options& o, std::FILE* out) : options_(o), out_(out) {
 
 Study::~Study() = default;
 
-StudySummary Study::summary() const { return summarise(plots_, files_, options_.parameters); }
+StudySummary Study::summary() const {
+  return summarise(plots_, files_, options_.parameters, StudyDesign{options_.standArea, options_.plan});
+}
 
 void Study::add(std::string_view file, const FileResult& result) {
   ++files_;
@@ -114,6 +116,7 @@ void Study::add(std::string_view file, const FileResult& result) {
   // The runs are not needed any more; a long study keeps only its figures.
   FileResult kept;
   kept.results = result.results;
+  kept.spread = result.spread;  // for the runs a plan asks for
   plots_.push_back(kept);
 }
 

@@ -3,6 +3,9 @@
 // figure described by its mean, spread and the confidence interval of the mean.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "FileResult.h"
@@ -21,14 +24,62 @@ struct FigureSummary {
 };
 
 FigureSummary describe(const std::vector<double>& values);
+// The same with the standard error, and so the interval, multiplied by
+// `correction` (the finite-population factor √(1 - f)); sd stays the plots'.
+FigureSummary describe(const std::vector<double>& values, double correction);
+
+// How the plots were chosen, and what the study is to plan.
+struct StudyDesign {
+  std::optional<double> standArea;  // ha: n plots of L²/10000 ha out of it, without replacement
+  std::optional<double> plan;       // relative half-width of the interval, %
+};
+
+// The finite-population factor √(1 - n a / A) of n plots of a ha each out of
+// A ha; 1 without a stand area.
+double finiteCorrection(std::size_t plots, double plotArea, std::optional<double> standArea);
+
+// The smallest n ≥ 2 with t(0.975, n - 1) × cv / √n × √(1 - n a / A) ≤
+// halfWidth / 100 (without a stand area, the last factor 1); 0 where cv is
+// not a finite number ≥ 0.
+std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea);
+
+// The fewest runs with sd / √runs below a tenth of se; 0 where either is not
+// a finite number or se is 0.
+std::uint64_t plannedRuns(double runSd, double se);
+
+// Model 2 against model 1 on the same plots: the per-plot difference
+// (model 2 - model 1) and ratio (model 2 / model 1, the plots where it is a
+// finite number), each described as a figure is (t with n - 1), with no
+// finite-population correction: a question about the models, not the stand.
+struct Comparison {
+  FigureSummary difference, ratio;
+};
+
+struct FigurePlan {
+  double cv = 0;            // the plots' sd / mean
+  std::uint64_t plots = 0;  // 0: none can be said
+};
+
+struct StudyPlan {
+  double halfWidth = 0;                    // %
+  std::vector<FigurePlan> model1, model2;  // in the order of Model1Figures, Model2Figures
+  std::vector<std::uint64_t> runs;         // per model-2 figure; 0: none can be said
+};
 
 struct StudySummary {
   std::size_t files = 0;  // data files given
   std::size_t plots = 0;  // of them, those that succeeded
   Parameters parameters;
+  // "srs": the plots a simple random sample of an endless stand; "srs-finite":
+  // of a stand of standArea ha, which the plots cover by the fraction given.
+  std::string design = "srs";
+  double standArea = 0, fraction = 0;
   std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
+  std::vector<Comparison> comparison;         // in the order of Model2Figures
+  std::optional<StudyPlan> plan;
 };
 
-StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, const Parameters& parameters);
+StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, const Parameters& parameters,
+                       const StudyDesign& design = {});
 
 }  // namespace deadwood::cli

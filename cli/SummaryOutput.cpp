@@ -34,46 +34,112 @@ void appendJsonFigure(std::string& out, const FigureSummary& s) {
 
 }  // namespace
 
-std::string summaryBlock(const StudySummary& s, const std::string& separator) {
-  const Model models[] = {{"Модель 1", Model1Figures, s.model1}, {"Модель 2", Model2Figures, s.model2}};
+namespace {
+
+struct TableRow {
+  std::string label;
+  const FigureSummary* figure;
+};
+
+struct TableSection {
+  std::string caption;
+  std::vector<TableRow> rows;
+};
+
+// Sections of rows under one head of captions, each column as wide as its
+// widest cell.
+std::string figureTable(const std::vector<TableSection>& sections, const std::string& separator) {
   const auto text = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
   const std::vector<std::string> captions{"среднее", "ст. отклонение", "ст. ошибка", "95% ДИ: от", "до"};
-
-  // Label column, then one column per caption, each as wide as its widest cell.
   std::size_t labelColumn = 0;
   std::vector<std::size_t> columns;
   for (const std::string& c : captions) columns.push_back(width(c));
   std::vector<std::vector<std::string>> cells;
-  for (const Model& m : models)
-    for (std::size_t i = 0; i < m.figures.size(); ++i) {
-      labelColumn = std::max(labelColumn, width(m.figures[i].label));
-      const FigureSummary& f = m.values[i];
+  for (const TableSection& section : sections)
+    for (const TableRow& row : section.rows) {
+      labelColumn = std::max(labelColumn, width(row.label));
+      const FigureSummary& f = *row.figure;
       cells.push_back({text(f.mean), text(f.sd), text(f.se), text(f.ciLow), text(f.ciHigh)});
       for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = std::max(columns[k], width(cells.back()[k]));
     }
   labelColumn += 4;  // two of indent, two of gap
 
-  // "из 1 файла", "из 21 файла", but "из 3 файлов", "из 11 файлов".
-  const bool singular = s.files % 10 == 1 && s.files % 100 != 11;
-  std::string out = "Сводка по участкам: обработано " + std::to_string(s.plots) + " из " + std::to_string(s.files) +
-                    (singular ? " файла данных\n" : " файлов данных\n");
+  std::string out;
   out.append(labelColumn, ' ');
   for (std::size_t k = 0; k < captions.size(); ++k) appendPadded(out, captions[k], columns[k] + 3);
   out.erase(out.find_last_not_of(' ') + 1);
   out += '\n';
-  std::size_t row = 0;
-  for (const Model& m : models) {
-    out += m.caption;
+  std::size_t at = 0;
+  for (const TableSection& section : sections) {
+    out += section.caption;
     out += '\n';
-    for (const PlotFigure& f : m.figures) {
+    for (const TableRow& row : section.rows) {
       out += "  ";
-      appendPadded(out, f.label, labelColumn - 2);
-      for (std::size_t k = 0; k < columns.size(); ++k) appendPadded(out, cells[row][k], columns[k] + 3);
+      appendPadded(out, row.label, labelColumn - 2);
+      for (std::size_t k = 0; k < columns.size(); ++k) appendPadded(out, cells[at][k], columns[k] + 3);
       out.erase(out.find_last_not_of(' ') + 1);
       out += '\n';
-      ++row;
+      ++at;
     }
   }
+  return out;
+}
+
+std::string planBlock(const StudySummary& s, const std::string& separator) {
+  const StudyPlan& plan = *s.plan;
+  const auto number = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
+  const auto count = [](std::uint64_t n) { return n == 0 ? std::string("-") : std::to_string(n); };
+  std::string out = "План: 95% ДИ среднего не шире ±" + number(plan.halfWidth) + "%" +
+                    (s.design == "srs-finite" ? " (с поправкой на площадь насаждения)" : "") + "\n";
+  const Model models[] = {{"Модель 1", Model1Figures, s.model1}, {"Модель 2", Model2Figures, s.model2}};
+  std::size_t labelColumn = 0;
+  for (const Model& m : models)
+    for (const PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(f.label));
+  labelColumn += 4;
+  for (const Model& m : models) {
+    const bool second = m.figures.data() == std::data(Model2Figures);
+    out += m.caption;
+    out += '\n';
+    for (std::size_t i = 0; i < m.figures.size(); ++i) {
+      const FigurePlan& p = second ? plan.model2[i] : plan.model1[i];
+      out += "  ";
+      appendPadded(out, m.figures[i].label, labelColumn - 2);
+      out += "коэф. вариации " + number(p.cv) + ", участков: " + count(p.plots);
+      if (second) out += ", прогонов на участок: " + count(plan.runs[i]);
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string summaryBlock(const StudySummary& s, const std::string& separator) {
+  std::vector<TableSection> models;
+  for (const Model& m : {Model{"Модель 1", Model1Figures, s.model1}, Model{"Модель 2", Model2Figures, s.model2}}) {
+    TableSection section{m.caption, {}};
+    for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
+    models.push_back(std::move(section));
+  }
+
+  // "из 1 файла", "из 21 файла", but "из 3 файлов", "из 11 файлов".
+  const bool singular = s.files % 10 == 1 && s.files % 100 != 11;
+  std::string out = "Сводка по участкам: обработано " + std::to_string(s.plots) + " из " + std::to_string(s.files) +
+                    (singular ? " файла данных\n" : " файлов данных\n");
+  out += figureTable(models, separator);
+  if (s.design == "srs-finite")
+    out += "Насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
+           formatGeneral(s.fraction, separator) + ": ст. ошибки и ДИ с поправкой √(1 - доля)\n";
+
+  // Model 2 against model 1, plot by plot.
+  TableSection differences{"Модель 2 - модель 1, разность по участкам", {}},
+      ratios{"Модель 2 / модель 1, отношение по участкам", {}};
+  for (std::size_t i = 0; i < s.comparison.size(); ++i) {
+    differences.rows.push_back({Model2Figures[i].label, &s.comparison[i].difference});
+    ratios.rows.push_back({Model2Figures[i].label, &s.comparison[i].ratio});
+  }
+  if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator);
+  if (s.plan) out += planBlock(s, separator);
   return out;
 }
 
@@ -83,6 +149,14 @@ std::string summaryJsonLine(const StudySummary& s) {
   out += ",\"parameters\":";
   appendJsonParameters(out, s.parameters);
   out += ",\"files\":" + std::to_string(s.files) + ",\"plots\":" + std::to_string(s.plots);
+  out += ",\"design\":";
+  appendJsonString(out, s.design);
+  if (s.design == "srs-finite") {
+    out += ",\"stand_area\":";
+    appendJsonNumber(out, s.standArea);
+    out += ",\"sampled_fraction\":";
+    appendJsonNumber(out, s.fraction);
+  }
   const Model models[] = {{"model1", Model1Figures, s.model1}, {"model2", Model2Figures, s.model2}};
   for (const Model& m : models) {
     out += ",\"";
@@ -96,6 +170,52 @@ std::string summaryJsonLine(const StudySummary& s) {
       appendJsonFigure(out, m.values[i]);
     }
     out += '}';
+  }
+  out += ",\"model2_vs_model1\":{";
+  for (std::size_t i = 0; i < s.comparison.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, Model2Figures[i].quantity);
+    out += ":{\"difference\":";
+    appendJsonFigure(out, s.comparison[i].difference);
+    out += ",\"ratio\":";
+    appendJsonFigure(out, s.comparison[i].ratio);
+    out += '}';
+  }
+  out += '}';
+  if (s.plan) {
+    const auto count = [&](std::uint64_t n) {
+      if (n == 0)
+        out += "null";
+      else
+        out += std::to_string(n);
+    };
+    out += ",\"plan\":{\"half_width\":";
+    appendJsonNumber(out, s.plan->halfWidth);
+    for (const Model& m : models) {
+      const bool second = m.figures.data() == std::data(Model2Figures);
+      out += ",\"";
+      out += m.caption;
+      out += "\":{";
+      for (std::size_t i = 0; i < m.figures.size(); ++i) {
+        const FigurePlan& p = second ? s.plan->model2[i] : s.plan->model1[i];
+        if (i > 0) out += ',';
+        appendJsonString(out, m.figures[i].quantity);
+        out += ":{\"cv\":";
+        appendJsonNumber(out, p.cv);
+        out += ",\"plots\":";
+        count(p.plots);
+        out += '}';
+      }
+      out += '}';
+    }
+    out += ",\"runs\":{";
+    for (std::size_t i = 0; i < s.plan->runs.size(); ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, Model2Figures[i].quantity);
+      out += ':';
+      count(s.plan->runs[i]);
+    }
+    out += "}}";
   }
   out += "}}";
   return out;
@@ -121,6 +241,19 @@ std::string summaryCsv(const StudySummary& s, CsvStyle style) {
       out += sep;
       out += std::to_string(f.n);
       for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
+        out += sep;
+        appendCsvNumber(out, v, style);
+      }
+      out += '\n';
+    }
+  // Model 2 against model 1, after the figures' rows.
+  for (std::size_t i = 0; i < s.comparison.size(); ++i)
+    for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},
+                                    std::pair{"model2_over_model1_", &s.comparison[i].ratio}}) {
+      appendCsvText(out, std::string(prefix) + Model2Figures[i].quantity, style);
+      out += sep;
+      out += std::to_string(f->n);
+      for (double v : {f->mean, f->sd, f->se, f->ciLow, f->ciHigh}) {
         out += sep;
         appendCsvNumber(out, v, style);
       }

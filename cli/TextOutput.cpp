@@ -1,6 +1,7 @@
 #include "TextOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "TreeCodes.h"
@@ -66,6 +67,16 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
     out += "  ";
     appendPadded(out, row.label, labelColumn - 2);
     out += row.value;
+    out += '\n';
+  }
+  // The headline figure's precision; the others' are in the JSON and the table.
+  if (std::isfinite(r.ciLow.carbon)) {
+    out += "  95% ДИ углерода (тС/га): от ";
+    out += formatGeneral(r.ciLow.carbon, separator);
+    out += " до ";
+    out += formatGeneral(r.ciHigh.carbon, separator);
+    out += ", ст. ошибка ";
+    out += formatGeneral(r.model1Error.carbon, separator);
     out += '\n';
   }
   out += "Модель 2, прогонов: ";

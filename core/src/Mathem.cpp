@@ -1,5 +1,7 @@
 #include "deadwood/Mathem.h"
 
+#include <cmath>
+
 #include "deadwood/Constants.h"
 
 namespace deadwood {
@@ -33,6 +35,21 @@ void Mathem(EstimateState& st) {
   double surface = st.RepFactor * (Pi * meanDiameter);
   surface = surface * rec.PieceLen;
   st.Surface1 = st.Surface1 + surface;
+
+  // Beside the sums, not in them: the record's shares squared.
+  const double carbonShare = share / 3, volumeShare = volume / 3;
+  st.Carbon1Sq = st.Carbon1Sq + carbonShare * carbonShare;
+  st.Volume1Sq = st.Volume1Sq + volumeShare * volumeShare;
+  st.Surface1Sq = st.Surface1Sq + surface * surface;
+  st.Pieces1Sq = st.Pieces1Sq + st.RepFactor * st.RepFactor;
+}
+
+Model1Errors model1Errors(const EstimateState& st) {
+  const double L2 = static_cast<double>(st.TransectLen) * st.TransectLen;
+  // The same scalings as the figures: the stock times 10000 over L², the
+  // pieces times the quotient.
+  const auto stock = [&](double squares) { return (std::sqrt(squares) * 10000) / L2; };
+  return {stock(st.Carbon1Sq), stock(st.Volume1Sq), stock(st.Surface1Sq), std::sqrt(st.Pieces1Sq) * (10000 / L2)};
 }
 
 }  // namespace deadwood

@@ -98,6 +98,7 @@ class Estimate {
     st_.Pieces1 = 0;
     st_.Volume1 = 0;
     st_.Surface1 = 0;
+    st_.Carbon1Sq = st_.Volume1Sq = st_.Surface1Sq = st_.Pieces1Sq = 0;
 
     st_.DataFileName = window_.readInput(InputBox::Text4);
     // Otherwise the path names the data folder itself.
@@ -198,6 +199,7 @@ class Estimate {
     f.pieces2 = std::floor(st_.SumPieces / n);
     f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
     f.records = st_.RecordCount;
+    report_.model1Error = model1Errors(st_);
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));
     window_.setResult(ResultBox::Text13, format(f.surface2));

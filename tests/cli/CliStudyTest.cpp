@@ -91,7 +91,22 @@ const std::pair<const char*, json::json_pointer> columnsInJson[] = {
     {"model2_pieces_sd", json::json_pointer("/model2/sd/pieces")},
     {"model2_pieces_q025", json::json_pointer("/model2/q025/pieces")},
     {"model2_pieces_q975", json::json_pointer("/model2/q975/pieces")},
+    // After the error column, which keeps its place.
+    {"model1_carbon_se", json::json_pointer("/model1/se/carbon")},
+    {"model1_carbon_ci_low", json::json_pointer("/model1/ci95/carbon/0")},
+    {"model1_carbon_ci_high", json::json_pointer("/model1/ci95/carbon/1")},
+    {"model1_volume_se", json::json_pointer("/model1/se/volume")},
+    {"model1_volume_ci_low", json::json_pointer("/model1/ci95/volume/0")},
+    {"model1_volume_ci_high", json::json_pointer("/model1/ci95/volume/1")},
+    {"model1_surface_se", json::json_pointer("/model1/se/surface")},
+    {"model1_surface_ci_low", json::json_pointer("/model1/ci95/surface/0")},
+    {"model1_surface_ci_high", json::json_pointer("/model1/ci95/surface/1")},
+    {"model1_pieces_se", json::json_pointer("/model1/se/pieces")},
+    {"model1_pieces_ci_low", json::json_pointer("/model1/ci95/pieces/0")},
+    {"model1_pieces_ci_high", json::json_pointer("/model1/ci95/pieces/1")},
 };
+// The error column's place: after the columns the table first had.
+constexpr std::size_t errorColumn = 30;
 
 class CliStudy : public ::testing::Test {
  protected:
@@ -117,7 +132,7 @@ class CliStudy : public ::testing::Test {
     ASSERT_EQ(rows.size(), files.size() + 1);
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
-    EXPECT_EQ(header.back(), "error");
+    EXPECT_EQ(header.at(errorColumn), "error");
     EXPECT_EQ(header.size(), std::size(columnsInJson) + 2);
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
@@ -125,7 +140,8 @@ class CliStudy : public ::testing::Test {
       SCOPED_TRACE(j["file"].get<std::string>());
       ASSERT_EQ(row.size(), header.size());
       EXPECT_EQ(row.front(), j["file"]);
-      for (std::size_t c = 1; c + 1 < header.size(); ++c) {
+      for (std::size_t c = 1; c < header.size(); ++c) {
+        if (c == errorColumn) continue;
         const std::string& column = header[c];
         SCOPED_TRACE(column);
         const auto at = std::find_if(std::begin(columnsInJson), std::end(columnsInJson),
@@ -143,7 +159,7 @@ class CliStudy : public ::testing::Test {
         EXPECT_EQ(row[c], text);
         EXPECT_EQ(bits(number(row[c], decimalComma)), bits(value.get<double>()));
       }
-      EXPECT_EQ(row.back(), j.contains("error") ? j["error"].get<std::string>() : "");
+      EXPECT_EQ(row.at(errorColumn), j.contains("error") ? j["error"].get<std::string>() : "");
     }
   }
   TempDir dir;
@@ -195,12 +211,35 @@ TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
   EXPECT_EQ(summary["parameters"], plots[0]["parameters"]);
 
   const auto rows = readCsv(dir.read("s.csv"), ',');
-  ASSERT_EQ(rows.size(), 9u);
+  ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high"}));
   std::vector<std::string> figures;
   for (std::size_t i = 1; i < rows.size(); ++i) figures.push_back(rows[i].at(0));
   EXPECT_EQ(figures, (std::vector<std::string>{"model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
-                                               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces"}));
+                                               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces",
+                                               "model2_minus_model1_carbon", "model2_over_model1_carbon",
+                                               "model2_minus_model1_volume", "model2_over_model1_volume",
+                                               "model2_minus_model1_surface", "model2_over_model1_surface",
+                                               "model2_minus_model1_pieces", "model2_over_model1_pieces"}));
+  EXPECT_EQ(summary["design"], "srs");
+  // The models side by side: the mean of the plots' paired differences and
+  // ratios, the table's rows the same numbers.
+  for (const char* quantity : {"carbon", "volume", "surface", "pieces"}) {
+    SCOPED_TRACE(quantity);
+    double difference = 0, ratio = 0;
+    for (const json& p : plots) {
+      const double m1 = p["model1"][quantity].get<double>(), m2 = p["model2"][quantity].get<double>();
+      difference += (m2 - m1) / 3;
+      ratio += (m2 / m1) / 3;
+    }
+    const json& pair = summary["model2_vs_model1"][quantity];
+    EXPECT_NEAR(pair["difference"]["mean"].get<double>(), difference, 1e-12 * std::fabs(difference));
+    EXPECT_NEAR(pair["ratio"]["mean"].get<double>(), ratio, 1e-12 * ratio);
+    const auto row = std::find(figures.begin(), figures.end(), std::string("model2_minus_model1_") + quantity);
+    ASSERT_NE(row, figures.end());
+    EXPECT_EQ(rows[1 + (row - figures.begin())][2], pair["difference"]["mean"].dump());
+    EXPECT_EQ(rows[2 + (row - figures.begin())][6], pair["ratio"]["ci95"][1].dump());
+  }
   for (const char* model : {"model1", "model2"})
     for (const auto& [quantity, figure] : summary[model].items()) {
       SCOPED_TRACE(std::string(model) + " " + quantity);
@@ -229,6 +268,31 @@ TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
       EXPECT_EQ(cells[5], figure["ci95"][0].dump());
       EXPECT_EQ(cells[6], figure["ci95"][1].dump());
     }
+}
+
+TEST_F(CliStudy, SummaryOfAFiniteStandWithAPlan) {
+  // Three plots of 1 ha out of 10 ha: f = 0.3.
+  const CliRun run = study({"--summary", "--stand-area", "10", "--plan", "20"});
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 5u);
+  const json& summary = all.back().at("summary");
+  EXPECT_EQ(summary["design"], "srs-finite");
+  EXPECT_EQ(summary["stand_area"], 10);
+  EXPECT_NEAR(summary["sampled_fraction"].get<double>(), 0.3, 1e-15);
+  for (const char* model : {"model1", "model2"})
+    for (const auto& [quantity, figure] : summary[model].items()) {
+      SCOPED_TRACE(std::string(model) + " " + quantity);
+      const double sd = figure["sd"].get<double>(), mean = figure["mean"].get<double>();
+      EXPECT_NEAR(figure["se"].get<double>(), sd / std::sqrt(3) * std::sqrt(0.7), 1e-12 * sd);
+      const json& plan = summary["plan"][model][quantity];
+      EXPECT_NEAR(plan["cv"].get<double>(), sd / mean, 1e-12);
+      // No more plots than the stand holds.
+      EXPECT_GE(plan["plots"].get<int>(), 2);
+      EXPECT_LE(plan["plots"].get<int>(), 10);
+    }
+  EXPECT_EQ(summary["plan"]["half_width"], 20);
+  for (const char* quantity : {"carbon", "volume", "surface", "pieces"})
+    EXPECT_TRUE(summary["plan"]["runs"][quantity].is_number_integer()) << quantity;
 }
 
 TEST_F(CliStudy, SummaryOfOnePlotHasAMeanOnly) {
@@ -274,7 +338,8 @@ TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
   ASSERT_NE(at, out.end()) << run.out;
   // After both files' blocks, and the last thing written.
   EXPECT_EQ(std::count(out.begin(), at, "Модель 1"), 2);
-  EXPECT_EQ(out.end() - at, 12);
+  // The figures, then model 2 against model 1: a head, two captions, eight rows.
+  EXPECT_EQ(out.end() - at, 23);
   EXPECT_NE(at[1].find("среднее"), std::string::npos) << at[1];
   EXPECT_EQ(at[2], "Модель 1");
   EXPECT_TRUE(at[3].starts_with("  Углерод (тС/га) ")) << at[3];

@@ -101,10 +101,14 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
                             sep);
     ASSERT_EQ(row.size(), header.size());
     EXPECT_EQ(header.front(), "file");
-    EXPECT_EQ(header.back(), "error");
+    // The error column keeps its place; model 1's spread came after it.
+    const std::size_t error = 30;
+    EXPECT_EQ(header.at(error), "error");
+    EXPECT_EQ(header.back(), "model1_pieces_ci_high");
     EXPECT_EQ(row.front(), "b.txt");
-    EXPECT_EQ(row.back(), "Не удалось открыть файл данных b.txt");
-    for (std::size_t i = 1; i + 1 < row.size(); ++i) {
+    EXPECT_EQ(row.at(error), "Не удалось открыть файл данных b.txt");
+    for (std::size_t i = 1; i < row.size(); ++i) {
+      if (i == error) continue;
       const std::string& column = header[i];
       const bool parameter = column == "length" || column == "conifer" || column == "deciduous" ||
                              column == "carbon_fraction" || column == "runs";

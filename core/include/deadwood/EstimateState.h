@@ -44,6 +44,10 @@ struct EstimateState {
   double Pieces1 = 0;    // pieces on the plot
   double Volume1 = 0;    // m³ on the plot, then m³/ha
   double Surface1 = 0;   // m² of lateral surface on the plot, then m²/ha
+  // Each record's share of the four sums above, squared and summed over the
+  // records (plot totals): the variance of model 1 if the pieces lie at random,
+  // independently (see docs/uncertainty.md).
+  double Carbon1Sq = 0, Volume1Sq = 0, Surface1Sq = 0, Pieces1Sq = 0;
 
   // Size classes.
   ClassTable Classes;

@@ -10,6 +10,7 @@
 
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
+#include "deadwood/Mathem.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {
@@ -62,6 +63,7 @@ struct StartReport {
   FinalResults results;
   std::vector<RunRecord> runs;
   std::vector<SpeciesTally> species;  // each code of the data file, in the order first met
+  Model1Errors model1Error;           // standard errors of model 1's figures
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home
