@@ -44,6 +44,12 @@ class View : public FormView {
   std::string decimalSeparator() override { return separator; }
 };
 
+#ifdef _WIN32
+#define FULL_PATH "C:\\Users\\user\\plot.txt"
+#else
+#define FULL_PATH "/home/user/участок.txt"
+#endif
+
 enum class Outcome { Good, Refused, OutOfMemory, Other };
 
 void endAs(Outcome outcome) {
@@ -140,8 +146,8 @@ const FailureRow FailureRows[] = {
     {"OutOfMemoryBareName", Outcome::OutOfMemory, "test.txt",
      "Недостаточно памяти для расчёта по файлу данных /data/test.txt"},
     // A dropped file: Text4 holds its full path, which is where it is read.
-    {"OutOfMemoryFullPath", Outcome::OutOfMemory, "/home/user/участок.txt",
-     "Недостаточно памяти для расчёта по файлу данных /home/user/участок.txt"},
+    {"OutOfMemoryFullPath", Outcome::OutOfMemory, FULL_PATH,
+     "Недостаточно памяти для расчёта по файлу данных " FULL_PATH},
     {"OtherFault", Outcome::Other, "test.txt", "Сбой расчёта: диск"},
 };
 

@@ -108,11 +108,26 @@ void Form1::createControls() {
                                   GetModuleHandleW(nullptr), nullptr);
     controls_.push_back(window);
   }
-  // Tab and Shift+Tab go by the z-order, which is the creation order: the
-  // controls that take the focus put in the layout's tab order.
-  for (std::size_t i = 1; i < layout::TabOrder.size(); ++i)
-    SetWindowPos(control(layout::TabOrder[i]), control(layout::TabOrder[i - 1]), 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Tab and Shift+Tab go by the z-order, and so does whatever names a box by
+  // the label before it (a screen reader): the controls in the layout's tab
+  // order, each box after its label, each frame before its first control.
+  std::vector<HWND> order;
+  int framesPlaced = 0;
+  for (const char* name : layout::TabOrder) {
+    const Control& c = Controls[controlIndex(name)];
+    if (c.frame > framesPlaced) {
+      order.push_back(control(c.frame == 1 ? "Frame1" : "Frame2"));
+      framesPlaced = c.frame;
+    }
+    if (c.kind == Kind::Text)
+      if (HWND label = control("Label" + std::string(name + 4))) order.push_back(label);
+    order.push_back(control(name));
+  }
+  HWND after = HWND_TOP;
+  for (HWND window : order) {
+    SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = window;
+  }
 }
 
 void Form1::makeFonts(UINT dpi) {

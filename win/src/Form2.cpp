@@ -31,10 +31,11 @@ Form2::Form2(HFONT font)
       list_(*this, Form2Window.width, Form2Window.height) {
   registerWindowClass<Form2>(ClassName, nullptr, nullptr);  // the picture covers the client area
   constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  runBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", toWide(Form2RunBox.caption).c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10,
-                            hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
+                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  runBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", toWide(Form2RunBox.caption).c_str(),
+                            WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, hwnd_, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
   setFont(font);
 
   const UINT dpi = GetDpiForWindow(hwnd_);

@@ -73,11 +73,11 @@ class StartController {
   // to end it throws, and the estimate closes its files on unwinding.
   void eventsRan();
 
+ private:
   // The message a failure of a Start shows, for the failure being handled
-  // (call inside a catch block).
+  // (called inside a catch block).
   std::string failureMessage() const;
 
- private:
   FormView& view_;
   Estimate estimate_;
   EstimateState state_;
