@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Form1Oracle.h"
 #include "UiTestSupport.h"
 
 using namespace deadwood;
@@ -134,9 +135,9 @@ void KeyboardTest::tabOrderFollowsTheLayout() {
   ActiveForm f;
   QVERIFY(QTest::qWaitForWindowActive(&f.form));
   box(f.form, "Text1")->setFocus();
-  const QStringList forward = {"Text2",    "Text3",  "Text5", "Text8",  "Text4",  "Check1",
-                               "Command1", "Command2", "Text10", "Text6", "Text11", "Text7",
-                               "Text12",   "Text13", "Text9", "Text1"};
+  QStringList forward;
+  for (const char* name : TabOracle) forward << QString::fromLatin1(name);
+  forward.move(0, forward.size() - 1);  // from Text2 round to Text1
   QStringList seen;
   for (int i = 0; i < forward.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

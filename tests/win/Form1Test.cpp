@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Form1Oracle.h"
 #include "RecordingWindow.h"
 #include "TempDir.h"
 #include "deadwood/Boxes.h"
@@ -167,30 +168,29 @@ struct Shown {
 
 // ---- Controls ----
 
-struct ControlRow {
-  const char* name;
-  const char* windowClass;
-  const char* text;
-  int left, top, width, height;  // twips in Form1's client area
-};
+// The window class of each kind of control, by the start of its name.
+std::string windowClassOf(const std::string& name) {
+  if (name.starts_with("Label")) return "Static";
+  if (name.starts_with("Text")) return "Edit";
+  return "Button";  // frames, the check box and the buttons
+}
 
-void PrintTo(const ControlRow& row, std::ostream* os) { *os << row.name; }
-
-class Form1Controls : public ::testing::TestWithParam<ControlRow> {};
+class Form1Controls : public ::testing::TestWithParam<ControlOracle> {};
 
 TEST_P(Form1Controls, StandAtTheirPlacesWithTheirTexts) {
-  const ControlRow& row = GetParam();
+  const ControlOracle& row = GetParam();
   Form1 form;
   form.show();
   HWND control = form.control(row.name);
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(GetParent(control), form.hwnd());
-  EXPECT_EQ(classOf(control), row.windowClass);
+  EXPECT_EQ(classOf(control), windowClassOf(row.name));
   EXPECT_EQ(textOf(control), row.text);
   const UINT dpi = GetDpiForWindow(form.hwnd());
   const RECT r = placeOf(control);
-  EXPECT_EQ(r.left, pixels(row.left, dpi));
-  EXPECT_EQ(r.top, pixels(row.top, dpi));
+  // Win32 has no frames that hold controls: Form1's client area is theirs.
+  EXPECT_EQ(r.left, pixels(frameLeft(row) + row.left, dpi));
+  EXPECT_EQ(r.top, pixels(frameTop(row) + row.top, dpi));
   EXPECT_EQ(r.right - r.left, pixels(row.width, dpi));
   EXPECT_EQ(r.bottom - r.top, pixels(row.height, dpi));
   EXPECT_TRUE(IsWindowEnabled(control));
@@ -203,42 +203,7 @@ TEST_P(Form1Controls, StandAtTheirPlacesWithTheirTexts) {
   }
 }
 
-// Frame2's controls sit at 6000, 120 plus their own place; Frame1's at 120, 120.
-const ControlRow ControlRows[] = {
-    {"Frame1", "Button", "Параметры", 120, 120, 5775, 2775},
-    {"Label1", "Static", "Длина трансекты", 360, 600, 1695, 255},
-    {"Text1", "Edit", "100", 2400, 480, 735, 375},
-    {"Label2", "Static", "коэффициент пересчета объема в массу для хвойного сухостоя", 360, 840, 2055, 615},
-    {"Text2", "Edit", "0,492", 2400, 960, 735, 375},
-    {"Label3", "Static", "коэффициент пересчета объема в массу для лиственного сухостоя", 360, 1560, 1935, 855},
-    {"Text3", "Edit", "0,361", 2400, 1680, 735, 375},
-    {"Label4", "Static", "Файл данных:", 840, 2400, 1575, 255},
-    {"Text4", "Edit", "test.txt", 2760, 2280, 3015, 375},
-    {"Check1", "Button", "Выводить в файл", 4200, 360, 1335, 495},
-    {"Label5", "Static", "Количество прогонов", 3480, 840, 1215, 375},
-    {"Text5", "Edit", "1", 5160, 960, 615, 375},
-    {"Label8", "Static", "коэффициент пересчета массы древесины в массу углерода", 3480, 1320, 1575, 855},
-    {"Text8", "Edit", "0,5", 5160, 1560, 615, 375},
-    {"Frame2", "Button", "Результаты", 6000, 120, 6735, 2775},
-    {"Label10", "Static", "Углерод (тС/га) модель1", 6120, 600, 1335, 375},
-    {"Text10", "Edit", "", 7560, 480, 1815, 375},
-    {"Label6", "Static", "Углерод (тС/га) модель2", 6120, 960, 1335, 375},
-    {"Text6", "Edit", "", 7560, 960, 1815, 405},
-    {"Label11", "Static", "Число фрагментов/га модель1", 6120, 1440, 1695, 495},
-    {"Text11", "Edit", "", 8280, 1440, 1095, 375},
-    {"Label7", "Static", "Число фрагментов/га модель2", 6120, 1920, 1695, 495},
-    {"Text7", "Edit", "", 8280, 1920, 1095, 375},
-    {"Label12", "Static", "Объем валежа м3/га", 9720, 480, 1095, 375},
-    {"Text12", "Edit", "", 11040, 480, 1575, 375},
-    {"Label13", "Static", "Повернхость валежа (м2/га)", 9720, 960, 1215, 375},
-    {"Text13", "Edit", "", 11040, 960, 1575, 375},
-    {"Label9", "Static", "Число пересечений", 9720, 1560, 1215, 375},
-    {"Text9", "Edit", "", 11040, 1560, 735, 375},
-    {"Command1", "Button", "Старт", 12840, 240, 735, 1095},
-    {"Command2", "Button", "Финиш", 12840, 1680, 735, 1095},
-};
-
-INSTANTIATE_TEST_SUITE_P(All, Form1Controls, ::testing::ValuesIn(ControlRows),
+INSTANTIATE_TEST_SUITE_P(All, Form1Controls, ::testing::ValuesIn(Form1Oracle),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Form1Fonts, FrameCaptionsUnderlinedAndEveryLabelFits) {
@@ -438,6 +403,95 @@ const FailureRow FailureRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Failure, ::testing::ValuesIn(FailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The keyboard ----
+
+// The Form1 control that has the focus, by name; "<none>" when none has.
+std::string focusName(const Form1& form) {
+  for (const ControlOracle& row : Form1Oracle)
+    if (GetFocus() == form.control(row.name)) return row.name;
+  return "<none>";
+}
+
+TEST(Form1Keyboard, TabOrderFollowsTheLayout) {
+  Shown shown;
+  Form1& form = shown.form;
+  SetFocus(form.control("Text1"));
+  std::vector<std::string> expected(std::begin(TabOracle) + 1, std::end(TabOracle));
+  expected.push_back("Text1");
+  std::vector<std::string> seen;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    // Through the window's own message handling, as a key press goes.
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    form.letEventsRun();
+    seen.push_back(focusName(form));
+  }
+  EXPECT_EQ(seen, expected);
+
+  // Shift+Tab: what the dialog keys ask for the previous control.
+  std::vector<std::string> backward;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SetFocus(GetNextDlgTabItem(form.hwnd(), GetFocus(), TRUE));
+    backward.push_back(focusName(form));
+  }
+  std::vector<std::string> reversed(expected.rbegin() + 1, expected.rend());
+  reversed.push_back("Text1");
+  EXPECT_EQ(backward, reversed);
+}
+
+struct FocusRow {
+  const char* name;
+  const char* focusFirst;
+  const char* text4;
+};
+
+void PrintTo(const FocusRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1Focus : public ::testing::TestWithParam<FocusRow> {};
+
+TEST_P(Form1Focus, OffFinishWhileRunningThenBackWhereItWas) {
+  const FocusRow& row = GetParam();
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text4", row.text4);
+  setText(form, "Text5", "5");  // long enough for the ticker to see it running
+  SetFocus(form.control(row.focusFirst));
+  ASSERT_EQ(focusName(form), row.focusFirst);
+
+  std::vector<std::string> whileRunning;
+  int boxes = 0;
+  {
+    Ticker ticker([&] {
+      if (form.isRunning()) whileRunning.push_back(focusName(form));
+      if (HWND box = messageBox()) {
+        ++boxes;
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+    });
+    // The button's notification itself: BM_CLICK, like the mouse, would put
+    // the focus on it first.
+    HWND command1 = form.control("Command1");
+    SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(command1), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(command1));
+  }
+  const bool good = std::string(row.text4) == "test.txt";
+  EXPECT_EQ(boxes, good ? 0 : 1);
+  EXPECT_EQ(textOf(form.control("Text9")).empty(), !good);
+  for (const std::string& name : whileRunning) EXPECT_NE(name, "Command2");
+  EXPECT_EQ(focusName(form), row.focusFirst);
+}
+
+const FocusRow FocusRows[] = {
+    {"OnStartGood", "Command1", "test.txt"},
+    {"OnStartRefused", "Command1", "nothere.txt"},
+    {"InABoxGood", "Text5", "test.txt"},
+    {"InABoxRefused", "Text5", "nothere.txt"},
+    {"OnTheCheckBoxGood", "Check1", "test.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1Focus, ::testing::ValuesIn(FocusRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A file dropped on the window ----

@@ -13,16 +13,14 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <climits>
-#include <new>
 
 #include "ShowText.h"
 #include "WrappingCheckBox.h"
 #include "deadwood/Boxes.h"
-#include "deadwood/Form1Layout.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
 #include "deadwood/ui/ScreenPlacement.h"
@@ -31,20 +29,9 @@
 namespace deadwood::ui {
 namespace {
 
-// Thrown out of letEventsRun when the program is to end mid-run; the estimate
-// closes its files on the way out.
-struct FinishRequest {};
-
 using layout::Control;
 using layout::Kind;
 constexpr auto& Controls = layout::Form1Controls;
-
-// As the boxes stand: the parameters top to bottom, the left column then the
-// right, the data file and the check box, the buttons, then the results in
-// the same way.
-constexpr const char* TabOrder[] = {"Text1",    "Text2",    "Text3",  "Text5",  "Text8",  "Text4",
-                                    "Check1",   "Command1", "Command2", "Text10", "Text6", "Text11",
-                                    "Text7",    "Text12",   "Text13", "Text9"};
 
 constexpr int LabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
@@ -57,7 +44,7 @@ bool fits(const QFontMetrics& metrics, const QString& caption, QSize box, int fl
 }  // namespace
 
 QFont Form1::frameCaptionFont() {
-  const QString wanted = QStringLiteral("MS Sans Serif");
+  const QString wanted = QString::fromLatin1(layout::FrameCaptionFont.family);
   QFont font;
   if (QFontDatabase::families().contains(wanted, Qt::CaseInsensitive)) {
     font.setFamily(wanted);
@@ -65,17 +52,18 @@ QFont Form1::frameCaptionFont() {
     font.setFamily(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
   }
-  font.setPointSizeF(9.75);
+  font.setPointSizeF(layout::FrameCaptionFont.hundredthsOfPoint / 100.0);
   font.setWeight(QFont::Normal);
   font.setItalic(false);
-  font.setUnderline(true);
+  font.setUnderline(layout::FrameCaptionFont.underline);
   return font;
 }
 
-Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Form1"));
-  placeAtTwips(*this, 1065, 1455, 13695, 3015);
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  using layout::Form1Window;
+  setObjectName(QString::fromLatin1(Form1Window.caption));
+  setWindowTitle(QString::fromUtf8(Form1Window.caption));
+  placeAtTwips(*this, Form1Window.left, Form1Window.top, Form1Window.width, Form1Window.height);
   setAcceptDrops(true);
 
   QGroupBox* frames[3] = {nullptr, nullptr, nullptr};  // by number; 0 the window
@@ -117,8 +105,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   check1_ = findChild<WrappingCheckBox*>(QStringLiteral("Check1"));
   command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
   command2_ = findChild<QPushButton*>(QStringLiteral("Command2"));
-  for (std::size_t i = 1; i < std::size(TabOrder); ++i)
-    setTabOrder(findChild<QWidget*>(QLatin1String(TabOrder[i - 1])), findChild<QWidget*>(QLatin1String(TabOrder[i])));
+  for (std::size_t i = 1; i < layout::TabOrder.size(); ++i)
+    setTabOrder(findChild<QWidget*>(QLatin1String(layout::TabOrder[i - 1])),
+                findChild<QWidget*>(QLatin1String(layout::TabOrder[i])));
   // Enter as well as Space presses the focused button.
   command1_->setAutoDefault(true);
   command2_->setAutoDefault(true);
@@ -130,8 +119,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), dataDir_(defaultDataDir()) {
   for (QGroupBox* frame : {frames[1], frames[2]})
     for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(controlFont_);
 
-  connect(command1_, &QPushButton::clicked, this, &Form1::start);
-  connect(command2_, &QPushButton::clicked, this, &Form1::finish);
+  connect(command1_, &QPushButton::clicked, this, [this] { controller_.start(); });
+  connect(command2_, &QPushButton::clicked, this, [this] { controller_.finish(); });
 }
 
 Form1::~Form1() = default;
@@ -168,7 +157,7 @@ void Form1::setResult(ResultBox box, const std::string& text) {
 
 void Form1::letEventsRun() {
   QCoreApplication::processEvents();
-  if (finishRequested_) throw FinishRequest{};
+  controller_.eventsRan();
 }
 
 Form2& Form1::plot() {
@@ -188,66 +177,33 @@ void Form1::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
   plot().drawLine(x1, y1, x2, y2, colour);
 }
 
-void Form1::start() {
-  // A click that got through while running would start a second estimate
-  // inside the first.
-  if (running_) return;
-  running_ = true;
-  finishRequested_ = false;
-  // Disabling Command1 moves the focus on, to Финиш: one Space more would end
-  // the program. It goes back afterwards, unless the user has put it
-  // elsewhere meanwhile.
-  const QPointer<QWidget> focusBefore = focusWidget();
-  command1_->setEnabled(false);
-  const QPointer<QWidget> focusMoved = focusWidget();
-  auto restoreFocus = [&] {
-    if (focusBefore && focusWidget() == focusMoved) focusBefore->setFocus(Qt::OtherFocusReason);
-  };
-
-  const StartSettings settings{dataDir_, QLocale::system().decimalPoint().toStdString(), seed_};
-  bool abandoned = false;
-  QString failure;
-  try {
-    Start(state_, *this, settings);
-  } catch (const FinishRequest&) {
-    abandoned = true;
-  } catch (const Failure& e) {
-    failure = QString::fromUtf8(e.what());
-  } catch (const std::bad_alloc&) {
-    // Start names the file itself; this is for memory that ran out on the way out of it.
-    failure = QStringLiteral("Недостаточно памяти для расчёта по файлу данных ") +
-              QString::fromStdString(dataDir_ + readInput(InputBox::Text4));
-  } catch (const std::exception& e) {
-    failure = QStringLiteral("Сбой расчёта: ") + QString::fromUtf8(e.what());
-  }
-  running_ = false;
-  command1_->setEnabled(true);
-
-  if (abandoned) {
-    endProgram();
-    return;
-  }
-  // The plot view, shown during the run, may have taken the keyboard.
-  if (form2_ && QApplication::activeWindow() == form2_.get()) activateWindow();
-  restoreFocus();
-  if (!failure.isEmpty()) {
-    QMessageBox::critical(this, QStringLiteral("Ошибка"), failure);
-    // Back from the message box to this window, not to whichever is next.
-    activateWindow();
-    restoreFocus();
-  }
+std::string Form1::focusedControl() {
+  const QWidget* focused = focusWidget();
+  if (!focused || layout::controlIndex(focused->objectName().toStdString()) < 0) return {};
+  return focused->objectName().toStdString();
 }
 
-void Form1::finish() {
-  // Mid-run the estimate is left at its next event pass.
-  if (running_)
-    finishRequested_ = true;
-  else
-    endProgram();
+void Form1::focusControl(std::string_view name) {
+  if (QWidget* w = findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
+    w->setFocus(Qt::OtherFocusReason);
 }
+
+void Form1::enableStart(bool enabled) { command1_->setEnabled(enabled); }
+
+void Form1::activate() {
+  // Only from the plot view or a closed message box, never from another program.
+  const QWidget* active = QApplication::activeWindow();
+  if (!active || active == form2_.get()) activateWindow();
+}
+
+void Form1::showFailure(const std::string& title, const std::string& message) {
+  QMessageBox::critical(this, QString::fromStdString(title), QString::fromStdString(message));
+}
+
+std::string Form1::decimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  finish();
+  controller_.finish();
   event->accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ShowText.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/ui/ScreenPlacement.h"
 #include "deadwood/ui/Twips.h"
 
@@ -15,23 +16,29 @@ namespace {
 // second, the screen need not show each one.
 constexpr int FrameMilliseconds = 16;
 
+
+using layout::Form2RunBox;
+using layout::Form2Window;
+
 }  // namespace
 
 Form2::Form2(PlotPicture::Drawing drawing)
-    : runBox_(new QLineEdit(QStringLiteral("Text1"), this)),
+    : runBox_(new QLineEdit(QString::fromUtf8(Form2RunBox.caption), this)),
       picture_(QSize(1, 1), palette().color(QPalette::Window), palette().color(QPalette::WindowText), drawing) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Form2"));
-  runBox_->setObjectName(QStringLiteral("Text1"));
-  runBox_->setGeometry(twipsRect(*this, 120, 120, 495, 375));
+  setObjectName(QString::fromLatin1(Form2Window.caption));
+  setWindowTitle(QString::fromUtf8(Form2Window.caption));
+  runBox_->setObjectName(QString::fromLatin1(Form2RunBox.name));
+  runBox_->setGeometry(
+      twipsRect(*this, Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height));
 
   // The image stands for the whole client area; nothing else paints under it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   // It comes up during a Start: the keyboard stays with Form1.
   setAttribute(Qt::WA_ShowWithoutActivating);
-  placeAtTwips(*this, 3060, 4995, 5850, 5760);
+  placeAtTwips(*this, Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height);
   picture_.resize(devicePixels());
-  picture_.setScale(5850, 5760);
+  // Until a Start sets its scale, the plot is measured in twips.
+  picture_.setScale(Form2Window.width, Form2Window.height);
 
   frame_.setSingleShot(true);
   frame_.setInterval(FrameMilliseconds);
@@ -63,8 +70,7 @@ void Form2::drawBox(float x1, float y1, float x2, float y2) {
 }
 
 void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
-  picture_.drawLine(x1, y1, x2, y2,
-                    colour ? QColor(colour->red, colour->green, colour->blue) : picture_.foreground());
+  picture_.drawLine(x1, y1, x2, y2, colour);
   changed();
 }
 

@@ -2,31 +2,15 @@
 
 #include <QPainter>
 #include <QPen>
-#include <algorithm>
-#include <cmath>
 
 namespace deadwood::ui {
-namespace {
-
-// How far back a repeat is looked for: the outline and transect come back
-// after one piece's tick and line.
-constexpr std::size_t RepeatWindow = 8;
-
-}  // namespace
 
 PlotPicture::PlotPicture(QSize pixels, QColor background, QColor foreground, Drawing drawing)
     : image_(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32),
       background_(background),
       foreground_(foreground),
-      drawing_(drawing),
-      scaleWidth_(pixels.width()),
-      scaleHeight_(pixels.height()) {
+      list_(*this, pixels.width(), pixels.height(), drawing) {
   image_.fill(background_);
-}
-
-void PlotPicture::setScale(float width, float height) {
-  scaleWidth_ = width;
-  scaleHeight_ = height;
 }
 
 void PlotPicture::resize(QSize pixels) {
@@ -38,58 +22,38 @@ void PlotPicture::resize(QSize pixels) {
   } else {
     image_ = base_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   }
-  rendered_ = 0;
-  render(0);
+  list_.renderAllAgain();
+  render();
 }
 
 void PlotPicture::clear() {
-  ops_.clear();
+  list_.clear();
   base_ = QImage();
-  rendered_ = 0;
   image_.fill(background_);
 }
 
-void PlotPicture::drawBox(float x1, float y1, float x2, float y2) {
-  add({x1, y1, x2, y2, scaleWidth_, scaleHeight_, foreground_.rgb(), true});
-}
-
-void PlotPicture::drawLine(float x1, float y1, float x2, float y2, QColor colour) {
-  add({x1, y1, x2, y2, scaleWidth_, scaleHeight_, colour.rgb(), false});
-}
-
-void PlotPicture::add(const Op& op) {
-  if (ops_.size() >= keptLimit_) {
-    render(rendered_);
-    base_ = image_;
-    ops_.clear();
-    rendered_ = 0;
-  }
-  if (drawing_ == Drawing::EveryOperation) {
-    ops_.push_back(op);
-    return;
-  }
-  const std::size_t from = ops_.size() > RepeatWindow ? ops_.size() - RepeatWindow : 0;
-  const auto earlier = std::find(ops_.begin() + static_cast<std::ptrdiff_t>(from), ops_.end(), op);
-  if (earlier != ops_.end()) {
-    // Already in the image is fine too: the repeat paints over all of it.
-    const auto index = static_cast<std::size_t>(earlier - ops_.begin());
-    if (index < rendered_) --rendered_;
-    ops_.erase(earlier);
-  }
-  ops_.push_back(op);
+void PlotPicture::fold() {
+  render();
+  base_ = image_;
 }
 
 const QImage& PlotPicture::image() {
-  if (pending()) render(rendered_);
+  render();
   return image_;
 }
 
-void PlotPicture::render(std::size_t from) {
-  if (from >= ops_.size()) return;
+void PlotPicture::render() {
+  if (!list_.pending()) return;
+  const auto& ops = list_.ops();
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   const double w = image_.width(), h = image_.height();
-  QRgb current = ops_[from].colour;
+  auto colourOf = [&](const frontend::PlotOp& op) {
+    if (op.inForeground()) return foreground_.rgb();
+    const Rgb c = op.rgb();
+    return qRgb(c.red, c.green, c.blue);
+  };
+  QRgb current = colourOf(ops[list_.rendered()]);
   painter.setPen(QPen(QColor::fromRgb(current), 0));  // cosmetic: one pixel wide
   painter.setBrush(Qt::NoBrush);
   // One call per batch, in the order drawn: opaque, aliased, one-pixel
@@ -100,14 +64,15 @@ void PlotPicture::render(std::size_t from) {
     lineBatch_.clear();
     boxBatch_.clear();
   };
-  for (std::size_t i = from; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    const QPointF p(double(op.x1) / op.scaleWidth * w, double(op.y1) / op.scaleHeight * h);
-    const QPointF q(double(op.x2) / op.scaleWidth * w, double(op.y2) / op.scaleHeight * h);
-    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
-    if (op.colour != current) {
+  for (std::size_t i = list_.rendered(); i < ops.size(); ++i) {
+    const frontend::PlotOp& op = ops[i];
+    const frontend::PixelEnds ends = frontend::toPixels(op, w, h);
+    if (!ends.finite()) continue;
+    const QPointF p(ends.x1, ends.y1), q(ends.x2, ends.y2);
+    const QRgb colour = colourOf(op);
+    if (colour != current) {
       flush();
-      current = op.colour;
+      current = colour;
       painter.setPen(QPen(QColor::fromRgb(current), 0));
     }
     if (op.box) {
@@ -119,7 +84,7 @@ void PlotPicture::render(std::size_t from) {
     }
   }
   flush();
-  rendered_ = ops_.size();
+  list_.markRendered();
 }
 
 }  // namespace deadwood::ui

@@ -3,11 +3,11 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <new>
 
 #include "deadwood/Boxes.h"
-#include "deadwood/Form1Layout.h"
 #include "deadwood/WideText.h"
+#include "deadwood/frontend/DecimalSeparator.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form2.h"
 #include "deadwood/win/Twips.h"
@@ -22,26 +22,17 @@ constexpr DWORD ExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 // Control ids start above IDOK and IDCANCEL, which the dialog keys send.
 constexpr int FirstId = 100;
 
-// Thrown out of letEventsRun when the program is to end mid-run; the estimate
-// closes its files on the way out.
-struct FinishRequest {};
-
 using layout::Control;
-using layout::indexOf;
+using layout::controlIndex;
 using layout::Kind;
-// Creation order is also the tab order.
 constexpr auto& Controls = layout::Form1Controls;
-constexpr int Command1 = indexOf("Command1"), Command2 = indexOf("Command2"), Check1 = indexOf("Check1");
+constexpr int Command1 = controlIndex("Command1"), Command2 = controlIndex("Command2"),
+              Check1 = controlIndex("Check1");
 
 // The control's place in Form1's client area, in pixels.
 RECT placeOf(const Control& c, UINT dpi) {
-  int left = c.left, top = c.top;
-  if (c.frame) {
-    const Control& frame = Controls[indexOf(c.frame == 1 ? "Frame1" : "Frame2")];
-    left += frame.left;
-    top += frame.top;
-  }
-  return twipsRect(left, top, c.width, c.height, dpi);
+  const layout::Twips t = layout::placeInForm1(c);
+  return twipsRect(t.left, t.top, t.width, t.height, dpi);
 }
 
 std::wstring windowText(HWND window) {
@@ -60,16 +51,17 @@ bool fits(HDC dc, const std::wstring& caption, LONG width, LONG height) {
 
 }  // namespace
 
-Form1::Form1() : dataDir_(defaultDataDir()) {
+Form1::Form1() {
   INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
   registerWindowClass<Form1>(ClassName, LoadIconW(nullptr, IDI_APPLICATION), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  CreateWindowExW(ExStyle, ClassName, L"Form1", Style, CW_USEDEFAULT, CW_USEDEFAULT, 800, 200, nullptr, nullptr,
+  CreateWindowExW(ExStyle, ClassName, toWide(layout::Form1Window.caption).c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, 800, 200, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
   createControls();
 
   const UINT dpi = GetDpiForWindow(hwnd_);
-  RECT outer = twipsRect(1065, 1455, 13695, 3015, dpi);
+  using layout::Form1Window;
+  RECT outer = twipsRect(Form1Window.left, Form1Window.top, Form1Window.width, Form1Window.height, dpi);
   AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -116,16 +108,37 @@ void Form1::createControls() {
                                   GetModuleHandleW(nullptr), nullptr);
     controls_.push_back(window);
   }
+  // Tab and Shift+Tab go by the z-order, and so does whatever names a box by
+  // the label before it (a screen reader): the controls in the layout's tab
+  // order, each box after its label, each frame before its first control.
+  std::vector<HWND> order;
+  int framesPlaced = 0;
+  for (const char* name : layout::TabOrder) {
+    const Control& c = Controls[controlIndex(name)];
+    if (c.frame > framesPlaced) {
+      order.push_back(control(c.frame == 1 ? "Frame1" : "Frame2"));
+      framesPlaced = c.frame;
+    }
+    if (c.kind == Kind::Text)
+      if (HWND label = control("Label" + std::string(name + 4))) order.push_back(label);
+    order.push_back(control(name));
+  }
+  HWND after = HWND_TOP;
+  for (HWND window : order) {
+    SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = window;
+  }
 }
 
 void Form1::makeFonts(UINT dpi) {
+  using layout::FrameCaptionFont;
   LOGFONTW frame{};
-  frame.lfHeight = -MulDiv(975, static_cast<int>(dpi), 7200);  // 9.75 pt
+  frame.lfHeight = -MulDiv(FrameCaptionFont.hundredthsOfPoint, static_cast<int>(dpi), 7200);
   frame.lfWeight = FW_NORMAL;
-  frame.lfUnderline = TRUE;
-  frame.lfCharSet = RUSSIAN_CHARSET;
+  frame.lfUnderline = FrameCaptionFont.underline;
+  frame.lfCharSet = FrameCaptionFont.cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
   frame.lfQuality = DEFAULT_QUALITY;
-  lstrcpynW(frame.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+  lstrcpynW(frame.lfFaceName, toWide(FrameCaptionFont.family).c_str(), LF_FACESIZE);
   frameFont_.reset(CreateFontIndirectW(&frame));
 
   // The system's dialog font, made smaller until every label's caption fits.
@@ -176,7 +189,7 @@ void Form1::dpiChanged(UINT dpi, const RECT& suggested) {
 }
 
 HWND Form1::control(std::string_view name) const {
-  const int i = indexOf(name);
+  const int i = controlIndex(name);
   return i < 0 ? nullptr : controls_[static_cast<std::size_t>(i)];
 }
 
@@ -192,7 +205,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIWORD(wParam) == BN_CLICKED) command(LOWORD(wParam) - FirstId);
       return 0;
     case WM_CLOSE:
-      finish();
+      controller_.finish();
       return 0;
     case WM_DPICHANGED:
       dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -221,9 +234,9 @@ void Form1::dropped(HDROP drop) {
 
 void Form1::command(int index) {
   if (index == Command1)
-    start();
+    controller_.start();
   else if (index == Command2)
-    finish();
+    controller_.finish();
 }
 
 // The one place a message is handled: Tab and the arrow keys move between
@@ -247,12 +260,12 @@ void Form1::letEventsRun() {
       // Someone else ends the program: end the estimate too, and leave the
       // quit for the message loop.
       PostQuitMessage(static_cast<int>(message.wParam));
-      finishRequested_ = true;
+      controller_.finish();
       break;
     }
     dispatch(message);
   }
-  if (finishRequested_) throw FinishRequest{};
+  controller_.eventsRan();
 }
 
 std::string Form1::readInput(InputBox box) { return toUtf8(windowText(control(entry(box).name))); }
@@ -277,47 +290,30 @@ void Form1::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
   plot().drawLine(x1, y1, x2, y2, colour);
 }
 
-void Form1::start() {
-  // A click that got through while running would start a second estimate
-  // inside the first.
-  if (running_) return;
-  running_ = true;
-  finishRequested_ = false;
-  HWND command1 = controls_[Command1];
-  EnableWindow(command1, FALSE);
-
-  const StartSettings settings{dataDir_, userDecimalSeparator(), seed_};
-  bool abandoned = false;
-  std::string failure;
-  try {
-    Start(state_, *this, settings);
-  } catch (const FinishRequest&) {
-    abandoned = true;
-  } catch (const Failure& e) {
-    failure = e.what();
-  } catch (const std::bad_alloc&) {
-    failure = "Недостаточно памяти для расчёта";
-  } catch (const std::exception& e) {
-    failure = std::string("Сбой расчёта: ") + e.what();
-  }
-  running_ = false;
-  EnableWindow(command1, TRUE);
-
-  if (abandoned) {
-    endProgram();
-    return;
-  }
-  if (!failure.empty()) MessageBoxW(hwnd_, toWide(failure).c_str(), L"Ошибка", MB_OK | MB_ICONERROR);
-  SetFocus(command1);
+std::string Form1::focusedControl() {
+  const HWND focused = GetFocus();
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    if (controls_[i] == focused) return Controls[i].name;
+  return {};
 }
 
-void Form1::finish() {
-  // Mid-run the estimate is left at its next event pass.
-  if (running_)
-    finishRequested_ = true;
-  else
-    endProgram();
+void Form1::focusControl(std::string_view name) {
+  if (HWND window = control(name)) SetFocus(window);
 }
+
+void Form1::enableStart(bool enabled) { EnableWindow(controls_[Command1], enabled); }
+
+void Form1::activate() {
+  // Only from the plot view or a closed message box, never from another program.
+  const HWND active = GetActiveWindow();
+  if (!active || (form2_ && active == form2_->hwnd())) SetActiveWindow(hwnd_);
+}
+
+void Form1::showFailure(const std::string& title, const std::string& message) {
+  MessageBoxW(hwnd_, toWide(message).c_str(), toWide(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::string Form1::decimalSeparator() { return frontend::windowsDecimalSeparator(); }
 
 void Form1::endProgram() {
   if (ended_) return;

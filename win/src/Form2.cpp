@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "deadwood/WideText.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/win/Twips.h"
 
 namespace deadwood::win {
@@ -14,30 +15,31 @@ constexpr wchar_t ClassName[] = L"DeadwoodForm2";
 // second, the screen need not show each one.
 constexpr UINT FrameMilliseconds = 16;
 constexpr UINT_PTR FrameTimer = 1;
-// How far back a repeat is looked for: the outline and transect come back
-// after one piece's tick and line.
-constexpr std::size_t RepeatWindow = 8;
-constexpr std::size_t KeptLimit = std::size_t{1} << 20;
+using layout::Form2RunBox;
+using layout::Form2Window;
 // GDI takes 27-bit coordinates; a piece far outside is clamped on its way.
 constexpr double Far = 1 << 26;
 
-int toPixel(double fraction, LONG extent) {
-  return static_cast<int>(std::lround(std::clamp(fraction * extent, -Far, Far)));
-}
+int toPixel(double pixels) { return static_cast<int>(std::lround(std::clamp(pixels, -Far, Far))); }
 
 }  // namespace
 
-Form2::Form2(HFONT font) : background_(GetSysColor(COLOR_BTNFACE)), foreground_(GetSysColor(COLOR_WINDOWTEXT)) {
+// Until a Start sets its scale, the plot is measured in twips.
+Form2::Form2(HFONT font)
+    : background_(GetSysColor(COLOR_BTNFACE)),
+      foreground_(GetSysColor(COLOR_WINDOWTEXT)),
+      list_(*this, Form2Window.width, Form2Window.height) {
   registerWindowClass<Form2>(ClassName, nullptr, nullptr);  // the picture covers the client area
   constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  CreateWindowExW(0, ClassName, L"Form2", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  runBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"Text1", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10,
-                            hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
+                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  runBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", toWide(Form2RunBox.caption).c_str(),
+                            WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, hwnd_, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
   setFont(font);
 
   const UINT dpi = GetDpiForWindow(hwnd_);
-  RECT client = twipsRect(3060, 4995, 5850, 5760, dpi);
+  RECT client = twipsRect(Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height, dpi);
   RECT outer = client;
   AdjustWindowRectExForDpi(&outer, style, FALSE, 0, dpi);
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
@@ -47,8 +49,6 @@ Form2::Form2(HFONT font) : background_(GetSysColor(COLOR_BTNFACE)), foreground_(
   WindowDc screen(hwnd_);
   dc_.reset(CreateCompatibleDC(screen.get()));
   resizePicture();
-  scaleWidth_ = 5850;
-  scaleHeight_ = 5760;
 }
 
 Form2::~Form2() {
@@ -62,7 +62,8 @@ Form2::~Form2() {
 void Form2::setFont(HFONT font) { SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
 
 void Form2::placeRunBox() {
-  const RECT r = twipsRect(120, 120, 495, 375, GetDpiForWindow(hwnd_));
+  const RECT r =
+      twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, GetDpiForWindow(hwnd_));
   SetWindowPos(runBox_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -131,19 +132,15 @@ void Form2::resizePicture() {
     SetBkColor(dc_.get(), background_);
     ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
   }
-  rendered_ = 0;
+  list_.renderAllAgain();
   renderPending();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void Form2::setPlotScale(float width, float height) {
-  scaleWidth_ = width;
-  scaleHeight_ = height;
-}
+void Form2::setPlotScale(float width, float height) { list_.setScale(width, height); }
 
 void Form2::clearPlot() {
-  ops_.clear();
-  rendered_ = 0;
+  list_.clear();
   base_.reset();
   const RECT all{0, 0, size_.cx, size_.cy};
   SetBkColor(dc_.get(), background_);
@@ -158,54 +155,44 @@ void Form2::showPlot() {
 }
 
 void Form2::drawBox(float x1, float y1, float x2, float y2) {
-  add({true, double(x1) / scaleWidth_, double(y1) / scaleHeight_, double(x2) / scaleWidth_,
-       double(y2) / scaleHeight_, foreground_});
-}
-
-void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
-  add({false, double(x1) / scaleWidth_, double(y1) / scaleHeight_, double(x2) / scaleWidth_,
-       double(y2) / scaleHeight_,
-       colour ? RGB(colour->red, colour->green, colour->blue) : foreground_});
-}
-
-void Form2::add(const Op& op) {
-  if (ops_.size() >= KeptLimit) {
-    // Too many to keep: what is drawn so far is kept as a picture instead.
-    renderPending();
-    WindowDc screen(hwnd_);
-    BitmapHandle base(CreateCompatibleBitmap(screen.get(), size_.cx, size_.cy));
-    MemoryDc baseDc(CreateCompatibleDC(dc_.get()));
-    {
-      Selected selected(baseDc.get(), base.get());
-      BitBlt(baseDc.get(), 0, 0, size_.cx, size_.cy, dc_.get(), 0, 0, SRCCOPY);
-    }
-    base_ = std::move(base);
-    baseSize_ = size_;
-    ops_.clear();
-    rendered_ = 0;
-  }
-  const std::size_t from = ops_.size() > RepeatWindow ? ops_.size() - RepeatWindow : 0;
-  const auto earlier = std::find(ops_.begin() + static_cast<std::ptrdiff_t>(from), ops_.end(), op);
-  if (earlier != ops_.end()) {
-    // Already in the bitmap is fine too: the repeat paints over all of it.
-    if (static_cast<std::size_t>(earlier - ops_.begin()) < rendered_) --rendered_;
-    ops_.erase(earlier);
-  }
-  ops_.push_back(op);
+  list_.drawBox(x1, y1, x2, y2);
   changed();
 }
 
-void Form2::renderPending() {
-  for (; rendered_ < ops_.size(); ++rendered_) render(ops_[rendered_]);
+void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
+  list_.drawLine(x1, y1, x2, y2, colour);
+  changed();
 }
 
-void Form2::render(const Op& op) {
-  if (!std::isfinite(op.x1) || !std::isfinite(op.y1) || !std::isfinite(op.x2) || !std::isfinite(op.y2)) return;
-  const int x1 = toPixel(op.x1, size_.cx), y1 = toPixel(op.y1, size_.cy);
-  const int x2 = toPixel(op.x2, size_.cx), y2 = toPixel(op.y2, size_.cy);
-  if (!pen_ || penColour_ != op.colour) {
-    pen_.reset(CreatePen(PS_SOLID, 0, op.colour));  // width 0: one pixel at any scale
-    penColour_ = op.colour;
+// The list is full: what is drawn so far is kept as a picture instead.
+void Form2::fold() {
+  renderPending();
+  WindowDc screen(hwnd_);
+  BitmapHandle base(CreateCompatibleBitmap(screen.get(), size_.cx, size_.cy));
+  MemoryDc baseDc(CreateCompatibleDC(dc_.get()));
+  {
+    Selected selected(baseDc.get(), base.get());
+    BitBlt(baseDc.get(), 0, 0, size_.cx, size_.cy, dc_.get(), 0, 0, SRCCOPY);
+  }
+  base_ = std::move(base);
+  baseSize_ = size_;
+}
+
+void Form2::renderPending() {
+  const auto& ops = list_.ops();
+  for (std::size_t i = list_.rendered(); i < ops.size(); ++i) render(ops[i]);
+  list_.markRendered();
+}
+
+void Form2::render(const frontend::PlotOp& op) {
+  const frontend::PixelEnds ends = frontend::toPixels(op, size_.cx, size_.cy);
+  if (!ends.finite()) return;
+  const int x1 = toPixel(ends.x1), y1 = toPixel(ends.y1);
+  const int x2 = toPixel(ends.x2), y2 = toPixel(ends.y2);
+  const COLORREF colour = op.inForeground() ? foreground_ : RGB(op.rgb().red, op.rgb().green, op.rgb().blue);
+  if (!pen_ || penColour_ != colour) {
+    pen_.reset(CreatePen(PS_SOLID, 0, colour));  // width 0: one pixel at any scale
+    penColour_ = colour;
   }
   Selected selected(dc_.get(), pen_.get());
   if (op.box) {

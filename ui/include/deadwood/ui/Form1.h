@@ -13,6 +13,7 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
+#include "deadwood/frontend/StartController.h"
 #include "deadwood/ui/PlotPicture.h"
 
 class QGroupBox;
@@ -25,7 +26,9 @@ namespace deadwood::ui {
 class Form2;
 class WrappingCheckBox;
 
-class Form1 : public QWidget, public deadwood::Window {
+// Toolkit glue: its widgets come from the layout, its clicks go to the Start
+// controller, which tells it what to do.
+class Form1 : public QWidget, public deadwood::Window, private frontend::FormView {
   Q_OBJECT
 
  public:
@@ -34,17 +37,17 @@ class Form1 : public QWidget, public deadwood::Window {
 
   // Folder of the data and results files, with its trailing separator;
   // defaultDataDir() unless set.
-  void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
-  const std::string& dataDir() const { return dataDir_; }
+  void setDataDir(std::string dir) { controller_.setDataDir(std::move(dir)); }
+  const std::string& dataDir() const { return controller_.dataDir(); }
   // A fixed generator seed in place of the time of day.
-  void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+  void setSeed(std::optional<std::uint32_t> seed) { controller_.setSeed(seed); }
   // How the plot view draws, when it is created (the first Start).
   void setPlotDrawing(PlotPicture::Drawing drawing) { plotDrawing_ = drawing; }
 
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return controller_.isRunning(); }
   // The plot view; null until the first Start creates it.
   Form2* form2() const { return form2_.get(); }
-  const EstimateState& state() const { return state_; }
+  const EstimateState& state() const { return controller_.state(); }
 
   // The font of the frame captions, and that of the other controls: the
   // largest size at which every label's caption fits its box.
@@ -81,19 +84,22 @@ class Form1 : public QWidget, public deadwood::Window {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void start();
-  void finish();
-  void endProgram();
+  // What the controller tells the window to do.
+  Window& window() override { return *this; }
+  std::string focusedControl() override;
+  void focusControl(std::string_view name) override;
+  void enableStart(bool enabled) override;
+  void activate() override;
+  void showFailure(const std::string& title, const std::string& message) override;
+  void endProgram() override;
+  std::string decimalSeparator() override;
+
   Form2& plot();
   QFont fittingControlFont() const;
 
-  EstimateState state_;
+  frontend::StartController controller_{*this};
   std::unique_ptr<Form2> form2_;
   PlotPicture::Drawing plotDrawing_ = PlotPicture::Drawing::DropRepeats;
-  std::string dataDir_;
-  std::optional<std::uint32_t> seed_;
-  bool running_ = false;
-  bool finishRequested_ = false;
   bool placed_ = false;  // moved inside the screen at its first show
 
   std::array<QLineEdit*, InputBoxes.size()> inputs_{};    // by indexOf(InputBox)

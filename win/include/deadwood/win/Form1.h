@@ -16,6 +16,7 @@
 
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
+#include "deadwood/frontend/StartController.h"
 #include "deadwood/win/Handles.h"
 #include "deadwood/win/WindowProcedure.h"
 
@@ -23,7 +24,9 @@ namespace deadwood::win {
 
 class Form2;
 
-class Form1 final : public deadwood::Window {
+// Toolkit glue: its controls come from the layout, its clicks go to the Start
+// controller, which tells it what to do.
+class Form1 final : public deadwood::Window, private frontend::FormView {
  public:
   Form1();
   ~Form1() override;
@@ -37,23 +40,22 @@ class Form1 final : public deadwood::Window {
 
   // Folder of the data and results files, with its trailing separator;
   // defaultDataDir() unless set.
-  void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
-  const std::string& dataDir() const { return dataDir_; }
+  void setDataDir(std::string dir) { controller_.setDataDir(std::move(dir)); }
+  const std::string& dataDir() const { return controller_.dataDir(); }
   // A fixed generator seed in place of the time of day.
-  void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+  void setSeed(std::optional<std::uint32_t> seed) { controller_.setSeed(seed); }
 
   void show(int how = SW_SHOWNORMAL);
   // The message loop until the program ends; returns its exit code.
   int run();
 
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return controller_.isRunning(); }
   // Финиш or the close control ended the program (a quit message is posted).
   bool hasEnded() const { return ended_; }
   // The plot view; null until the first Start creates it.
   Form2* form2() const { return form2_.get(); }
-  const EstimateState& state() const { return state_; }
-  // The frame captions' font, and that of every other control.
-  HFONT frameFont() const { return frameFont_.get(); }
+  const EstimateState& state() const { return controller_.state(); }
+  // The font of every control but the frame captions.
   HFONT controlFont() const { return controlFont_.get(); }
 
   // Window operations.
@@ -79,20 +81,23 @@ class Form1 final : public deadwood::Window {
   void layOut(UINT dpi);
   void dpiChanged(UINT dpi, const RECT& suggested);
   void makeFonts(UINT dpi);
-  void start();
-  void finish();
-  void endProgram();
   Form2& plot();
 
+  // What the controller tells the window to do.
+  Window& window() override { return *this; }
+  std::string focusedControl() override;
+  void focusControl(std::string_view name) override;
+  void enableStart(bool enabled) override;
+  void activate() override;
+  void showFailure(const std::string& title, const std::string& message) override;
+  void endProgram() override;
+  std::string decimalSeparator() override;
+
+  frontend::StartController controller_{*this};
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;  // in the order of the control table
   FontHandle frameFont_, controlFont_;
-  EstimateState state_;
   std::unique_ptr<Form2> form2_;
-  std::string dataDir_;
-  std::optional<std::uint32_t> seed_;
-  bool running_ = false;
-  bool finishRequested_ = false;
   bool ended_ = false;
 };
 

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "deadwood/Window.h"
+#include "deadwood/frontend/PlotList.h"
 #include "deadwood/win/Handles.h"
 #include "deadwood/win/WindowProcedure.h"
 
 namespace deadwood::win {
 
-class Form2 {
+// Renders the shared drawing list (deadwood/frontend/PlotList.h) into its
+// bitmap, at most at display rate, and again at a new size.
+class Form2 : private frontend::PlotSurface {
  public:
   // Created hidden; `font` is the run box's (Form1 keeps it alive).
   explicit Form2(HFONT font);
@@ -42,15 +45,6 @@ class Form2 {
   void setFont(HFONT font);
 
  private:
-  struct Op {
-    bool box;
-    // In fractions of the scale at the time of drawing, so a later scale
-    // change leaves the picture as it was drawn.
-    double x1, y1, x2, y2;
-    COLORREF colour;
-    friend bool operator==(const Op&, const Op&) = default;
-  };
-
   template <class W>
   friend LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,28 +52,21 @@ class Form2 {
   void resizePicture();
   void placeRunBox();
   void dpiChanged(const RECT& suggested);
-  void add(const Op& op);
-  void render(const Op& op);
+  void fold() override;
+  void render(const frontend::PlotOp& op);
   void renderPending();
   void changed();
 
   HWND hwnd_ = nullptr;
   HWND runBox_ = nullptr;
   COLORREF background_, foreground_;
-  float scaleWidth_ = 1, scaleHeight_ = 1;
+  frontend::PlotList list_;
 
   MemoryDc dc_;
   BitmapHandle bitmap_;
   HGDIOBJ firstBitmap_ = nullptr;  // the memory DC's own, put back before ours goes
   SIZE size_{0, 0};
-  // Operations since the last clear, drawn into the bitmap when it is shown
-  // (at most at display rate) and again at a new size. The outline and
-  // transect come back before every piece; an operation drawn again replaces
-  // its earlier copy, which leaves the same pixels since lines are opaque and
-  // aliased, so each is drawn once per frame. Past the limit the picture so
-  // far becomes `base_`.
-  std::vector<Op> ops_;
-  std::size_t rendered_ = 0;  // ops_[0, rendered_) are in the bitmap
+  // The picture folded when the list was full; drawn under the list's operations.
   BitmapHandle base_;
   SIZE baseSize_{0, 0};
   bool framePending_ = false;

@@ -1,10 +1,12 @@
 #pragma once
-// Form1's controls as both window front ends lay them out: kind, caption and
-// place in twips. Plain data, so the Qt and the Win32 windows cannot drift apart.
+// Form1 and Form2 as every window front end lays them out: each control's
+// kind, caption and place in twips, the windows' places and sizes, the
+// fonts and the tab order. Plain data read by the Qt and the Win32 windows,
+// so the two cannot drift apart.
 
+#include <array>
 #include <cstddef>
 #include <iterator>
-#include <string>
 #include <string_view>
 
 #include "deadwood/Boxes.h"
@@ -23,6 +25,30 @@ struct Control {
   int left, top, width, height;  // twips, inside the frame when there is one
   int frame;                     // 0 the window, else Frame1 or Frame2
 };
+
+// A window's client area: its top-left corner in twips from the top-left of
+// the screen, and its size.
+struct Placement {
+  const char* caption;
+  int left, top, width, height;
+};
+
+inline constexpr Placement Form1Window{"Form1", 1065, 1455, 13695, 3015};
+inline constexpr Placement Form2Window{"Form2", 3060, 4995, 5850, 5760};
+
+// Form2's run box, over the top-left corner of the plot; its text until the
+// first run replaces it.
+inline constexpr Control Form2RunBox{"Text1", Kind::Text, "Text1", 120, 120, 495, 375, 0};
+
+// The frame captions' font; every other control takes the window's default
+// font, made smaller where a label's caption would not fit its box.
+struct Font {
+  const char* family;
+  int hundredthsOfPoint;
+  bool underline;
+  bool cyrillic;
+};
+inline constexpr Font FrameCaptionFont{"MS Sans Serif", 975, true, true};
 
 // In creation order.
 inline constexpr Control Form1Controls[] = {
@@ -59,20 +85,36 @@ inline constexpr Control Form1Controls[] = {
     {"Command2", Kind::Button, "Финиш", 12840, 1680, 735, 1095, 0},
 };
 
+// As the boxes stand: the parameters top to bottom, the left column then the
+// right, the data file and the check box, the buttons, then the results in
+// the same way. Every control that takes the focus, each once.
+inline constexpr std::array<const char*, 16> TabOrder{"Text1",  "Text2",    "Text3",    "Text5",  "Text8", "Text4",
+                                                      "Check1", "Command1", "Command2", "Text10", "Text6", "Text11",
+                                                      "Text7",  "Text12",   "Text13",   "Text9"};
+
 // Position in Form1Controls, -1 for a name that is not there.
-constexpr int indexOf(std::string_view name) {
+constexpr int controlIndex(std::string_view name) {
   for (std::size_t i = 0; i < std::size(Form1Controls); ++i)
     if (name == Form1Controls[i].name) return static_cast<int>(i);
   return -1;
 }
 
+// The control's place in Form1's client area in twips, its frame's place added.
+struct Twips {
+  int left, top, width, height;
+};
+constexpr Twips placeInForm1(const Control& c) {
+  int left = c.left, top = c.top;
+  if (c.frame) {
+    const Control& frame = Form1Controls[controlIndex(c.frame == 1 ? "Frame1" : "Frame2")];
+    left += frame.left;
+    top += frame.top;
+  }
+  return {left, top, c.width, c.height};
+}
+
 // The control's text at start-up: its own caption, or the one the table of the
 // boxes holds for it; empty for a result box.
-inline const char* captionOf(const Control& c) {
-  if (c.caption) return c.caption;
-  if (c.kind == Kind::Label) return findResultBox(std::string("Text") + (c.name + 5))->caption;
-  const InputBoxEntry* input = findInputBox(c.name);
-  return input ? input->defaultText : "";
-}
+const char* captionOf(const Control& c);
 
 }  // namespace deadwood::layout

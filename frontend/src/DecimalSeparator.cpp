@@ -1,0 +1,11 @@
+#include "deadwood/frontend/DecimalSeparator.h"
+
+#ifdef _WIN32
+#include "deadwood/WideText.h"
+
+namespace deadwood::frontend {
+
+std::string windowsDecimalSeparator() { return userDecimalSeparator(); }
+
+}  // namespace deadwood::frontend
+#endif

@@ -1,0 +1,97 @@
+#include "deadwood/frontend/StartController.h"
+
+#include <exception>
+#include <new>
+
+#include "deadwood/DataPaths.h"
+#include "deadwood/frontend/Layout.h"
+
+namespace deadwood::frontend {
+namespace {
+
+// Thrown out of eventsRan when the program is to end mid-run.
+struct FinishRequest {};
+
+bool isButton(const std::string& name) {
+  const int at = layout::controlIndex(name);
+  return at >= 0 && layout::Form1Controls[at].kind == layout::Kind::Button;
+}
+
+}  // namespace
+
+StartController::StartController(FormView& view, Estimate estimate)
+    : view_(view), estimate_(std::move(estimate)), dataDir_(defaultDataDir()) {}
+
+std::string StartController::failureMessage() const {
+  try {
+    throw;
+  } catch (const Failure& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    // The estimate names the file itself; this is for memory that ran out on
+    // the way out of it. The file as the estimate reads it, also when Text4
+    // holds a full path.
+    return "Недостаточно памяти для расчёта по файлу данных " +
+           dataPaths(dataDir_, view_.window().readInput(InputBox::Text4)).data;
+  } catch (const std::exception& e) {
+    return std::string("Сбой расчёта: ") + e.what();
+  }
+}
+
+void StartController::start() {
+  if (running_ || ended_) return;
+  running_ = true;
+  finishRequested_ = false;
+  // Disabling Старт would move the focus on, to Финиш, where one key press
+  // more would end the program: it goes to the results first. Afterwards it
+  // goes back, unless the user has put it elsewhere meanwhile.
+  const std::string focusBefore = view_.focusedControl();
+  const std::string focusDuring = isButton(focusBefore) ? FocusWhileRunning : focusBefore;
+  if (focusDuring != focusBefore) view_.focusControl(focusDuring);
+  view_.enableStart(false);
+  bool abandoned = false;
+  std::string failure;
+  try {
+    estimate_(state_, view_.window(), StartSettings{dataDir_, view_.decimalSeparator(), seed_});
+  } catch (const FinishRequest&) {
+    abandoned = true;
+  } catch (...) {
+    failure = failureMessage();
+  }
+  running_ = false;
+  view_.enableStart(true);
+
+  if (abandoned) {
+    ended_ = true;
+    view_.endProgram();
+    return;
+  }
+  view_.activate();
+  // Nowhere in Form1 (the plot view had it) counts as not moved by the user.
+  const std::string now = view_.focusedControl();
+  const std::string after = now.empty() || now == focusDuring ? focusBefore : now;
+  if (after != now && !after.empty()) view_.focusControl(after);
+  if (!failure.empty()) {
+    view_.showFailure(FailureTitle, failure);
+    // Back from the message box to this window and its control, not to
+    // whichever is next.
+    view_.activate();
+    if (!after.empty() && view_.focusedControl() != after) view_.focusControl(after);
+  }
+}
+
+void StartController::finish() {
+  if (running_) {
+    finishRequested_ = true;
+    return;
+  }
+  if (ended_) return;
+  ended_ = true;
+  view_.endProgram();
+}
+
+void StartController::eventsRan() {
+  if (finishRequested_) throw FinishRequest{};
+}
+
+}  // namespace deadwood::frontend

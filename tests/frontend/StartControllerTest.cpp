@@ -1,0 +1,226 @@
+// The Start controller on a view that behaves as a toolkit's Form1 would:
+// disabling the focused Старт hands the focus on to Финиш, a message box
+// takes the focus away from Form1's controls.
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RecordingWindow.h"
+#include "deadwood/frontend/StartController.h"
+
+using namespace deadwood;
+using namespace deadwood::testing;
+using deadwood::frontend::FormView;
+using deadwood::frontend::StartController;
+
+namespace {
+
+class View : public FormView {
+ public:
+  RecordingWindow recording;
+  std::string focus;
+  bool startEnabled = true;
+  std::vector<std::string> failures;  // title ": " message
+  int ended = 0;
+  std::string separator = ",";
+
+  Window& window() override { return recording; }
+  std::string focusedControl() override { return focus; }
+  void focusControl(std::string_view name) override { focus = name; }
+  void enableStart(bool enabled) override {
+    startEnabled = enabled;
+    if (!enabled && focus == "Command1") focus = "Command2";
+  }
+  void activate() override {}
+  void showFailure(const std::string& title, const std::string& message) override {
+    failures.push_back(title + ": " + message);
+    focus.clear();
+  }
+  void endProgram() override { ++ended; }
+  std::string decimalSeparator() override { return separator; }
+};
+
+#ifdef _WIN32
+#define FULL_PATH "C:\\Users\\user\\plot.txt"
+#else
+#define FULL_PATH "/home/user/участок.txt"
+#endif
+
+enum class Outcome { Good, Refused, OutOfMemory, Other };
+
+void endAs(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Good:
+      return;
+    case Outcome::Refused:
+      throw Failure("Файл данных /data/test.txt не найден");
+    case Outcome::OutOfMemory:
+      throw std::bad_alloc();
+    case Outcome::Other:
+      throw std::runtime_error("диск");
+  }
+}
+
+// ---- Focus ----
+
+struct FocusRow {
+  const char* name;
+  const char* before;
+  Outcome outcome;
+  const char* movedByUser;  // mid-run; empty for none
+  const char* during;
+  const char* after;
+};
+
+void PrintTo(const FocusRow& row, std::ostream* os) { *os << row.name; }
+
+class Focus : public ::testing::TestWithParam<FocusRow> {};
+
+TEST_P(Focus, NeverOnFinishWhileRunningAndBackAfterwards) {
+  const FocusRow& row = GetParam();
+  View view;
+  std::string during;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    during = view.focus;
+    if (*row.movedByUser) view.focus = row.movedByUser;
+    endAs(row.outcome);
+    return StartReport{};
+  });
+  view.focus = row.before;
+  controller.start();
+  EXPECT_EQ(during, row.during);
+  EXPECT_EQ(view.focus, row.after);
+  EXPECT_TRUE(view.startEnabled);
+  EXPECT_EQ(view.failures.size(), row.outcome == Outcome::Good ? 0u : 1u);
+}
+
+const FocusRow FocusRows[] = {
+    {"OnStartGood", "Command1", Outcome::Good, "", "Text10", "Command1"},
+    {"OnStartRefused", "Command1", Outcome::Refused, "", "Text10", "Command1"},
+    {"OnStartOutOfMemory", "Command1", Outcome::OutOfMemory, "", "Text10", "Command1"},
+    {"InABoxGood", "Text5", Outcome::Good, "", "Text5", "Text5"},
+    {"InABoxRefused", "Text5", Outcome::Refused, "", "Text5", "Text5"},
+    {"MovedByTheUserMidRun", "Command1", Outcome::Good, "Text1", "Text10", "Text1"},
+    {"MovedByTheUserThenRefused", "Command1", Outcome::Refused, "Text3", "Text10", "Text3"},
+    {"NowhereInForm1", "", Outcome::Good, "", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Focus, ::testing::ValuesIn(FocusRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Failures ----
+
+struct FailureRow {
+  const char* name;
+  Outcome outcome;
+  const char* text4;
+  const char* shown;
+};
+
+void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
+
+class Failures : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(Failures, OneWordingUnderOneTitle) {
+  const FailureRow& row = GetParam();
+  View view;
+  view.recording.inputs[InputBox::Text4] = row.text4;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) -> StartReport {
+    endAs(row.outcome);
+    return {};
+  });
+  controller.setDataDir("/data/");
+  controller.start();
+  ASSERT_EQ(view.failures.size(), 1u);
+  EXPECT_EQ(view.failures[0], std::string("Ошибка: ") + row.shown);
+  EXPECT_EQ(view.ended, 0);
+  EXPECT_FALSE(controller.isRunning());
+}
+
+const FailureRow FailureRows[] = {
+    {"Refused", Outcome::Refused, "test.txt", "Файл данных /data/test.txt не найден"},
+    {"OutOfMemoryBareName", Outcome::OutOfMemory, "test.txt",
+     "Недостаточно памяти для расчёта по файлу данных /data/test.txt"},
+    // A dropped file: Text4 holds its full path, which is where it is read.
+    {"OutOfMemoryFullPath", Outcome::OutOfMemory, FULL_PATH,
+     "Недостаточно памяти для расчёта по файлу данных " FULL_PATH},
+    {"OtherFault", Outcome::Other, "test.txt", "Сбой расчёта: диск"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Failures, ::testing::ValuesIn(FailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Running and ending ----
+
+TEST(StartController, ClickOnStartWhileRunningStartsNoSecondEstimate) {
+  View view;
+  int estimates = 0;
+  StartController* self = nullptr;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    ++estimates;
+    EXPECT_TRUE(self->isRunning());
+    EXPECT_FALSE(view.startEnabled);
+    self->start();  // a click that got through the event pass
+    return StartReport{};
+  });
+  self = &controller;
+  controller.start();
+  EXPECT_EQ(estimates, 1);
+  controller.start();
+  EXPECT_EQ(estimates, 2);
+}
+
+TEST(StartController, FinishMidRunEndsAtTheNextEventPass) {
+  View view;
+  bool leftAtEventPass = false;
+  StartController* self = nullptr;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    self->eventsRan();  // nothing asked yet
+    self->finish();
+    EXPECT_EQ(view.ended, 0);
+    leftAtEventPass = true;
+    self->eventsRan();
+    leftAtEventPass = false;
+    return StartReport{};
+  });
+  self = &controller;
+  controller.start();
+  EXPECT_TRUE(leftAtEventPass);
+  EXPECT_EQ(view.ended, 1);
+  EXPECT_TRUE(view.failures.empty());
+  controller.start();  // the program has ended
+  controller.finish();
+  EXPECT_EQ(view.ended, 1);
+}
+
+TEST(StartController, FinishOutsideARunEndsAtOnce) {
+  View view;
+  StartController controller(view);
+  controller.finish();
+  EXPECT_EQ(view.ended, 1);
+}
+
+TEST(StartController, StartRunsTheEstimateWithTheViewsSettings) {
+  View view;
+  view.separator = ".";
+  StartSettings seen;
+  Window* window = nullptr;
+  StartController controller(view, [&](EstimateState&, Window& w, const StartSettings& settings) {
+    seen = settings;
+    window = &w;
+    return StartReport{};
+  });
+  controller.setDataDir("/data/");
+  controller.setSeed(42);
+  controller.start();
+  EXPECT_EQ(window, &view.recording);
+  EXPECT_EQ(seen.dataDir, "/data/");
+  EXPECT_EQ(seen.decimalSeparator, ".");
+  EXPECT_EQ(seen.seed, 42u);
+}
+
+}  // namespace
