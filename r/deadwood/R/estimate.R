@@ -113,7 +113,7 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
 #' growing downward as in the view).
 #'
 #' @param x An estimate made with `keep_plot = TRUE` (the default).
-#' @param main Title of the picture.
+#' @param main Title of the picture; by default the transect length and the seed.
 #' @param ... Passed to [graphics::segments()] for the pieces (e.g. `lwd`).
 #' @return `x`, invisibly.
 #' @examples
@@ -123,7 +123,8 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
 plot.deadwood_estimate <- function(x, main = NULL, ...) {
   d <- x$drawing
   if (is.null(d)) refuse(.dw_text("no_plot"))
-  if (is.null(main)) main <- paste0(.dw_text("run"), " ", x$parameters$runs, ", seed ", format(x$seed, scientific = FALSE))
+  # Symbols and numbers only: a pdf() device has no Cyrillic in its default fonts.
+  if (is.null(main)) main <- paste0("L = ", x$parameters$length, " m, seed ", format(x$seed, scientific = FALSE))
   plot.new()
   plot.window(xlim = c(0, d$width), ylim = c(d$height, 0), asp = 1, xaxs = "i", yaxs = "i")
   # In the order of the plot view: the pieces, then the outline and the

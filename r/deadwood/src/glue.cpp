@@ -55,7 +55,10 @@ std::string boxText(SEXP value, const char* argument, bool single) {
     Rcpp::stop(std::string(argument) + ": значение NA");
   const double d = Rf_asReal(value);
   if (!std::isfinite(d)) Rcpp::stop(std::string(argument) + ": значение " + (std::isnan(d) ? "NA" : "бесконечно"));
-  return single ? shortest(static_cast<float>(d)) : shortest(d);
+  if (!single) return shortest(d);
+  // Beyond the floats: the number itself, for the core to refuse by its rule.
+  const float f = static_cast<float>(d);
+  return std::isfinite(f) ? shortest(f) : shortest(d);
 }
 
 // ---- Parameters -------------------------------------------------------------
@@ -199,16 +202,21 @@ Rcpp::DataFrame segments(const std::vector<Segment>& s) {
 }
 
 Rcpp::List drawingList(const Drawing& d) {
-  Rcpp::DataFrame coloured = segments(d.colouredLines);
-  Rcpp::IntegerVector red(d.colours.size()), green(d.colours.size()), blue(d.colours.size());
-  for (std::size_t i = 0; i < d.colours.size(); ++i) {
+  const std::size_t n = d.colouredLines.size();
+  Rcpp::NumericVector x1(n), y1(n), x2(n), y2(n);
+  Rcpp::IntegerVector red(n), green(n), blue(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x1[i] = d.colouredLines[i].x1;
+    y1[i] = d.colouredLines[i].y1;
+    x2[i] = d.colouredLines[i].x2;
+    y2[i] = d.colouredLines[i].y2;
     red[i] = d.colours[i].red;
     green[i] = d.colours[i].green;
     blue[i] = d.colours[i].blue;
   }
-  coloured["red"] = red;
-  coloured["green"] = green;
-  coloured["blue"] = blue;
+  Rcpp::DataFrame coloured = Rcpp::DataFrame::create(
+      Rcpp::Named("x1") = x1, Rcpp::Named("y1") = y1, Rcpp::Named("x2") = x2, Rcpp::Named("y2") = y2,
+      Rcpp::Named("red") = red, Rcpp::Named("green") = green, Rcpp::Named("blue") = blue);
   return Rcpp::List::create(Rcpp::Named("width") = static_cast<double>(d.width),
                             Rcpp::Named("height") = static_cast<double>(d.height),
                             Rcpp::Named("boxes") = segments(d.boxes), Rcpp::Named("coloured") = coloured,
@@ -292,7 +300,6 @@ constexpr Text Texts[] = {
     {"numbers", ": нужны числа, а в столбце "},
     {"no_plot", "рисунок не сохранён: оценка сделана с keep_plot = FALSE"},
     {"estimate", "Оценка валежа"},
-    {"run", "Прогон"},
     {"passed", ": пропущен: это файл результатов программы, а не данные"},
     {"summary", "Сводка по участкам: обработано "},
     {"of", " из "},
