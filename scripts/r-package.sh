@@ -9,6 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 install_missing r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite
 cd "$root"
 
+# The core's sources in parallel.
+export MAKEFLAGS="${MAKEFLAGS:--j$(nproc)}"
 package=r/deadwood
 # A source package holds all it compiles: the core verbatim, as it is now.
 rm -rf "$package/src/core" "$package/inst/extdata"
