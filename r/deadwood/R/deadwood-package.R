@@ -48,3 +48,12 @@ check_seed <- function(seed) {
     refuse(.dw_text("seed"))
   as.double(seed)
 }
+
+# The data file's warnings (a code that looks like a slip for the deciduous
+# code) as R warnings, each naming where it was found.
+warn_all <- function(where, warnings) {
+  for (w in warnings) {
+    Encoding(w) <- "UTF-8"
+    warning(if (is.null(where)) w else paste0(where, ": ", w), call. = FALSE)
+  }
+}

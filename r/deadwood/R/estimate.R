@@ -35,7 +35,8 @@
 #'   frame: each `code` in the order first met, its `records` and the
 #'   `first_line` it appears on), `parameters` (the values as the program used
 #'   them), `file` (the data file, `NA` for a data frame) and `drawing` (the
-#'   last run's lines, or `NULL`).
+#'   last run's lines, or `NULL`). A species code that looks like a slip for
+#'   `"Л"` gives a warning, as in [read_debris()].
 #' @section Errors: A refusal of the program (a parameter that is not a number,
 #'   a malformed data file) is an error of class `deadwood_error` with the
 #'   program's message. For a data frame the message names
@@ -69,6 +70,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   }
   r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, seed, isTRUE(keep_plot)),
                  replace = replace)
+  warn_all(if (is.na(file)) .dw_text("table") else file, r$warnings)
   structure(list(model1 = r$model1, model2 = r$model2,
                  runs = as.data.frame(r$runs),
                  seed = r$seed, records = r$records,

@@ -8,7 +8,8 @@
 #' A file that cannot be estimated gets a row with its message in `error` and
 #' no results; the other files still run. A results file of the program
 #' (`Carbon_...`) among the data is passed by with a message, as
-#' `deadwood-cli` passes it by.
+#' `deadwood-cli` passes it by. A species code that looks like a slip for
+#' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error.
 #'
 #' @param paths Paths of data files; a folder stands for its `.txt` files, in
 #'   the order of their names.
@@ -42,6 +43,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   }), use.names = FALSE)
   r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs, seed))
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
+  warn_all(NULL, r$warnings)
 
   n <- base::length(r$file)
   p <- r$parameters

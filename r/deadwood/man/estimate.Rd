@@ -48,7 +48,8 @@ An object of class \code{deadwood_estimate}, a list: \code{model1} and
 frame: each \code{code} in the order first met, its \code{records} and the
 \code{first_line} it appears on), \code{parameters} (the values as the program used
 them), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
-last run's lines, or \code{NULL}).
+last run's lines, or \code{NULL}). A species code that looks like a slip for
+\code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
 }
 \description{
 Runs the program's estimate once, as the window's button «Старт» or one

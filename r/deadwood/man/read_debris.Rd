@@ -12,7 +12,10 @@ read_debris(path)
 A data frame with one row per record: \code{code} (the species code;
 \code{"Л"} is deciduous, any other code conifer), \code{d1} (cm), \code{d2} (cm, a whole
 number as the program holds it), \code{length} (m). The attribute \code{line} gives
-the line of the file where each record begins.
+the line of the file where each record begins. A species code that
+looks like a slip for \code{"Л"} (Latin L, lower-case, with a blank or a dot)
+gives a warning naming it, its count and its first line: such records
+count as conifer, as in the program.
 }
 \description{
 Reads the records of a field data file with the program's own reader: one

@@ -53,7 +53,8 @@ same columns, one row per data file, the same numbers.
 A file that cannot be estimated gets a row with its message in \code{error} and
 no results; the other files still run. A results file of the program
 (\verb{Carbon_...}) among the data is passed by with a message, as
-\code{deadwood-cli} passes it by.
+\code{deadwood-cli} passes it by. A species code that looks like a slip for
+\code{"Л"} gives a warning naming the file, as deadwood-cli's on standard error.
 }
 \examples{
 plots <- system.file("extdata", "study", package = "deadwood")

@@ -19,6 +19,7 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/deadwood.h"
 
 namespace {
@@ -223,6 +224,40 @@ Rcpp::List drawingList(const Drawing& d) {
                             Rcpp::Named("lines") = segments(d.lines));
 }
 
+// ---- Species codes ------------------------------------------------------------
+
+const std::string Deciduous = "Л";
+
+// Latin L or l, lower-case л, or «Л» with blanks or a dot: read as conifer,
+// probably meant deciduous.
+bool looksLikeDeciduousSlip(std::string_view code) {
+  if (code == Deciduous) return false;
+  std::string core;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == ' ' || code[i] == '\t' || code[i] == '.') continue;
+    if (code.substr(i, 2) == "\xC2\xA0") {  // no-break space, as spreadsheets put it
+      ++i;
+      continue;
+    }
+    core += code[i];
+  }
+  return core == "Л" || core == "л" || core == "L" || core == "l";
+}
+
+// One warning per code that looks like a slip for «Л», as deadwood-cli gives them.
+Rcpp::CharacterVector slipWarnings(const std::vector<deadwood::SpeciesTally>& species) {
+  std::vector<std::string> out;
+  for (const auto& s : species) {
+    if (!looksLikeDeciduousSlip(s.code)) continue;
+    out.push_back("код породы " + deadwood::quotedForMessage(s.code) + " (записей: " + std::to_string(s.records) +
+                  ", первая в строке " + std::to_string(s.firstLine) +
+                  ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква");
+  }
+  Rcpp::CharacterVector v(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) v[i] = utf8(out[i]);
+  return v;
+}
+
 // ---- One Start --------------------------------------------------------------
 
 // "plots/a.txt" is the data folder "plots/" and the file name "a.txt", so the
@@ -324,12 +359,17 @@ Rcpp::List dw_read_debris(std::string path) {
     std::vector<deadwood::DebrisRecord> records;
     std::vector<double> lines;
     deadwood::DebrisRecord record;
+    std::vector<deadwood::SpeciesTally> species;
     // As the estimate reads it: a first record, then to the end; a file
     // without any is refused by the reader.
     do {
       file.readRecord(record);
       records.push_back(record);
       lines.push_back(static_cast<double>(file.lineNumber()));
+      auto at = std::find_if(species.begin(), species.end(),
+                             [&](const deadwood::SpeciesTally& t) { return t.code == record.SpeciesCode; });
+      if (at == species.end()) at = species.insert(species.end(), {record.SpeciesCode, 0, file.lineNumber()});
+      ++at->records;
     } while (!file.atEnd());
     const std::size_t n = records.size();
     Rcpp::CharacterVector code(n);
@@ -342,7 +382,8 @@ Rcpp::List dw_read_debris(std::string path) {
       length[i] = records[i].PieceLen;
     }
     return Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
-                              Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines));
+                              Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
+                              Rcpp::Named("warnings") = slipWarnings(species));
   } catch (const std::exception& e) {
     Rcpp::stop(e.what());
   }
@@ -425,7 +466,7 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
         Rcpp::Named("records") = static_cast<double>(f.records),
         Rcpp::Named("species") = Rcpp::List::create(Rcpp::Named("code") = codes, Rcpp::Named("records") = counts,
                                                     Rcpp::Named("first_line") = firstLines),
-        Rcpp::Named("parameters") = parameterList(p),
+        Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = slipWarnings(report.species),
         Rcpp::Named("drawing") = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue);
   } catch (const std::exception& e) {
     Rcpp::stop(e.what());
@@ -450,7 +491,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   const double NA = NA_REAL;
 
   const R_xlen_t n = paths.size();
-  std::vector<std::string> files, errors, passed;
+  std::vector<std::string> files, errors, passed, warnings;
   std::vector<double> seeds, records, deciduousRecords, coniferRecords;
   std::vector<std::vector<double>> figures(8);   // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
   std::vector<std::vector<double>> spreads(12);  // carbon, volume, surface, pieces: sd, q025, q975 each
@@ -468,7 +509,8 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       seeds.push_back(static_cast<double>(r.seed));
       records.push_back(static_cast<double>(f.records));
       double deciduous = 0, conifer = 0;
-      for (const auto& s : r.species) (s.code == "Л" ? deciduous : conifer) += static_cast<double>(s.records);
+      for (const auto& s : r.species) (s.code == Deciduous ? deciduous : conifer) += static_cast<double>(s.records);
+      for (const auto& w : slipWarnings(r.species)) warnings.push_back(path + ": " + Rcpp::as<std::string>(w));
       deciduousRecords.push_back(deciduous);
       coniferRecords.push_back(conifer);
       const double values[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
@@ -505,6 +547,8 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       error[i] = NA_STRING;
   }
   for (std::size_t i = 0; i < passed.size(); ++i) passedBy[i] = utf8(passed[i]);
+  Rcpp::CharacterVector warningTexts(warnings.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) warningTexts[i] = utf8(warnings[i]);
   const auto column = [](const std::vector<double>& v) { return Rcpp::NumericVector(v.begin(), v.end()); };
   Rcpp::List figureColumns(8), spreadColumns(12);
   for (int i = 0; i < 8; ++i) figureColumns[i] = column(figures[i]);
@@ -514,5 +558,6 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
                             Rcpp::Named("deciduous_records") = column(deciduousRecords),
                             Rcpp::Named("conifer_records") = column(coniferRecords),
                             Rcpp::Named("figures") = figureColumns, Rcpp::Named("spreads") = spreadColumns,
-                            Rcpp::Named("error") = error, Rcpp::Named("passed") = passedBy);
+                            Rcpp::Named("error") = error, Rcpp::Named("passed") = passedBy,
+                            Rcpp::Named("warnings") = warningTexts);
 }

@@ -35,7 +35,8 @@ test_that("a data frame and the same records in a file give the same numbers", {
 })
 
 test_that("the species are counted in the order first met", {
-  e <- estimate(fixture("Х,10,5,2\nЛ,12,6,3\nL,14,7,4\nЛ,9,4,2\n"), length = 10, seed = 1)
+  expect_warning(e <- estimate(fixture("Х,10,5,2\nЛ,12,6,3\nL,14,7,4\nЛ,9,4,2\n"), length = 10, seed = 1),
+                 "код породы \"L\" (записей: 1, первая в строке 3) похож на «Л», но считается хвойным", fixed = TRUE)
   expect_identical(e$species, data.frame(code = c("Х", "Л", "L"), records = c(1, 2, 1),
                                          first_line = c(1, 2, 3)))
 })
