@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The R package r/deadwood: installs what is missing from Debian (R, Rcpp,
-# testthat, jsonlite), copies the core and the example data into the package,
+# testthat), copies the core and the example data into the package,
 # builds the source package, checks it (R CMD check, tests included) and
 # installs it into build/r-library. The tests compare with tests/golden and,
 # when it has been built, with build/cli/deadwood-cli.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_missing r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite
+install_missing r-base-core r-cran-rcpp r-cran-testthat
 cd "$root"
 
 # The core's sources in parallel.

@@ -5,6 +5,10 @@
     .Call(`_deadwood_dw_text`, key)
 }
 
+.dw_parse_numbers <- function(texts) {
+    .Call(`_deadwood_dw_parse_numbers`, texts)
+}
+
 .dw_read_debris <- function(path) {
     .Call(`_deadwood_dw_read_debris`, path)
 }

@@ -21,6 +21,17 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// dw_parse_numbers
+Rcpp::NumericVector dw_parse_numbers(Rcpp::CharacterVector texts);
+RcppExport SEXP _deadwood_dw_parse_numbers(SEXP textsSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type texts(textsSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_parse_numbers(texts));
+    return rcpp_result_gen;
+END_RCPP
+}
 // dw_read_debris
 Rcpp::List dw_read_debris(std::string path);
 RcppExport SEXP _deadwood_dw_read_debris(SEXP pathSEXP) {
@@ -84,6 +95,7 @@ END_RCPP
 
 static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_text", (DL_FUNC) &_deadwood_dw_text, 1},
+    {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 1},
     {"_deadwood_dw_write_debris", (DL_FUNC) &_deadwood_dw_write_debris, 5},
     {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 8},

@@ -352,6 +352,26 @@ Rcpp::String dw_text(std::string key) {
   Rcpp::stop("no text " + key);
 }
 
+// Number texts as the core's reader takes them (from_chars: the double
+// nearest the decimal, correctly rounded); NA for an empty text. For tests
+// that read back what the program wrote, whatever R's own reading rounds.
+// [[Rcpp::export(.dw_parse_numbers)]]
+Rcpp::NumericVector dw_parse_numbers(Rcpp::CharacterVector texts) {
+  Rcpp::NumericVector out(texts.size());
+  for (R_xlen_t i = 0; i < texts.size(); ++i) {
+    const std::string t = texts[i] == NA_STRING ? std::string() : std::string(texts[i]);
+    if (t.empty()) {
+      out[i] = NA_REAL;
+      continue;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size()) Rcpp::stop("not a number: " + t);
+    out[i] = value;
+  }
+  return out;
+}
+
 // [[Rcpp::export(.dw_read_debris)]]
 Rcpp::List dw_read_debris(std::string path) {
   try {

@@ -5,13 +5,12 @@ golden_dir <- function() {
   dir <- Sys.getenv("DEADWOOD_GOLDEN_DIR")
   if (!nzchar(dir) || !file.exists(file.path(dir, "golden.json")))
     skip("DEADWOOD_GOLDEN_DIR does not name the repository's tests/golden")
-  skip_if_not_installed("jsonlite")
   dir
 }
 
 test_that("every golden case is reproduced bit for bit", {
   dir <- golden_dir()
-  cases <- jsonlite::fromJSON(file.path(dir, "golden.json"), simplifyVector = FALSE)$cases
+  cases <- read_json_numbers_exactly(file.path(dir, "golden.json"))$cases
   expect_gt(length(cases), 0)
   text <- function(c, name, otherwise) if (is.null(c[[name]])) otherwise else c[[name]]
   for (c in cases) {

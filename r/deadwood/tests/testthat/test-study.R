@@ -14,9 +14,13 @@ study_files <- function() {
   c(plots[1:2], bad, plots[-(1:2)])
 }
 
-read_table <- function(path) {
-  utils::read.csv(path, encoding = "UTF-8", na.strings = "", stringsAsFactors = FALSE,
-                  colClasses = c(file = "character", error = "character"))
+# The table as texts, its numbers then read by from_chars: each the double
+# nearest its shortest text, which is the double the program wrote.
+read_table <- function(path, texts = c("file", "error", "figure")) {
+  table <- utils::read.csv(path, encoding = "UTF-8", na.strings = "", stringsAsFactors = FALSE,
+                           colClasses = "character")
+  for (column in setdiff(names(table), texts)) table[[column]] <- deadwood:::.dw_parse_numbers(table[[column]])
+  table
 }
 
 test_that("study() is deadwood-cli's --csv table", {
@@ -48,12 +52,12 @@ test_that("summary() is deadwood-cli's --summary-csv table", {
   csv <- tempfile(fileext = ".csv")
   system2(program, c("--seed", "3", "-n", "3", "--jobs", "1", "--summary-csv", shQuote(csv), shQuote(files)),
           stdout = FALSE, stderr = FALSE)
-  expected <- utils::read.csv(csv, stringsAsFactors = FALSE)
+  expected <- read_table(csv)
   s <- summary(study(files, runs = 3, seed = 3))
   expect_identical(attr(s, "files"), length(files))
   expect_identical(names(s), names(expected))
   expect_identical(s$figure, expected$figure)
-  expect_identical(s$plots, expected$plots)
+  expect_identical(as.double(s$plots), expected$plots)
   # The same sums in the same order: the same doubles.
   for (column in c("mean", "sd", "se")) expect_identical(s[[column]], expected[[column]], label = column)
   # The interval's t quantile is R's qt(), the program's is Boost's: for most
