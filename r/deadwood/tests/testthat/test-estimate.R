@@ -20,11 +20,12 @@ test_that("the same seed gives the same numbers, the seed used is returned", {
 })
 
 test_that("a data frame and the same records in a file give the same numbers", {
-  text <- "Л,13.1,8,2.4\nХ,20.4,6,9.5\nЛ,22.7,7,2.7\nХ,0.30000000000000004,3,0.1\nX,36.1,13,4.8\n"
+  # Numbers whose shortest texts take 17 digits or an exponent.
+  text <- "Л,13.1,8,2.4\nХ,20.4,6,9.5\nЛ,22.7,7,2.7\nХ,0.30000000000000004,3,0.1\nX,36.1,13,4.8\nЛ,0.00001,0,1234567.5\n"
   path <- fixture(text)
-  records <- data.frame(code = c("Л", "Х", "Л", "Х", "X"),
-                        d1 = c(13.1, 20.4, 22.7, 0.1 + 0.2, 36.1), d2 = c(8, 6, 7, 3, 13),
-                        length = c(2.4, 9.5, 2.7, 0.1, 4.8), stringsAsFactors = FALSE)
+  records <- data.frame(code = c("Л", "Х", "Л", "Х", "X", "Л"),
+                        d1 = c(13.1, 20.4, 22.7, 0.1 + 0.2, 36.1, 1e-5), d2 = c(8, 6, 7, 3, 13, 0),
+                        length = c(2.4, 9.5, 2.7, 0.1, 4.8, 1234567.5), stringsAsFactors = FALSE)
   from_file <- estimate(path, length = 20, runs = 3, seed = 9)
   from_frame <- estimate(records, length = 20, runs = 3, seed = 9)
   for (part in c("model1", "model2", "runs", "seed", "records", "species", "parameters", "drawing"))
