@@ -1,0 +1,30 @@
+#' Read a field data file as the program reads it
+#'
+#' Reads the records of a field data file with the program's own reader: one
+#' record per line (species code, D1, D2, length), comma-, semicolon- or
+#' tab-separated, with or without a header line, in Windows-1251 or UTF-8.
+#'
+#' @param path Path of the data file.
+#' @return A data frame with one row per record: `code` (the species code;
+#'   `"Л"` is deciduous, any other code conifer), `d1` (cm), `d2` (cm, a whole
+#'   number as the program holds it), `length` (m). The attribute `line` gives
+#'   the line of the file where each record begins. A species code that
+#'   looks like a slip for `"Л"` (Latin L, lower-case, with a blank or a dot)
+#'   gives a warning naming it, its count and its first line: such records
+#'   count as conifer, as in the program.
+#' @section Errors: A file the program refuses (missing, malformed, without
+#'   records) is an error of class `deadwood_error` whose message is the
+#'   program's, naming the file, the line and the field.
+#' @examples
+#' records <- read_debris(system.file("extdata", "test.txt", package = "deadwood"))
+#' head(records)
+#' table(records$code)
+#' @export
+read_debris <- function(path) {
+  path <- check_path(path)
+  r <- core_call(.dw_read_debris(path))
+  records <- data.frame(code = r$code, d1 = r$d1, d2 = r$d2, length = r$length, stringsAsFactors = FALSE)
+  attr(records, "line") <- r$line
+  warn_all(path, r$warnings)
+  records
+}

@@ -1,0 +1,583 @@
+// The R side of the estimate: R's vectors in, the core's Start run through a
+// window of its own, R's lists out. Nothing is kept between calls and nothing
+// is printed here; refusals go back to R as errors with the core's message.
+
+#include <Rcpp.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "deadwood/Boxes.h"
+#include "deadwood/DataFile.h"
+#include "deadwood/Failure.h"
+#include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
+#include "deadwood/deadwood.h"
+
+namespace {
+
+using deadwood::InputBox;
+using deadwood::ResultBox;
+
+// ---- Texts ----------------------------------------------------------------
+
+// The shortest text that reads back to the same number (from_chars in the core).
+template <typename T>
+std::string shortest(T value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) Rcpp::stop("number cannot be written");
+  return std::string(buffer, end);
+}
+
+Rcpp::String utf8(const std::string& text) { return Rcpp::String(text, CE_UTF8); }
+
+// An argument of estimate() as the text of its box: a character value as it
+// stands (so "0,492" is the window's own text); a number as the shortest text
+// of what the core would hold: the float for a coefficient, the double for a
+// whole number, which the core rounds halves to even as the window does.
+std::string boxText(SEXP value, const char* argument, bool single) {
+  if (Rf_length(value) != 1) Rcpp::stop(std::string(argument) + ": нужно одно значение");
+  if (TYPEOF(value) == STRSXP) {
+    if (STRING_ELT(value, 0) == NA_STRING) Rcpp::stop(std::string(argument) + ": значение NA");
+    return Rf_translateCharUTF8(STRING_ELT(value, 0));
+  }
+  if (TYPEOF(value) != REALSXP && TYPEOF(value) != INTSXP)
+    Rcpp::stop(std::string(argument) + ": нужно число или текст числа");
+  if (TYPEOF(value) == INTSXP && INTEGER(value)[0] == NA_INTEGER)
+    Rcpp::stop(std::string(argument) + ": значение NA");
+  const double d = Rf_asReal(value);
+  if (!std::isfinite(d)) Rcpp::stop(std::string(argument) + ": значение " + (std::isnan(d) ? "NA" : "бесконечно"));
+  if (!single) return shortest(d);
+  // Beyond the floats: the number itself, for the core to refuse by its rule.
+  const float f = static_cast<float>(d);
+  return std::isfinite(f) ? shortest(f) : shortest(d);
+}
+
+// ---- Parameters -------------------------------------------------------------
+
+// The box texts, checked once before any data file by the rules of the boxes,
+// a refusal naming the R argument as the user wrote it.
+struct Parameters {
+  std::string length, conifer, deciduous, carbonFraction, runs;  // texts of Text1, 2, 3, 8, 5
+  std::int16_t lengthValue = 0;
+  float coniferValue = 0, deciduousValue = 0, carbonFractionValue = 0;
+  std::int16_t runsValue = 0;
+};
+
+Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs) {
+  Parameters p;
+  p.length = boxText(length, "length", false);
+  p.conifer = boxText(conifer, "conifer", true);
+  p.deciduous = boxText(deciduous, "deciduous", true);
+  p.carbonFraction = boxText(carbonFraction, "carbon_fraction", true);
+  p.runs = boxText(runs, "runs", false);
+  p.lengthValue = deadwood::toWhole16(p.length, std::string_view("length"));
+  // Start would refuse these for every file alike.
+  if (p.lengthValue < 1)
+    throw deadwood::Failure("length: длина должна быть не меньше 1 м, задано " + std::to_string(p.lengthValue));
+  p.coniferValue = deadwood::toSingle(p.conifer, std::string_view("conifer"));
+  p.deciduousValue = deadwood::toSingle(p.deciduous, std::string_view("deciduous"));
+  p.carbonFractionValue = deadwood::toSingle(p.carbonFraction, std::string_view("carbon_fraction"));
+  p.runsValue = deadwood::toWhole16(p.runs, std::string_view("runs"));
+  if (p.runsValue < 1)
+    throw deadwood::Failure("runs: число прогонов должно быть не меньше 1, задано " + std::to_string(p.runsValue));
+  return p;
+}
+
+Rcpp::List parameterList(const Parameters& p) {
+  // The single-precision values widened, as the estimate used them.
+  return Rcpp::List::create(Rcpp::Named("length") = static_cast<int>(p.lengthValue),
+                            Rcpp::Named("conifer") = static_cast<double>(p.coniferValue),
+                            Rcpp::Named("deciduous") = static_cast<double>(p.deciduousValue),
+                            Rcpp::Named("carbon_fraction") = static_cast<double>(p.carbonFractionValue),
+                            Rcpp::Named("runs") = static_cast<int>(p.runsValue));
+}
+
+std::optional<std::uint32_t> readSeed(SEXP seed) {
+  if (Rf_isNull(seed)) return std::nullopt;
+  // Checked in R: a whole number 0..4294967295.
+  return static_cast<std::uint32_t>(Rf_asReal(seed));
+}
+
+// ---- The window -------------------------------------------------------------
+
+struct Segment {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const Segment&) const = default;
+};
+
+// The plot view as lines: what it shows after the last clear.
+struct Drawing {
+  float width = 0, height = 0;  // the scale, in plot units
+  // The outline and the transect are drawn again for every piece at the same
+  // place; a repeat of the element just before it is kept once.
+  std::vector<Segment> boxes;
+  std::vector<Segment> colouredLines;
+  std::vector<deadwood::Rgb> colours;  // of colouredLines
+  std::vector<Segment> lines;          // foreground colour, in drawing order
+  void clear() {
+    boxes.clear();
+    colouredLines.clear();
+    colours.clear();
+    lines.clear();
+  }
+};
+
+// The window operations for R: the parameter boxes hold the argument texts, the
+// results are taken from the Start's report, and the plot is recorded only
+// when asked for. Events are R's interrupt: Ctrl+C abandons the estimate, which
+// closes its files while unwinding.
+class RWindow final : public deadwood::Window {
+ public:
+  RWindow(const Parameters& p, const std::string& dataFileName, bool record) : record_(record) {
+    inputs_[deadwood::indexOf(InputBox::Text1)] = p.length;
+    inputs_[deadwood::indexOf(InputBox::Text2)] = p.conifer;
+    inputs_[deadwood::indexOf(InputBox::Text3)] = p.deciduous;
+    inputs_[deadwood::indexOf(InputBox::Text8)] = p.carbonFraction;
+    inputs_[deadwood::indexOf(InputBox::Text5)] = p.runs;
+    inputs_[deadwood::indexOf(InputBox::Text4)] = dataFileName;
+  }
+
+  const Drawing& drawing() const { return drawing_; }
+
+  std::string readInput(InputBox box) override { return inputs_[deadwood::indexOf(box)]; }
+  bool readCheck() override { return false; }  // no results file beside the data
+  void setResult(ResultBox, const std::string&) override {}
+  void letEventsRun() override { Rcpp::checkUserInterrupt(); }
+  std::chrono::nanoseconds eventInterval() const override { return std::chrono::milliseconds(100); }
+
+  void setPlotScale(float width, float height) override {
+    drawing_.width = width;
+    drawing_.height = height;
+  }
+  void clearPlot() override { drawing_.clear(); }
+  void setRunText(const std::string&) override {}
+  void showPlot() override {}
+  void drawBox(float x1, float y1, float x2, float y2) override {
+    if (!record_) return;
+    const Segment box{x1, y1, x2, y2};
+    if (drawing_.boxes.empty() || !(drawing_.boxes.back() == box)) drawing_.boxes.push_back(box);
+  }
+  void drawLine(float x1, float y1, float x2, float y2, std::optional<deadwood::Rgb> colour) override {
+    if (!record_) return;
+    const Segment line{x1, y1, x2, y2};
+    if (!colour) {
+      drawing_.lines.push_back(line);
+      return;
+    }
+    if (drawing_.colouredLines.empty() || !(drawing_.colouredLines.back() == line) ||
+        !(drawing_.colours.back() == *colour)) {
+      drawing_.colouredLines.push_back(line);
+      drawing_.colours.push_back(*colour);
+    }
+  }
+  bool drawsPlot() const override { return record_; }
+  bool showsPlot() const override { return false; }
+
+ private:
+  std::array<std::string, deadwood::InputBoxes.size()> inputs_;
+  bool record_;
+  Drawing drawing_;
+};
+
+Rcpp::DataFrame segments(const std::vector<Segment>& s) {
+  const std::size_t n = s.size();
+  Rcpp::NumericVector x1(n), y1(n), x2(n), y2(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x1[i] = s[i].x1;
+    y1[i] = s[i].y1;
+    x2[i] = s[i].x2;
+    y2[i] = s[i].y2;
+  }
+  return Rcpp::DataFrame::create(Rcpp::Named("x1") = x1, Rcpp::Named("y1") = y1, Rcpp::Named("x2") = x2,
+                                 Rcpp::Named("y2") = y2);
+}
+
+Rcpp::List drawingList(const Drawing& d) {
+  const std::size_t n = d.colouredLines.size();
+  Rcpp::NumericVector x1(n), y1(n), x2(n), y2(n);
+  Rcpp::IntegerVector red(n), green(n), blue(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x1[i] = d.colouredLines[i].x1;
+    y1[i] = d.colouredLines[i].y1;
+    x2[i] = d.colouredLines[i].x2;
+    y2[i] = d.colouredLines[i].y2;
+    red[i] = d.colours[i].red;
+    green[i] = d.colours[i].green;
+    blue[i] = d.colours[i].blue;
+  }
+  Rcpp::DataFrame coloured = Rcpp::DataFrame::create(
+      Rcpp::Named("x1") = x1, Rcpp::Named("y1") = y1, Rcpp::Named("x2") = x2, Rcpp::Named("y2") = y2,
+      Rcpp::Named("red") = red, Rcpp::Named("green") = green, Rcpp::Named("blue") = blue);
+  return Rcpp::List::create(Rcpp::Named("width") = static_cast<double>(d.width),
+                            Rcpp::Named("height") = static_cast<double>(d.height),
+                            Rcpp::Named("boxes") = segments(d.boxes), Rcpp::Named("coloured") = coloured,
+                            Rcpp::Named("lines") = segments(d.lines));
+}
+
+// ---- Species codes ------------------------------------------------------------
+
+const std::string Deciduous = "Л";
+
+// Latin L or l, lower-case л, or «Л» with blanks or a dot: read as conifer,
+// probably meant deciduous.
+bool looksLikeDeciduousSlip(std::string_view code) {
+  if (code == Deciduous) return false;
+  std::string core;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == ' ' || code[i] == '\t' || code[i] == '.') continue;
+    if (code.substr(i, 2) == "\xC2\xA0") {  // no-break space, as spreadsheets put it
+      ++i;
+      continue;
+    }
+    core += code[i];
+  }
+  return core == "Л" || core == "л" || core == "L" || core == "l";
+}
+
+// One warning per code that looks like a slip for «Л», as deadwood-cli gives them.
+Rcpp::CharacterVector slipWarnings(const std::vector<deadwood::SpeciesTally>& species) {
+  std::vector<std::string> out;
+  for (const auto& s : species) {
+    if (!looksLikeDeciduousSlip(s.code)) continue;
+    out.push_back("код породы " + deadwood::quotedForMessage(s.code) + " (записей: " + std::to_string(s.records) +
+                  ", первая в строке " + std::to_string(s.firstLine) +
+                  ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква");
+  }
+  Rcpp::CharacterVector v(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) v[i] = utf8(out[i]);
+  return v;
+}
+
+// ---- One Start --------------------------------------------------------------
+
+// "plots/a.txt" is the data folder "plots/" and the file name "a.txt", so the
+// folder and the name together are the path exactly as given.
+struct FileLocation {
+  std::string dir, name;
+};
+
+FileLocation locate(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+deadwood::StartReport startOne(const Parameters& p, const std::string& path, std::optional<std::uint32_t> seed,
+                               RWindow*& window, std::optional<RWindow>& holder, bool record) {
+  const FileLocation where = locate(path);
+  holder.emplace(p, where.name, record);
+  window = &*holder;
+  deadwood::StartSettings settings;
+  settings.dataDir = where.dir;
+  settings.decimalSeparator = ".";
+  settings.seed = seed;
+  // As at the program's start: nothing of an earlier call carries over.
+  deadwood::EstimateState state;
+  return deadwood::Start(state, *window, settings);
+}
+
+// Sample standard deviation (n - 1), sums in the order of the runs.
+double sampleDeviation(const std::vector<deadwood::RunRecord>& runs, double deadwood::RunRecord::*value) {
+  const double n = static_cast<double>(runs.size());
+  double sum = 0;
+  for (const auto& r : runs) sum += r.*value;
+  const double mean = sum / n;
+  double squares = 0;
+  for (const auto& r : runs) {
+    const double d = r.*value - mean;
+    squares += d * d;
+  }
+  return std::sqrt(squares / (n - 1));
+}
+
+// R's quantile() of type 7, step for step: (1 - h) × lo + h × hi only where
+// there is something between them.
+double quantile7(std::vector<double> x, double p) {
+  std::sort(x.begin(), x.end());
+  const double n = static_cast<double>(x.size());
+  const double index = 1 + (n - 1) * p;
+  const double lo = std::floor(index), hi = std::ceil(index);
+  const double atLo = x[static_cast<std::size_t>(lo) - 1], atHi = x[static_cast<std::size_t>(hi) - 1];
+  if (!(index > lo && atHi != atLo)) return atLo;
+  const double h = index - lo;
+  return (1 - h) * atLo + h * atHi;
+}
+
+double runQuantile(const std::vector<deadwood::RunRecord>& runs, double deadwood::RunRecord::*value, double p) {
+  std::vector<double> x;
+  x.reserve(runs.size());
+  for (const auto& r : runs) x.push_back(r.*value);
+  return quantile7(std::move(x), p);
+}
+
+// The words of the R functions: kept here so that the R code stays ASCII.
+struct Text {
+  const char* key;
+  const char* text;
+};
+constexpr Text Texts[] = {
+    {"path", ": нужен путь к файлу данных (одна строка)"},
+    {"paths", "paths: нужны пути к файлам данных или папка с ними"},
+    {"seed", "seed: нужно целое число от 0 до 4294967295 или NULL"},
+    {"columns", "x: в таблице нет столбцов "},
+    {"columns_needed", " (нужны code, d1, d2, length)"},
+    {"table", "(таблица записей)"},
+    {"numbers", ": нужны числа, а в столбце "},
+    {"no_plot", "рисунок не сохранён: оценка сделана с keep_plot = FALSE"},
+    {"estimate", "Оценка валежа"},
+    {"passed", ": пропущен: это файл результатов программы, а не данные"},
+    {"summary", "Сводка по участкам: обработано "},
+    {"of", " из "},
+    {"files1", " файла данных"},
+    {"files", " файлов данных"},
+    {"not_study", "нужна таблица study()"},
+};
+
+}  // namespace
+
+// [[Rcpp::export(.dw_text)]]
+Rcpp::String dw_text(std::string key) {
+  for (const Text& t : Texts)
+    if (key == t.key) return utf8(t.text);
+  Rcpp::stop("no text " + key);
+}
+
+// Number texts as the core's reader takes them (from_chars: the double
+// nearest the decimal, correctly rounded); NA for an empty text. For tests
+// that read back what the program wrote, whatever R's own reading rounds.
+// [[Rcpp::export(.dw_parse_numbers)]]
+Rcpp::NumericVector dw_parse_numbers(Rcpp::CharacterVector texts) {
+  Rcpp::NumericVector out(texts.size());
+  for (R_xlen_t i = 0; i < texts.size(); ++i) {
+    const std::string t = texts[i] == NA_STRING ? std::string() : std::string(texts[i]);
+    if (t.empty()) {
+      out[i] = NA_REAL;
+      continue;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size()) Rcpp::stop("not a number: " + t);
+    out[i] = value;
+  }
+  return out;
+}
+
+// [[Rcpp::export(.dw_read_debris)]]
+Rcpp::List dw_read_debris(std::string path) {
+  try {
+    deadwood::DataFile file(path);
+    std::vector<deadwood::DebrisRecord> records;
+    std::vector<double> lines;
+    deadwood::DebrisRecord record;
+    std::vector<deadwood::SpeciesTally> species;
+    // As the estimate reads it: a first record, then to the end; a file
+    // without any is refused by the reader.
+    do {
+      file.readRecord(record);
+      records.push_back(record);
+      lines.push_back(static_cast<double>(file.lineNumber()));
+      auto at = std::find_if(species.begin(), species.end(),
+                             [&](const deadwood::SpeciesTally& t) { return t.code == record.SpeciesCode; });
+      if (at == species.end()) at = species.insert(species.end(), {record.SpeciesCode, 0, file.lineNumber()});
+      ++at->records;
+    } while (!file.atEnd());
+    const std::size_t n = records.size();
+    Rcpp::CharacterVector code(n);
+    Rcpp::NumericVector d1(n), length(n);
+    Rcpp::IntegerVector d2(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      code[i] = utf8(records[i].SpeciesCode);
+      d1[i] = records[i].D1;
+      d2[i] = records[i].D2;
+      length[i] = records[i].PieceLen;
+    }
+    return Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
+                              Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
+                              Rcpp::Named("warnings") = slipWarnings(species));
+  } catch (const std::exception& e) {
+    Rcpp::stop(e.what());
+  }
+}
+
+// The records of a data frame as a data file in the program's own form, each
+// number as the shortest text that reads back to the same double, so the file
+// gives the core the data frame's numbers bit for bit.
+// [[Rcpp::export(.dw_write_debris)]]
+void dw_write_debris(Rcpp::CharacterVector code, Rcpp::NumericVector d1, Rcpp::NumericVector d2,
+                     Rcpp::NumericVector length, std::string path) {
+  std::string text;
+  const auto refuse = [](const char* column, R_xlen_t row, const char* what) {
+    Rcpp::stop(std::string("x$") + column + ", строка " + std::to_string(row + 1) + ": " + what);
+  };
+  for (R_xlen_t i = 0; i < code.size(); ++i) {
+    if (code[i] == NA_STRING) refuse("code", i, "код породы NA");
+    const std::string c = Rf_translateCharUTF8(code[i]);
+    // Quoted in the file, a code cannot hold the quote or a line end.
+    if (c.find_first_of("\"\r\n") != std::string::npos)
+      refuse("code", i, "код породы с кавычкой или концом строки не записать в файл данных");
+    const double numbers[] = {d1[i], d2[i], length[i]};
+    const char* names[] = {"d1", "d2", "length"};
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(numbers[k])) refuse(names[k], i, std::isnan(numbers[k]) ? "значение NA" : "значение бесконечно");
+    text += '"';
+    text += c;
+    text += "\",";
+    text += shortest(d1[i]);
+    text += ',';
+    text += shortest(d2[i]);
+    text += ',';
+    text += shortest(length[i]);
+    text += '\n';
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) Rcpp::stop("Не удалось записать временный файл данных " + path);
+}
+
+// [[Rcpp::export(.dw_estimate)]]
+Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
+                       SEXP seed, bool keepPlot) {
+  try {
+    const Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs);
+    std::optional<RWindow> holder;
+    RWindow* window = nullptr;
+    const deadwood::StartReport report = startOne(p, path, readSeed(seed), window, holder, keepPlot);
+    const deadwood::FinalResults& f = report.results;
+    Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
+        Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
+        Rcpp::Named("pieces") = f.pieces1);
+    Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
+        Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
+        Rcpp::Named("pieces") = f.pieces2);
+    const std::size_t n = report.runs.size();
+    Rcpp::NumericVector carbon(n), volume(n), surface(n), pieces(n), drawn(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      carbon[i] = report.runs[i].carbon;
+      volume[i] = report.runs[i].volume;
+      surface[i] = report.runs[i].surface;
+      pieces[i] = report.runs[i].pieces;
+      drawn[i] = static_cast<double>(report.runs[i].drawn);
+    }
+    const std::size_t k = report.species.size();
+    Rcpp::CharacterVector codes(k);
+    Rcpp::NumericVector counts(k), firstLines(k);
+    for (std::size_t i = 0; i < k; ++i) {
+      codes[i] = utf8(report.species[i].code);
+      counts[i] = static_cast<double>(report.species[i].records);
+      firstLines[i] = static_cast<double>(report.species[i].firstLine);
+    }
+    return Rcpp::List::create(
+        Rcpp::Named("model1") = model1, Rcpp::Named("model2") = model2,
+        Rcpp::Named("runs") = Rcpp::List::create(Rcpp::Named("carbon") = carbon, Rcpp::Named("volume") = volume,
+                                                 Rcpp::Named("surface") = surface, Rcpp::Named("pieces") = pieces,
+                                                 Rcpp::Named("drawn") = drawn),
+        Rcpp::Named("seed") = static_cast<double>(report.seed),
+        Rcpp::Named("records") = static_cast<double>(f.records),
+        Rcpp::Named("species") = Rcpp::List::create(Rcpp::Named("code") = codes, Rcpp::Named("records") = counts,
+                                                    Rcpp::Named("first_line") = firstLines),
+        Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = slipWarnings(report.species),
+        Rcpp::Named("drawing") = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue);
+  } catch (const std::exception& e) {
+    Rcpp::stop(e.what());
+  }
+}
+
+// Every file with the same parameters, each one Start on a fresh state: the
+// columns of the study table. A file that fails gets its message and no
+// results; a results file of the program among the data is passed by, and
+// its path returned in `passed`.
+// [[Rcpp::export(.dw_study)]]
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
+                    SEXP runs, SEXP seed) {
+  std::optional<Parameters> parameters;
+  try {
+    parameters = readParameters(length, conifer, deciduous, carbonFraction, runs);
+  } catch (const std::exception& e) {
+    Rcpp::stop(e.what());
+  }
+  const Parameters& p = *parameters;
+  const std::optional<std::uint32_t> theSeed = readSeed(seed);
+  const double NA = NA_REAL;
+
+  const R_xlen_t n = paths.size();
+  std::vector<std::string> files, errors, passed, warnings;
+  std::vector<double> seeds, records, deciduousRecords, coniferRecords;
+  std::vector<std::vector<double>> figures(8);   // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
+  std::vector<std::vector<double>> spreads(12);  // carbon, volume, surface, pieces: sd, q025, q975 each
+  std::vector<bool> failed;
+  for (R_xlen_t k = 0; k < n; ++k) {
+    const std::string path = Rf_translateCharUTF8(paths[k]);
+    std::optional<RWindow> holder;
+    RWindow* window = nullptr;
+    try {
+      const deadwood::StartReport r = startOne(p, path, theSeed, window, holder, false);
+      const deadwood::FinalResults& f = r.results;
+      files.push_back(path);
+      errors.emplace_back();
+      failed.push_back(false);
+      seeds.push_back(static_cast<double>(r.seed));
+      records.push_back(static_cast<double>(f.records));
+      double deciduous = 0, conifer = 0;
+      for (const auto& s : r.species) (s.code == Deciduous ? deciduous : conifer) += static_cast<double>(s.records);
+      for (const auto& w : slipWarnings(r.species)) warnings.push_back(path + ": " + Rcpp::as<std::string>(w));
+      deciduousRecords.push_back(deciduous);
+      coniferRecords.push_back(conifer);
+      const double values[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
+      for (int i = 0; i < 8; ++i) figures[i].push_back(values[i]);
+      double deadwood::RunRecord::*const quantities[] = {&deadwood::RunRecord::carbon, &deadwood::RunRecord::volume,
+                                                        &deadwood::RunRecord::surface, &deadwood::RunRecord::pieces};
+      for (int q = 0; q < 4; ++q) {
+        // A single run has no spread.
+        spreads[3 * q].push_back(r.runs.size() > 1 ? sampleDeviation(r.runs, quantities[q]) : NA);
+        spreads[3 * q + 1].push_back(runQuantile(r.runs, quantities[q], 0.025));
+        spreads[3 * q + 2].push_back(runQuantile(r.runs, quantities[q], 0.975));
+      }
+    } catch (const deadwood::ResultsFileAsData&) {
+      passed.push_back(path);
+    } catch (const Rcpp::internal::InterruptedException&) {
+      throw;
+    } catch (const std::exception& e) {
+      files.push_back(path);
+      errors.push_back(e.what());
+      failed.push_back(true);
+      for (auto* column : {&seeds, &records, &deciduousRecords, &coniferRecords}) column->push_back(NA);
+      for (auto& column : figures) column.push_back(NA);
+      for (auto& column : spreads) column.push_back(NA);
+    }
+  }
+
+  const std::size_t rows = files.size();
+  Rcpp::CharacterVector file(rows), error(rows), passedBy(passed.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    file[i] = utf8(files[i]);
+    if (failed[i])
+      error[i] = utf8(errors[i]);
+    else
+      error[i] = NA_STRING;
+  }
+  for (std::size_t i = 0; i < passed.size(); ++i) passedBy[i] = utf8(passed[i]);
+  Rcpp::CharacterVector warningTexts(warnings.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) warningTexts[i] = utf8(warnings[i]);
+  const auto column = [](const std::vector<double>& v) { return Rcpp::NumericVector(v.begin(), v.end()); };
+  Rcpp::List figureColumns(8), spreadColumns(12);
+  for (int i = 0; i < 8; ++i) figureColumns[i] = column(figures[i]);
+  for (int i = 0; i < 12; ++i) spreadColumns[i] = column(spreads[i]);
+  return Rcpp::List::create(Rcpp::Named("file") = file, Rcpp::Named("seed") = column(seeds),
+                            Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("records") = column(records),
+                            Rcpp::Named("deciduous_records") = column(deciduousRecords),
+                            Rcpp::Named("conifer_records") = column(coniferRecords),
+                            Rcpp::Named("figures") = figureColumns, Rcpp::Named("spreads") = spreadColumns,
+                            Rcpp::Named("error") = error, Rcpp::Named("passed") = passedBy,
+                            Rcpp::Named("warnings") = warningTexts);
+}

@@ -1,0 +1,4 @@
+library(testthat)
+library(deadwood)
+
+test_check("deadwood")

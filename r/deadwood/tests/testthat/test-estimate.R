@@ -1,0 +1,62 @@
+test_that("the coefficients are the program's single-precision values", {
+  e <- estimate(example_file(), seed = 1, keep_plot = FALSE)
+  expect_identical(e$parameters$conifer, 0.49200001358985901)
+  expect_identical(e$parameters$deciduous, 0.36100000143051147)
+  expect_identical(e$parameters$carbon_fraction, 0.5)
+  expect_identical(e$parameters$length, 100L)
+  # Whole numbers are rounded halves to even, as the window rounds its boxes.
+  expect_identical(estimate(example_file(), length = 30.5, runs = 2.5, seed = 1)$parameters[c("length", "runs")],
+                   list(length = 30L, runs = 2L))
+})
+
+test_that("the same seed gives the same numbers, the seed used is returned", {
+  a <- estimate(example_file(), runs = 3, seed = 4294967295)
+  b <- estimate(example_file(), runs = 3, seed = a$seed)
+  expect_identical(a$seed, 4294967295)
+  expect_identical(a[c("model1", "model2", "runs")], b[c("model1", "model2", "runs")])
+  timed <- estimate(example_file(), keep_plot = FALSE)
+  again <- estimate(example_file(), seed = timed$seed, keep_plot = FALSE)
+  expect_identical(timed$model2, again$model2)
+})
+
+test_that("a data frame and the same records in a file give the same numbers", {
+  # Numbers whose shortest texts take 17 digits or an exponent.
+  text <- "Л,13.1,8,2.4\nХ,20.4,6,9.5\nЛ,22.7,7,2.7\nХ,0.30000000000000004,3,0.1\nX,36.1,13,4.8\nЛ,0.00001,0,1234567.5\n"
+  path <- fixture(text)
+  records <- data.frame(code = c("Л", "Х", "Л", "Х", "X", "Л"),
+                        d1 = c(13.1, 20.4, 22.7, 0.1 + 0.2, 36.1, 1e-5), d2 = c(8, 6, 7, 3, 13, 0),
+                        length = c(2.4, 9.5, 2.7, 0.1, 4.8, 1234567.5), stringsAsFactors = FALSE)
+  from_file <- estimate(path, length = 20, runs = 3, seed = 9)
+  from_frame <- estimate(records, length = 20, runs = 3, seed = 9)
+  for (part in c("model1", "model2", "runs", "seed", "records", "species", "parameters", "drawing"))
+    expect_identical(from_frame[[part]], from_file[[part]], label = part)
+  # What read_debris gives goes back in unchanged.
+  expect_identical(estimate(read_debris(path), length = 20, runs = 3, seed = 9)$runs, from_file$runs)
+  expect_identical(read_debris(path)$d1, records$d1)
+})
+
+test_that("the species are counted in the order first met", {
+  expect_warning(e <- estimate(fixture("Х,10,5,2\nЛ,12,6,3\nL,14,7,4\nЛ,9,4,2\n"), length = 10, seed = 1),
+                 "код породы \"L\" (записей: 1, первая в строке 3) похож на «Л», но считается хвойным", fixed = TRUE)
+  expect_identical(e$species, data.frame(code = c("Х", "Л", "L"), records = c(1, 2, 1),
+                                         first_line = c(1, 2, 3)))
+})
+
+test_that("the drawing is the last run's: the outline, the transect and each piece with its end tick", {
+  e <- estimate(example_file(), length = 30, runs = 3, seed = 5)
+  d <- e$drawing
+  expect_identical(c(d$width, d$height), c(32, 32))
+  expect_identical(unlist(d$boxes), c(x1 = 0, y1 = 0, x2 = 30, y2 = 30))
+  expect_identical(unlist(d$coloured), c(x1 = 15, y1 = 0, x2 = 15, y2 = 30, red = 200L, green = 0L, blue = 0L))
+  expect_identical(nrow(d$lines), 2L * as.integer(e$runs$drawn[3]))
+  # Not drawing changes no number.
+  plain <- estimate(example_file(), length = 30, runs = 3, seed = 5, keep_plot = FALSE)
+  expect_null(plain$drawing)
+  expect_identical(plain[c("model1", "model2", "runs")], e[c("model1", "model2", "runs")])
+  expect_error(plot(plain), class = "deadwood_error")
+  path <- tempfile(fileext = ".pdf")
+  grDevices::pdf(path)
+  expect_invisible(plot(e))
+  grDevices::dev.off()
+  unlink(path)
+})

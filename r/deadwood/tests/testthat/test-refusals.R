@@ -1,0 +1,48 @@
+# The program's refusals reach R as errors of class deadwood_error with the
+# program's own message.
+
+test_that("refusals of the data file carry the reader's message", {
+  cases <- list(
+    list(text = "Л,24.5,18,6.3\nЛ,сорок,18,6.3\n",
+         message = ", строка 2, запись 2, поле D1: \"сорок\" не является числом"),
+    list(text = "Л,24.5,18,6.3,1\n",
+         message = ", строка 1: 5 полей вместо 4"),
+    list(text = "\n\n", message = " не содержит ни одной записи"))
+  for (c in cases) {
+    path <- fixture(c$text)
+    expected <- paste0("Файл данных ", path, c$message)
+    for (m in list(refusal(read_debris(path)), refusal(estimate(path))))
+      expect_identical(substr(m, 1, nchar(expected)), expected)
+  }
+  missing <- file.path(tempdir(), "no-such-plot.txt")
+  expect_identical(refusal(read_debris(missing)),
+                   paste0("Не удалось открыть файл данных ", missing))
+})
+
+test_that("a refused record of a data frame is named by its row", {
+  records <- data.frame(code = c("X", "X"), d1 = c(10, 12), d2 = c(5, 6), length = c(2, 0))
+  expect_identical(refusal(estimate(records)),
+                   "Файл данных (таблица записей), строка 2, запись 2, поле PieceLen: длина 0 (деление на ноль)")
+  records$d1[1] <- NA
+  expect_identical(refusal(estimate(records)),
+                   "x$d1, строка 1: значение NA")
+  expect_match(refusal(estimate(records[c("code", "d1")])), "d2, length")
+})
+
+test_that("parameters are refused as the program refuses them, named by the argument", {
+  cases <- list(
+    list(args = list(conifer = "abc"),
+         message = "conifer: \"abc\" не является числом"),
+    list(args = list(length = 0),
+         message = "length: длина должна быть не меньше 1 м, задано 0"),
+    list(args = list(runs = 40000),
+         message = "runs: \"40000\" вне диапазона целых чисел -32768..32767"),
+    list(args = list(deciduous = 1e39),
+         message = "deciduous: \"1e+39\" вне диапазона чисел одинарной точности"),
+    list(args = list(seed = -1),
+         message = "seed: нужно целое число от 0 до 4294967295 или NULL"))
+  for (c in cases) {
+    expect_identical(refusal(do.call(estimate, c(list(example_file()), c$args))), c$message)
+    expect_identical(refusal(do.call(study, c(list(study_dir()), c$args))), c$message)
+  }
+})

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The R package r/deadwood: installs what is missing from Debian (R, Rcpp,
+# testthat), copies the core and the example data into the package,
+# builds the source package, checks it (R CMD check, tests included) and
+# installs it into build/r-library. The tests compare with tests/golden and,
+# when it has been built, with build/cli/deadwood-cli.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+install_missing r-base-core r-cran-rcpp r-cran-testthat
+cd "$root"
+
+# The core's sources in parallel.
+export MAKEFLAGS="${MAKEFLAGS:--j$(nproc)}"
+package=r/deadwood
+# A source package holds all it compiles: the core verbatim, as it is now.
+rm -rf "$package/src/core" "$package/inst/extdata"
+mkdir -p "$package/src/core" "$package/inst/extdata"
+cp -R core/include core/src "$package/src/core/"
+cp examples/test.txt "$package/inst/extdata/"
+cp -R examples/study "$package/inst/extdata/"
+Rscript -e 'Rcpp::compileAttributes("r/deadwood")' >/dev/null
+
+out=build/r-package
+rm -rf "$out"
+mkdir -p "$out" build/r-library
+export DEADWOOD_GOLDEN_DIR="$root/tests/golden"
+if [ -x build/cli/deadwood-cli ]; then
+  export DEADWOOD_CLI="$root/build/cli/deadwood-cli"
+else
+  echo "build/cli/deadwood-cli not built: the comparison with its table is skipped"
+fi
+(cd "$out" && R CMD build --no-manual "$root/$package")
+tarball=$(ls "$out"/deadwood_*.tar.gz)
+(cd "$out" && _R_CHECK_FORCE_SUGGESTS_=false R CMD check --no-manual "$root/$tarball")
+# No ERROR stops the check's exit status; a WARNING must stop us too.
+if grep -q "^Status:.*WARNING" "$out/deadwood.Rcheck/00check.log"; then
+  echo "R CMD check gave a WARNING: see $out/deadwood.Rcheck/00check.log" >&2
+  exit 1
+fi
+R CMD INSTALL --library=build/r-library "$tarball"
+echo "Installed into $root/build/r-library: library(deadwood, lib.loc = \"$root/build/r-library\")"
