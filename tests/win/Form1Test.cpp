@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -326,8 +327,17 @@ TEST_P(Form1Start, FillsTheResultBoxesAsStartDoes) {
   EXPECT_FALSE(form.isRunning());
   EXPECT_EQ(resultBoxes(form), expected.results);
   EXPECT_EQ(expected.results.size(), 7u);
-  // Model 1's carbon of these files has a fraction: written with the user's separator.
-  EXPECT_NE(resultBoxes(form)[ResultBox::Text10].find(userDecimalSeparator()), std::string::npos);
+  // Model 1's carbon of these files has a fraction: written with the user's
+  // separator, the one the test's locale must give (else a point would pass
+  // for a Russian user's comma).
+  const std::string carbon1 = resultBoxes(form)[ResultBox::Text10];
+  EXPECT_NE(carbon1.find(userDecimalSeparator()), std::string::npos);
+  if (const char* expectedSeparator = std::getenv("DEADWOOD_EXPECTED_SEPARATOR")) {
+    EXPECT_EQ(userDecimalSeparator(), expectedSeparator);
+    const char other = std::string(expectedSeparator) == "," ? '.' : ',';
+    EXPECT_NE(carbon1.find(expectedSeparator), std::string::npos) << carbon1;
+    EXPECT_EQ(carbon1.find(other), std::string::npos) << carbon1;
+  }
   EXPECT_TRUE(command1DisabledWhileRunning);
   if (!carbon1WhileRunning.empty()) {
     EXPECT_EQ(carbon1WhileRunning, expected.results.at(ResultBox::Text10));
