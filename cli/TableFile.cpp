@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "deadwood/SystemReason.h"
 #include "deadwood/Utf8Path.h"
 #else
 #include <fcntl.h>
@@ -30,22 +31,9 @@ namespace {
 
 HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
-// The Win32 reason as the errno the messages know.
-int errnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    default: return EIO;
-  }
-}
+// The Win32 reason as the errno the messages know; a table held open by a
+// spreadsheet is told as such.
+int errnoOf(DWORD error) { return errnoOfWindows(error); }
 
 std::wstring wide(const std::string& path) { return utf8Path(path).wstring(); }
 
