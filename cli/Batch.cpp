@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CheckedOutput.h"
+#include "ConsoleText.h"
 #include "FileResult.h"
 #include "HeadlessWindow.h"
 #include "InOrder.h"
@@ -45,8 +46,7 @@ FileLocation locate(const std::string& path) {
 
 // Standard error: a failure there has nowhere to be told.
 void write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  writeText(stream, text);
 }
 
 // What one data file gives, for its turn at the outputs: every output of a
