@@ -134,16 +134,6 @@ bool isConsole([[maybe_unused]] std::FILE* stream) {
 #endif
 }
 
-void prepareConsole() {
-#ifdef _WIN32
-  for (std::FILE* stream : {stdout, stderr}) {
-    const HANDLE h = handleOf(stream);
-    DWORD mode = 0;
-    if (consoleMode(h, mode)) SetConsoleMode(h, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  }
-#endif
-}
-
 bool writeText(std::FILE* stream, std::string_view text) {
 #ifdef _WIN32
   const HANDLE h = handleOf(stream);
@@ -153,7 +143,9 @@ bool writeText(std::FILE* stream, std::string_view text) {
   static std::map<std::FILE*, Utf16Pieces> pieces;
   if (std::fflush(stream) != 0) return false;  // nothing of the C runtime's left behind
   const std::u16string wide = pieces[stream].take(text);
-  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return writeWide(h, wide);
+  // The progress line's erasing is done through the console's own calls, not
+  // left to ENABLE_VIRTUAL_TERMINAL_PROCESSING: consoles before Windows 10
+  // lack it, and wine's takes the mode but shows the sequence as it is.
   constexpr std::u16string_view Erase = u"\x1b[K";
   std::u16string_view rest = wide;
   for (std::size_t at; (at = rest.find(Erase)) != std::u16string_view::npos; rest.remove_prefix(at + Erase.size())) {

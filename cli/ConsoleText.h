@@ -3,6 +3,8 @@
 // UTF-16 (WriteConsoleW): the C runtime would hand it the UTF-8 bytes one by
 // one, and every Cyrillic letter would show as a replacement mark. Anything
 // else (a file, a pipe; every stream on Linux) gets the UTF-8 bytes as they are.
+// On a console, the progress line's "\x1b[K" (erase to the end of the line)
+// is done by the writer itself.
 
 #include <cstdio>
 #include <string>
@@ -25,10 +27,5 @@ bool writeText(std::FILE* stream, std::string_view text);
 
 // A Windows console (GetConsoleMode succeeds on its handle); never on Linux.
 bool isConsole(std::FILE* stream);
-
-// Once at the start: lets a Windows console of standard output or error read
-// the progress line's "erase to the end of the line" itself. Where it cannot,
-// writeText erases the line by hand.
-void prepareConsole();
 
 }  // namespace deadwood::cli

@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  deadwood::cli::prepareConsole();
   const std::vector<std::string> args = utf8Arguments();
   std::vector<const char*> pointers;
   for (const std::string& a : args) pointers.push_back(a.c_str());
