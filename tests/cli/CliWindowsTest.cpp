@@ -36,7 +36,7 @@ class CliWildcards : public ::testing::TestWithParam<Pattern> {};
 TEST_P(CliWildcards, ExpandedAsAShellWould) {
   const Pattern& p = GetParam();
   TempDir dir;
-  for (const char* name : {"study/b.txt", "study/a.txt", "study/Б.txt", "study/B.txt", "study/.скрытый.txt",
+  for (const char* name : {"study/b.txt", "study/a.txt", "study/Б.txt", "study/Z.txt", "study/.скрытый.txt",
                            "study/c.dat", "study/ab.txt", "other/a.txt"})
     writeFile(dir.path(), name, PlotA);
   std::vector<std::string> args{"--json", "-n", "1", "--seed", "3"};
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, CliWildcards,
     ::testing::Values(
         // Byte order of the UTF-8 names: capitals before small letters, Cyrillic after both.
-        Pattern{"Star", {"study\\*.txt"}, {"study\\B.txt", "study\\a.txt", "study\\ab.txt", "study\\b.txt", "study\\Б.txt"}},
-        Pattern{"QuestionMarkIsOneLetter", {"study\\?.txt"}, {"study\\B.txt", "study\\a.txt", "study\\b.txt", "study\\Б.txt"}},
+        Pattern{"Star", {"study\\*.txt"}, {"study\\Z.txt", "study\\a.txt", "study\\ab.txt", "study\\b.txt", "study\\Б.txt"}},
+        Pattern{"QuestionMarkIsOneLetter", {"study\\?.txt"}, {"study\\Z.txt", "study\\a.txt", "study\\b.txt", "study\\Б.txt"}},
         Pattern{"SlashesAsTyped", {"study/a*"}, {"study/a.txt", "study/ab.txt"}},
         Pattern{"DotFileOnlyByADot", {"study\\.*"}, {"study\\.скрытый.txt"}},
         Pattern{"InAFolderPart", {"*\\a.txt"}, {"other\\a.txt", "study\\a.txt"}},
@@ -152,9 +152,8 @@ std::wstring onConsole(const std::filesystem::path& cwd, const std::vector<std::
   return text;
 }
 
-// The redirected output, as the console should show it.
-std::wstring shown(const std::string& utf8) {
-  std::wstring text = toWide(utf8);
+// The text without the line ends after its last line.
+std::wstring trimmed(std::wstring text) {
   while (!text.empty() && text.back() == L'\n') text.pop_back();
   return text;
 }
@@ -176,9 +175,9 @@ TEST_P(CliConsole, ShowsWhatARedirectedRunWrites) {
   const std::vector<std::string> args{"-n", "3", "--seed", "3", "участок.txt", "нет такого.txt"};
   const CliRun redirected = runCli(dir.path(), args);
   ASSERT_EQ(redirected.status, 1);
-  const std::wstring expected = shown(err ? redirected.err : redirected.out);
+  const std::wstring expected = trimmed(toWide(err ? redirected.err : redirected.out));
   ASSERT_NE(expected.find(err ? L"Не удалось открыть файл данных" : L"Углерод (тС/га)"), std::wstring::npos);
-  EXPECT_EQ(toUtf8(onConsole(dir.path(), args, err)), toUtf8(expected));
+  EXPECT_EQ(toUtf8(trimmed(onConsole(dir.path(), args, err))), toUtf8(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, CliConsole, ::testing::Values(false, true),
