@@ -67,5 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Output{"ResultsFile", {"--results"}, "Carbon_участок.txt", "   Carbon_(t/ha)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The picture may not take the place of a results file: the two names must
+// meet as the same file although the results file's name is made of the
+// data file's.
+TEST(CliCyrillicPaths, PictureOnAResultsFileIsRefused) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / utf8Path(Folder));
+  std::ofstream(dir.path() / utf8Path(Folder + "/участок.svg"), std::ios::binary) << PlotA;
+  const CliRun run = runCli(dir.path(), {"--results", "-n", "1", "--plot", Folder + Sep + "Carbon_участок.svg",
+                                         Folder + Sep + "участок.svg"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("файл результатов одного из файлов данных"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / utf8Path(Folder + "/Carbon_участок.svg")));
+}
+
 }  // namespace
 }  // namespace deadwood::testing
