@@ -37,6 +37,18 @@ int errnoOf(DWORD error) { return errnoOfWindows(error); }
 
 std::wstring wide(const std::string& path) { return utf8Path(path).wstring(); }
 
+// A rename over a file another program keeps open without sharing deletion
+// (a spreadsheet) fails as "access denied"; opening it for deleting tells.
+bool heldByAnotherProgram(const std::string& path) {
+  const HANDLE h = CreateFileW(wide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 TableFile::Outcome TableFile::open(const std::string& table) {
@@ -102,7 +114,8 @@ bool TableFile::truncate(std::uint64_t size) {
 bool TableFile::placeAt(const std::string& path) {
   if (!FlushFileBuffers(handleOf(handle_)) ||
       !MoveFileExW(wide(temporary_).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    error_ = errnoOf(GetLastError());
+    const DWORD error = GetLastError();
+    error_ = error == ERROR_ACCESS_DENIED && heldByAnotherProgram(path) ? HeldByAnotherProgram : errnoOf(error);
     return false;
   }
   placed_ = true;

@@ -69,36 +69,56 @@ INSTANTIATE_TEST_SUITE_P(
         Pattern{"NoSuchFolder", {"нет\\*.txt"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- a results file another program holds ----
+// ---- a results file or table another program holds ----
 
 struct Holder {
   const char* name;
   DWORD share;  // what the other program lets others do with the file
+  std::vector<std::string> options;
+  std::string held;
+  std::string message;
 };
 
-class CliHeldResultsFile : public ::testing::TestWithParam<Holder> {};
+class CliHeldFile : public ::testing::TestWithParam<Holder> {};
 
-TEST_P(CliHeldResultsFile, SaysToCloseItThere) {
+TEST_P(CliHeldFile, SaysToCloseItThere) {
+  const Holder& h = GetParam();
   TempDir dir;
   writeFile(dir.path(), "участок.txt", PlotA);
-  writeFile(dir.path(), "Carbon_участок.txt", "earlier\r\n");
-  const HANDLE held = CreateFileW((dir.path() / utf8Path("Carbon_участок.txt")).wstring().c_str(), GENERIC_READ,
-                                  GetParam().share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::vector<std::string> args = h.options;
+  for (const char* a : {"-n", "1", "--seed", "3", "участок.txt"}) args.push_back(a);
+  // A table is replaced only by a table: the earlier one from a run.
+  if (h.held.ends_with(".csv"))
+    ASSERT_EQ(runCli(dir.path(), args).status, 0);
+  else
+    writeFile(dir.path(), h.held, "earlier\r\n");
+  const auto contents = [&] {
+    std::ifstream in(dir.path() / utf8Path(h.held), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string earlier = contents();
+  const HANDLE held = CreateFileW((dir.path() / utf8Path(h.held)).wstring().c_str(), GENERIC_READ, h.share, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const CliRun run = runCli(dir.path(), {"--results", "-n", "1", "--seed", "3", "участок.txt"});
+  const CliRun run = runCli(dir.path(), args);
   CloseHandle(held);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Не удалось создать файл результатов Carbon_участок.txt: файл открыт в другой программе; "
-                         "закройте его там"),
-            std::string::npos)
+  EXPECT_NE(run.err.find(h.message + ": файл открыт в другой программе; закройте его там"), std::string::npos)
       << run.err;
-  std::ifstream in(dir.path() / utf8Path("Carbon_участок.txt"), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier\r\n");
+  EXPECT_EQ(contents(), earlier);
 }
 
-INSTANTIATE_TEST_SUITE_P(Holders, CliHeldResultsFile,
-                         ::testing::Values(Holder{"SharingNothing", 0}, Holder{"SharingReading", FILE_SHARE_READ}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Holders, CliHeldFile,
+    ::testing::Values(
+        Holder{"ResultsSharingNothing", 0, {"--results"}, "Carbon_участок.txt",
+               "Не удалось создать файл результатов Carbon_участок.txt"},
+        Holder{"ResultsSharingReading", FILE_SHARE_READ, {"--results"}, "Carbon_участок.txt",
+               "Не удалось создать файл результатов Carbon_участок.txt"},
+        // A spreadsheet lets others read and write, not delete: the new table cannot take its place.
+        Holder{"Table", FILE_SHARE_READ | FILE_SHARE_WRITE, {"--csv", "таблица.csv"}, "таблица.csv",
+               "--csv: не удалось записать таблицу \"таблица.csv\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the console ----
 
