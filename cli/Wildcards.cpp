@@ -92,6 +92,14 @@ void expand(const std::vector<Part>& parts, std::size_t i, const std::string& ba
   }
 }
 
+// A long path's "\\?\" and a device's "\\.\" open a path: no pattern.
+std::size_t literalStart([[maybe_unused]] std::string_view arg) {
+#ifdef _WIN32
+  if (arg.starts_with("\\\\?\\") || arg.starts_with("\\\\.\\")) return 4;
+#endif
+  return 0;
+}
+
 }  // namespace
 
 bool hasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
@@ -104,12 +112,13 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
 std::vector<std::string> expandPatterns(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   for (const std::string& arg : args) {
-    if (!hasWildcard(arg)) {
+    const std::size_t start = literalStart(arg);
+    if (!hasWildcard(std::string_view(arg).substr(start))) {
       files.push_back(arg);
       continue;
     }
     std::vector<std::string> found;
-    expand(partsOf(arg), 0, "", found);
+    expand(partsOf(std::string_view(arg).substr(start)), 0, arg.substr(0, start), found);
     if (found.empty())
       throw Failure("ни один файл не подходит под шаблон \"" + shownPath(arg) + "\"" +
                     " (* — любые знаки, ? — один знак)");

@@ -51,7 +51,7 @@ TEST(Wildcards, MatchLikeAShell) {
 class WildcardsIn : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"plots/b.txt", "plots/a.txt", "plots/Б.txt", "plots/B.txt", "plots/.a.txt",
+    for (const char* name : {"plots/b.txt", "plots/a.txt", "plots/Б.txt", "plots/Z.txt", "plots/.a.txt",
                              "plots/c.dat", "plots/sub/a.txt", "more/a.txt"}) {
       std::filesystem::create_directories((dir_.path() / deadwood::utf8Path(name)).parent_path());
       std::ofstream(dir_.path() / deadwood::utf8Path(name)) << "x";
@@ -66,7 +66,7 @@ class WildcardsIn : public ::testing::Test {
 
 TEST_F(WildcardsIn, SortedByTheBytesOfTheNames) {
   EXPECT_EQ(expandPatterns({at("plots/*.txt")}),
-            (std::vector<std::string>{at("plots/B.txt"), at("plots/a.txt"), at("plots/b.txt"), at("plots/Б.txt")}));
+            (std::vector<std::string>{at("plots/Z.txt"), at("plots/a.txt"), at("plots/b.txt"), at("plots/Б.txt")}));
 }
 
 TEST_F(WildcardsIn, FolderPartsOnlyIntoFolders) {
@@ -79,6 +79,14 @@ TEST_F(WildcardsIn, EachPatternInItsPlace) {
   EXPECT_EQ(expandPatterns({"x.txt", at("plots/?.dat"), "y.txt", at("more/*")}),
             (std::vector<std::string>{"x.txt", at("plots/c.dat"), "y.txt", at("more/a.txt")}));
 }
+
+#ifdef _WIN32
+TEST_F(WildcardsIn, ALongPathsPrefixIsNoPattern) {
+  const std::string prefix = "\\\\?\\";
+  EXPECT_EQ(expandPatterns({prefix + at("plots\\?.dat")}), (std::vector<std::string>{prefix + at("plots\\c.dat")}));
+  EXPECT_EQ(expandPatterns({prefix + at("plots\\a.txt")}), (std::vector<std::string>{prefix + at("plots\\a.txt")}));
+}
+#endif
 
 TEST_F(WildcardsIn, APatternThatMatchesNothingIsNamed) {
   for (const std::string& pattern : {at("plots/*.csv"), at("none/*.txt"), at("plots/c.dat/*")}) {
