@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CheckedOutput.h"
+#include "ConsoleText.h"
 #include "FileResult.h"
 #include "HeadlessWindow.h"
 #include "InOrder.h"
@@ -25,6 +26,7 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/Utf8Path.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::cli {
@@ -45,8 +47,7 @@ FileLocation locate(const std::string& path) {
 
 // Standard error: a failure there has nowhere to be told.
 void write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  writeText(stream, text);
 }
 
 // What one data file gives, for its turn at the outputs: every output of a
@@ -135,9 +136,12 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
 // canonical form would stay relative.
 std::string sameFileKey(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
+  // UTF-8 both ways: on Windows a narrow path is in the ANSI code page, where
+  // two Cyrillic names can come out as the same question marks.
+  const std::filesystem::path absolute = std::filesystem::absolute(utf8Path(path), ec).lexically_normal();
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
-  return ec ? absolute.string() : canonical.string();
+  const std::u8string key = (ec ? absolute : canonical).u8string();
+  return std::string(key.begin(), key.end());
 }
 
 // The earlier files each file must wait for: one that writes a file (its

@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <string>
 
+#include "ConsoleText.h"
 #include "deadwood/SystemReason.h"
 
 namespace deadwood::cli {
 
 void CheckedOutput::write(std::string_view text) {
   if (failed_) return;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) fail(errno);
+  if (!writeText(out_, text)) fail(errno);
 }
 
 void CheckedOutput::fail(int error) {
@@ -19,8 +19,7 @@ void CheckedOutput::fail(int error) {
                              : error == 0   ? "ошибка вывода"
                                             : systemReason(error);
   const std::string message = "deadwood-cli: не удалось записать в стандартный вывод: " + reason + "\n";
-  std::fwrite(message.data(), 1, message.size(), err_);
-  std::fflush(err_);
+  writeText(err_, message);
 }
 
 }  // namespace deadwood::cli

@@ -7,6 +7,7 @@
 #include "PlotPath.h"
 #include "ResultsPath.h"
 #include "TablePath.h"
+#include "Wildcards.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
@@ -214,7 +215,15 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   // All checked before anything runs: a bad text or path leaves every file as
   // it was and runs none.
   std::optional<std::string> refusal;
-  if (const std::string c = conflict(o); !c.empty()) refusal = c;
+#ifdef _WIN32
+  // cmd and PowerShell leave the patterns to the program.
+  try {
+    o.files = expandPatterns(o.files);
+  } catch (const Failure& f) {
+    refusal = f.what();
+  }
+#endif
+  if (const std::string c = conflict(o); !refusal && !c.empty()) refusal = c;
   if (!refusal) {
     try {
       o.parameters = readParameters(o);

@@ -39,7 +39,7 @@ std::optional<std::string> plotPathRefusal(const std::string& plotPath, const st
       return "--plot: файл рисунка " + plotPath + " — один из файлов данных";
     // Written during the run, it would be replaced by the picture at the end.
     const fs::path data = utf8Path(file);
-    if (results && sameFile(picture, data.parent_path() / ("Carbon_" + data.filename().string())))
+    if (results && sameFile(picture, data.parent_path() / (fs::path(u8"Carbon_") += data.filename())))
       return "--plot: файл рисунка " + plotPath + " — файл результатов одного из файлов данных";
   }
   std::error_code ec;

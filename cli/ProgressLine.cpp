@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ConsoleText.h"
+
 namespace deadwood::cli {
 namespace {
 // Carriage return, then erase to the end of the line.
@@ -41,15 +43,13 @@ void ProgressLine::files(std::size_t finished, std::size_t count) {
 }
 
 void ProgressLine::show() {
-  std::fwrite(line_.data(), 1, line_.size(), stderr);
-  std::fflush(stderr);
+  writeText(stderr, line_);
   shown_ = true;
 }
 
 void ProgressLine::clear() {
   if (!shown_) return;
-  std::fwrite(Wipe.data(), 1, Wipe.size(), stderr);
-  std::fflush(stderr);
+  writeText(stderr, Wipe);
   shown_ = false;
 }
 

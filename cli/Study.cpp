@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "ConsoleText.h"
 #include "PlotFigures.h"
 #include "SummaryOutput.h"
 #include "TableFile.h"
@@ -51,7 +52,7 @@ class Study::Table {
   // Whole rows, the header first; the table is cut back to them on failure.
   void write(std::string_view rows) {
     if (out_) {
-      if (std::fwrite(rows.data(), 1, rows.size(), out_) != rows.size() || std::fflush(out_) != 0)
+      if (!writeText(out_, rows))
         throw Failure(std::string(option_) + ": не удалось записать таблицу в стандартный вывод: " +
                       reason(errno));
       return;

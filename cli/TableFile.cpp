@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "deadwood/SystemReason.h"
 #include "deadwood/Utf8Path.h"
 #else
 #include <fcntl.h>
@@ -30,24 +31,23 @@ namespace {
 
 HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
-// The Win32 reason as the errno the messages know.
-int errnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    default: return EIO;
-  }
-}
+// The Win32 reason as the errno the messages know; a table held open by a
+// spreadsheet is told as such.
+int errnoOf(DWORD error) { return errnoOfWindows(error); }
 
 std::wstring wide(const std::string& path) { return utf8Path(path).wstring(); }
+
+// A rename over a file another program keeps open without sharing deletion
+// (a spreadsheet) fails as "access denied"; opening it for deleting tells.
+bool heldByAnotherProgram(const std::string& path) {
+  const HANDLE h = CreateFileW(wide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
 
 }  // namespace
 
@@ -114,7 +114,8 @@ bool TableFile::truncate(std::uint64_t size) {
 bool TableFile::placeAt(const std::string& path) {
   if (!FlushFileBuffers(handleOf(handle_)) ||
       !MoveFileExW(wide(temporary_).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    error_ = errnoOf(GetLastError());
+    const DWORD error = GetLastError();
+    error_ = error == ERROR_ACCESS_DENIED && heldByAnotherProgram(path) ? HeldByAnotherProgram : errnoOf(error);
     return false;
   }
   placed_ = true;

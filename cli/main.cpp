@@ -3,7 +3,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <iostream>
 #include <new>
 #include <sstream>
 #include <string>
@@ -22,6 +21,7 @@
 
 #include "Batch.h"
 #include "CheckedOutput.h"
+#include "ConsoleText.h"
 #include "DecimalSeparator.h"
 #include "Interrupt.h"
 #include "Options.h"
@@ -44,7 +44,8 @@ std::vector<std::string> utf8Arguments() {
 
 bool stderrIsTerminal() {
 #ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
+  // Not _isatty: it takes NUL for a terminal too.
+  return deadwood::cli::isConsole(stderr);
 #else
   return isatty(STDERR_FILENO) == 1;
 #endif
@@ -71,8 +72,9 @@ int main(int argc, char** argv) {
 #endif
   try {
     // --help and --version are output as well, and checked as such.
-    std::ostringstream answer;
-    const auto parsed = deadwood::cli::parseOptions(argc, arguments, answer, std::cerr);
+    std::ostringstream answer, refusal;
+    const auto parsed = deadwood::cli::parseOptions(argc, arguments, answer, refusal);
+    deadwood::cli::writeText(stderr, refusal.str());
     deadwood::cli::CheckedOutput output(stdout, stderr);
     output.write(answer.str());
     if (output.failed()) return 1;
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     if (status > 128) deadwood::cli::endByInterrupt(status - 128);
     return status;
   } catch (const std::bad_alloc&) {
-    std::fputs("deadwood-cli: недостаточно памяти\n", stderr);
+    deadwood::cli::writeText(stderr, "deadwood-cli: недостаточно памяти\n");
     return 1;
   }
 }

@@ -6,12 +6,12 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include <filesystem>
 
+#include "deadwood/SystemReason.h"
 #include "deadwood/Utf8Path.h"
 #else
 #include <fcntl.h>
@@ -40,10 +40,19 @@ ExclusiveFile::Outcome ExclusiveFile::open(const std::string& path, const std::s
     out.refused = Refused::Protected;
     return out;
   }
-  int fd = -1;
-  if (_wsopen_s(&fd, p.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE) !=
-      0) {
-    out.error = errno;
+  // Shared with every other reader and writer: a second writer is kept out by
+  // the lock below. A program that opened it sharing no writing (a
+  // spreadsheet) makes this fail, and the message says so.
+  const HANDLE opened = CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    out.error = errnoOfWindows(GetLastError());
+    return out;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(opened), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(opened);
+    out.error = EMFILE;
     return out;
   }
   ExclusiveFile file(fd);  // closed on every refusal below
