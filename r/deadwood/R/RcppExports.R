@@ -5,6 +5,14 @@
     .Call(`_deadwood_dw_text`, key)
 }
 
+.dw_general <- function(value) {
+    .Call(`_deadwood_dw_general`, value)
+}
+
+.dw_read_reason <- function(name) {
+    .Call(`_deadwood_dw_read_reason`, name)
+}
+
 .dw_parse_numbers <- function(texts) {
     .Call(`_deadwood_dw_parse_numbers`, texts)
 }

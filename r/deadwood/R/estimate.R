@@ -29,7 +29,12 @@
 #'   out is faster and gives the same numbers.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and
 #'   `model2` (named numbers `carbon` t C/ha, `volume` m³/ha, `surface` m²/ha,
-#'   `pieces` per ha), `runs` (a data frame, one row per run: `carbon`,
+#'   `pieces` per ha), model 1's standard errors `se` (the same names) and its
+#'   95 % intervals `ci95` (a matrix, a row per figure, columns `low` and
+#'   `high`; log-normal with t(0.975, records - 1), `NA` for fewer than 2
+#'   records or a figure of 0), as the JSON's `model1.se` and `model1.ci95`:
+#'   the errors are the program's doubles, the bounds take t from [stats::qt()]
+#'   and may differ from the program's in the last bits. Then `runs` (a data frame, one row per run: `carbon`,
 #'   `volume`, `surface`, `pieces`, `drawn` = pieces dropped in the run),
 #'   `seed`, `records` (intersections in the field data), `species` (a data
 #'   frame: each `code` in the order first met, its `records` and the
@@ -47,6 +52,7 @@
 #' e <- estimate(file, runs = 5, seed = 20240611)
 #' e
 #' e$model2["carbon"]
+#' e$ci95    # model 1's 95 \% intervals
 #' e$runs
 #'
 #' # A coefficient varied over a loop, on the same records:
@@ -71,7 +77,10 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, seed, isTRUE(keep_plot)),
                  replace = replace)
   warn_all(if (is.na(file)) .dw_text("table") else file, r$warnings)
-  structure(list(model1 = r$model1, model2 = r$model2,
+  quantities <- c("carbon", "volume", "surface", "pieces")
+  se <- stats::setNames(r$se, quantities)
+  ci95 <- cbind(low = stats::setNames(r$ci_low, quantities), high = r$ci_high)
+  structure(list(model1 = r$model1, model2 = r$model2, se = se, ci95 = ci95,
                  runs = as.data.frame(r$runs),
                  seed = r$seed, records = r$records,
                  species = data.frame(code = r$species$code, records = r$species$records,
@@ -101,9 +110,15 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
       " m, runs ", p$runs, "\n", sep = "")
   cat("conifer ", format(p$conifer, digits = digits), ", deciduous ", format(p$deciduous, digits = digits),
       ", carbon_fraction ", format(p$carbon_fraction, digits = digits), "\n", sep = "")
+  units <- c("carbon (t C/ha)", "volume (m3/ha)", "surface (m2/ha)", "pieces (/ha)")
   figures <- rbind(model1 = x$model1, model2 = x$model2)
-  colnames(figures) <- c("carbon (t C/ha)", "volume (m3/ha)", "surface (m2/ha)", "pieces (/ha)")
+  colnames(figures) <- units
   print(figures, digits = digits)
+  # Model 1's precision on the plot apart: its rows are not whole numbers.
+  q <- names(x$model1)
+  precision <- rbind(model1_se = x$se[q], model1_ci95_low = x$ci95[q, "low"], model1_ci95_high = x$ci95[q, "high"])
+  colnames(precision) <- units
+  print(precision, digits = digits)
   invisible(x)
 }
 

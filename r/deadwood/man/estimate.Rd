@@ -42,7 +42,12 @@ out is faster and gives the same numbers.}
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and
 \code{model2} (named numbers \code{carbon} t C/ha, \code{volume} m³/ha, \code{surface} m²/ha,
-\code{pieces} per ha), \code{runs} (a data frame, one row per run: \code{carbon},
+\code{pieces} per ha), model 1's standard errors \code{se} (the same names) and its
+95 \% intervals \code{ci95} (a matrix, a row per figure, columns \code{low} and
+\code{high}; log-normal with t(0.975, records - 1), \code{NA} for fewer than 2
+records or a figure of 0), as the JSON's \code{model1.se} and \code{model1.ci95}:
+the errors are the program's doubles, the bounds take t from \code{\link[stats:TDist]{stats::qt()}}
+and may differ from the program's in the last bits. Then \code{runs} (a data frame, one row per run: \code{carbon},
 \code{volume}, \code{surface}, \code{pieces}, \code{drawn} = pieces dropped in the run),
 \code{seed}, \code{records} (intersections in the field data), \code{species} (a data
 frame: each \code{code} in the order first met, its \code{records} and the
@@ -77,6 +82,7 @@ file <- system.file("extdata", "test.txt", package = "deadwood")
 e <- estimate(file, runs = 5, seed = 20240611)
 e
 e$model2["carbon"]
+e$ci95    # model 1's 95 \% intervals
 e$runs
 
 # A coefficient varied over a loop, on the same records:

@@ -40,8 +40,11 @@ A data frame of class \code{deadwood_study}, one row per data file:
 \code{model2_carbon}, \code{model2_volume}, \code{model2_surface}, \code{model2_pieces}, for
 each of model 2's four figures the sample standard deviation across runs
 (\verb{_sd}, \code{NA} for a single run) and the 2.5 \% and 97.5 \% quantiles across
-runs as \code{\link[stats:quantile]{stats::quantile()}} gives them (\verb{_q025}, \verb{_q975}), and \code{error}
-(\code{NA} for a file that succeeded).
+runs as \code{\link[stats:quantile]{stats::quantile()}} gives them (\verb{_q025}, \verb{_q975}), \code{error}
+(\code{NA} for a file that succeeded), and for each of model 1's figures
+carbon, volume, surface, pieces its standard error and 95 \% interval
+(\code{model1_carbon_se}, \code{model1_carbon_ci_low}, \code{model1_carbon_ci_high}, ...;
+see \code{\link[=estimate]{estimate()}}'s \code{se} and \code{ci95}).
 }
 \description{
 Estimates each data file as one estimate on a fresh state, with the same

@@ -4,26 +4,52 @@
 \alias{print.summary.deadwood_study}
 \title{Summary of a study across its plots}
 \usage{
-\method{summary}{deadwood_study}(object, ...)
+\method{summary}{deadwood_study}(object, stand_area = NULL, plan = NULL, ...)
 }
 \arguments{
 \item{object}{A table made by \code{\link[=study]{study()}}.}
+
+\item{stand_area}{Area of the stand, ha, as \verb{deadwood-cli --stand-area}: the
+plots (of \code{length}² / 10000 ha each) a sample without replacement from it,
+the standard errors and intervals of the figures multiplied by
+\eqn{\sqrt{1 - f}}, f = plots × plot area / \code{stand_area}. An area below
+that of all the table's plots is refused. \code{NULL}: an endless stand.}
+
+\item{plan}{Half-width of the 95 \% interval of the mean, \% of the mean, as
+\verb{deadwood-cli --plan}: how many plots and runs per plot reach it.}
 
 \item{...}{Not used.}
 }
 \value{
 A data frame of class \code{summary.deadwood_study}, one row per figure
 (\code{figure}, \code{plots}, \code{mean}, \code{sd}, \code{se}, \code{ci95_low}, \code{ci95_high}, the
-columns of \verb{deadwood-cli --summary-csv}), with the attribute \code{files}
-(data files given).
+columns and rows of \verb{deadwood-cli --summary-csv}: the eight figures, then
+\code{model2_minus_model1_carbon}, \code{model2_over_model1_carbon} and the same for
+\code{volume}, \code{surface}, \code{pieces}), with the attributes \code{files} (data files
+given), \code{design} (\code{"srs"}, or \code{"srs-finite"} with a stand area),
+\code{stand_area} and \code{sampled_fraction} (\code{NA} without a stand area) and
+\code{plan}: \code{NULL}, or with \code{plan} a data frame, a row per figure of the two
+models: \code{figure}, \code{cv} (the plots' sd / mean), \code{plots} (the smallest
+number of plots, at least 2, with t(0.975, n - 1) × cv / \eqn{\sqrt{n}}
+(× \eqn{\sqrt{1 - f}}) within \code{plan} / 100) and, for model 2, \code{runs} (per
+plot, for the runs' error, their sd pooled over the plots / \eqn{\sqrt{runs}},
+to fall below a tenth of the se); \code{NA} where none can be said. Its
+attribute \code{half_width} is \code{plan}. The means, sds and ses are the
+program's doubles; the bounds and the plan take t from \code{\link[stats:TDist]{stats::qt()}},
+the program from Boost, so the bounds may differ in the last bits.
 }
 \description{
 The plots that succeeded as replicates of one stand: for each per-plot
 figure its mean, sample standard deviation, standard error of the mean and
 the 95 \% confidence interval of the mean (Student's t with n - 1 degrees of
-freedom), as \verb{deadwood-cli --summary} (and \code{--summary-csv}) gives them.
+freedom), then model 2 against model 1 plot by plot (the difference
+model 2 - model 1 and the ratio model 2 / model 1, the latter over the
+plots where it is a finite number, described alike, with no
+finite-population correction), as \verb{deadwood-cli --summary} (and
+\code{--summary-csv}) gives them.
 }
 \examples{
 s <- study(system.file("extdata", "study", package = "deadwood"), seed = 1)
 summary(s)
+summary(s, stand_area = 20, plan = 10)
 }

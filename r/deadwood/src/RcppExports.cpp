@@ -21,6 +21,28 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// dw_general
+Rcpp::String dw_general(double value);
+RcppExport SEXP _deadwood_dw_general(SEXP valueSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< double >::type value(valueSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_general(value));
+    return rcpp_result_gen;
+END_RCPP
+}
+// dw_read_reason
+Rcpp::String dw_read_reason(std::string name);
+RcppExport SEXP _deadwood_dw_read_reason(SEXP nameSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type name(nameSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_read_reason(name));
+    return rcpp_result_gen;
+END_RCPP
+}
 // dw_parse_numbers
 Rcpp::NumericVector dw_parse_numbers(Rcpp::CharacterVector texts);
 RcppExport SEXP _deadwood_dw_parse_numbers(SEXP textsSEXP) {
@@ -95,6 +117,8 @@ END_RCPP
 
 static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_text", (DL_FUNC) &_deadwood_dw_text, 1},
+    {"_deadwood_dw_general", (DL_FUNC) &_deadwood_dw_general, 1},
+    {"_deadwood_dw_read_reason", (DL_FUNC) &_deadwood_dw_read_reason, 1},
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 1},
     {"_deadwood_dw_write_debris", (DL_FUNC) &_deadwood_dw_write_debris, 5},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +19,10 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/Failure.h"
+#include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
 
 namespace {
@@ -320,6 +323,31 @@ double runQuantile(const std::vector<deadwood::RunRecord>& runs, double deadwood
   return quantile7(std::move(x), p);
 }
 
+// Model 1's log-normal 95 % interval, the batch front end's formula: estimate
+// ÷ c … estimate × c, c = exp(t(0.975, n - 1) √ln(1 + (se/estimate)²)), n the
+// records; NA where the estimate is not positive, the error not finite or
+// there are fewer than 2 records. t is R's qt(), so the bounds may differ
+// from the program's (Boost's quantile) in the last bits.
+std::array<double, 2> model1Interval(double estimate, double se, std::int64_t records) {
+  if (!(estimate > 0) || !std::isfinite(se) || records < 2) return {NA_REAL, NA_REAL};
+  const double t = R::qt(0.975, static_cast<double>(records - 1), 1, 0);
+  const double ratio = se / estimate;
+  const double c = std::exp(t * std::sqrt(std::log1p(ratio * ratio)));
+  return {estimate / c, estimate * c};
+}
+
+// Model 1's figures with their errors, in the order carbon, volume, surface, pieces.
+struct Model1Figure {
+  double deadwood::FinalResults::*value;
+  double deadwood::Model1Errors::*se;
+};
+constexpr Model1Figure Model1Spreads[] = {
+    {&deadwood::FinalResults::carbon1, &deadwood::Model1Errors::carbon},
+    {&deadwood::FinalResults::volume1, &deadwood::Model1Errors::volume},
+    {&deadwood::FinalResults::surface1, &deadwood::Model1Errors::surface},
+    {&deadwood::FinalResults::pieces1, &deadwood::Model1Errors::pieces},
+};
+
 // The words of the R functions: kept here so that the R code stays ASCII.
 struct Text {
   const char* key;
@@ -341,6 +369,16 @@ constexpr Text Texts[] = {
     {"files1", " файла данных"},
     {"files", " файлов данных"},
     {"not_study", "нужна таблица study()"},
+    {"positive", ": нужно одно положительное число или NULL"},
+    {"stand_small", ": площадь насаждения "},
+    {"stand_small2", " га меньше общей площади участков ("},
+    {"ha", " га"},
+    {"stand_line", "Насаждение "},
+    {"stand_line2", " га, участки покрывают его долю "},
+    {"stand_line3", ": ст. ошибки и ДИ с поправкой √(1 - доля)"},
+    {"plan", "План: 95% ДИ среднего не шире ±"},
+    {"plan_finite", " (с поправкой на площадь насаждения)"},
+    {"interval", "95% ДИ модели 1"},
 };
 
 }  // namespace
@@ -350,6 +388,19 @@ Rcpp::String dw_text(std::string key) {
   for (const Text& t : Texts)
     if (key == t.key) return utf8(t.text);
   Rcpp::stop("no text " + key);
+}
+
+// A number as the program's messages and boxes write it (%.15G, decimal comma).
+// [[Rcpp::export(.dw_general)]]
+Rcpp::String dw_general(double value) { return utf8(deadwood::formatGeneral(value, ",")); }
+
+// The core's reason for a file it could not read, for the tests.
+// [[Rcpp::export(.dw_read_reason)]]
+Rcpp::String dw_read_reason(std::string name) {
+  const std::pair<const char*, int> errors[] = {{"ENOENT", ENOENT}, {"EACCES", EACCES}, {"EISDIR", EISDIR}};
+  for (const auto& [n, e] : errors)
+    if (name == n) return utf8(deadwood::systemReadReason(e));
+  Rcpp::stop("no error " + name);
 }
 
 // Number texts as the core's reader takes them (from_chars: the double
@@ -460,6 +511,13 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
         Rcpp::Named("pieces") = f.pieces2);
+    Rcpp::NumericVector se(4), low(4), high(4);
+    for (int i = 0; i < 4; ++i) {
+      se[i] = report.model1Error.*Model1Spreads[i].se;
+      const auto bounds = model1Interval(f.*Model1Spreads[i].value, se[i], f.records);
+      low[i] = bounds[0];
+      high[i] = bounds[1];
+    }
     const std::size_t n = report.runs.size();
     Rcpp::NumericVector carbon(n), volume(n), surface(n), pieces(n), drawn(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -478,7 +536,8 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
       firstLines[i] = static_cast<double>(report.species[i].firstLine);
     }
     return Rcpp::List::create(
-        Rcpp::Named("model1") = model1, Rcpp::Named("model2") = model2,
+        Rcpp::Named("model1") = model1, Rcpp::Named("model2") = model2, Rcpp::Named("se") = se,
+        Rcpp::Named("ci_low") = low, Rcpp::Named("ci_high") = high,
         Rcpp::Named("runs") = Rcpp::List::create(Rcpp::Named("carbon") = carbon, Rcpp::Named("volume") = volume,
                                                  Rcpp::Named("surface") = surface, Rcpp::Named("pieces") = pieces,
                                                  Rcpp::Named("drawn") = drawn),
@@ -515,6 +574,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   std::vector<double> seeds, records, deciduousRecords, coniferRecords;
   std::vector<std::vector<double>> figures(8);   // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
   std::vector<std::vector<double>> spreads(12);  // carbon, volume, surface, pieces: sd, q025, q975 each
+  std::vector<std::vector<double>> model1Spreads(12);  // carbon, volume, surface, pieces: se, ci_low, ci_high each
   std::vector<bool> failed;
   for (R_xlen_t k = 0; k < n; ++k) {
     const std::string path = Rf_translateCharUTF8(paths[k]);
@@ -543,6 +603,13 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
         spreads[3 * q + 1].push_back(runQuantile(r.runs, quantities[q], 0.025));
         spreads[3 * q + 2].push_back(runQuantile(r.runs, quantities[q], 0.975));
       }
+      for (int q = 0; q < 4; ++q) {
+        const double se = r.model1Error.*Model1Spreads[q].se;
+        const auto bounds = model1Interval(f.*Model1Spreads[q].value, se, f.records);
+        model1Spreads[3 * q].push_back(se);
+        model1Spreads[3 * q + 1].push_back(bounds[0]);
+        model1Spreads[3 * q + 2].push_back(bounds[1]);
+      }
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {
@@ -554,6 +621,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       for (auto* column : {&seeds, &records, &deciduousRecords, &coniferRecords}) column->push_back(NA);
       for (auto& column : figures) column.push_back(NA);
       for (auto& column : spreads) column.push_back(NA);
+      for (auto& column : model1Spreads) column.push_back(NA);
     }
   }
 
@@ -570,14 +638,16 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   Rcpp::CharacterVector warningTexts(warnings.size());
   for (std::size_t i = 0; i < warnings.size(); ++i) warningTexts[i] = utf8(warnings[i]);
   const auto column = [](const std::vector<double>& v) { return Rcpp::NumericVector(v.begin(), v.end()); };
-  Rcpp::List figureColumns(8), spreadColumns(12);
+  Rcpp::List figureColumns(8), spreadColumns(12), model1Columns(12);
   for (int i = 0; i < 8; ++i) figureColumns[i] = column(figures[i]);
   for (int i = 0; i < 12; ++i) spreadColumns[i] = column(spreads[i]);
+  for (int i = 0; i < 12; ++i) model1Columns[i] = column(model1Spreads[i]);
   return Rcpp::List::create(Rcpp::Named("file") = file, Rcpp::Named("seed") = column(seeds),
                             Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("records") = column(records),
                             Rcpp::Named("deciduous_records") = column(deciduousRecords),
                             Rcpp::Named("conifer_records") = column(coniferRecords),
                             Rcpp::Named("figures") = figureColumns, Rcpp::Named("spreads") = spreadColumns,
-                            Rcpp::Named("error") = error, Rcpp::Named("passed") = passedBy,
+                            Rcpp::Named("error") = error, Rcpp::Named("model1_spreads") = model1Columns,
+                            Rcpp::Named("passed") = passedBy,
                             Rcpp::Named("warnings") = warningTexts);
 }

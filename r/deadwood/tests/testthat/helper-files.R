@@ -20,3 +20,24 @@ refusal <- function(expr) {
 
 example_file <- function() system.file("extdata", "test.txt", package = "deadwood")
 study_dir <- function() system.file("extdata", "study", package = "deadwood")
+
+cli <- function() {
+  path <- Sys.getenv("DEADWOOD_CLI")
+  if (!nzchar(path) || !file.exists(path)) skip("DEADWOOD_CLI does not name the deadwood-cli program")
+  path
+}
+
+# The lines deadwood-cli --json writes for args, each read by the golden reader.
+cli_json <- function(args) {
+  out <- tempfile(fileext = ".json")
+  system2(cli(), c("--json", "--jobs", "1", args), stdout = out, stderr = FALSE)
+  lines <- readLines(out, encoding = "UTF-8")
+  lapply(lines, function(line) {
+    one <- tempfile(fileext = ".json")
+    writeLines(line, one, useBytes = TRUE)
+    read_json_numbers_exactly(one)
+  })
+}
+
+# A JSON number or null (which the reader leaves out) as a double.
+json_number <- function(x) if (is.null(x)) NA_real_ else as.double(x)

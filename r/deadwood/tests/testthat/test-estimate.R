@@ -60,3 +60,19 @@ test_that("the drawing is the last run's: the outline, the transect and each pie
   grDevices::dev.off()
   unlink(path)
 })
+
+test_that("model 1's standard errors and intervals are deadwood-cli's --json", {
+  one <- fixture("Л,24.5,18,6.3\n")  # one record: an error, no interval
+  for (path in c(file.path(study_dir(), "plot001.txt"), example_file(), one)) {
+    json <- cli_json(c("--seed", "7", "-n", "3", "-L", "40", shQuote(path)))[[1]]$model1
+    e <- estimate(path, runs = 3, length = 40, seed = 7, keep_plot = FALSE)
+    quantities <- c("carbon", "volume", "surface", "pieces")
+    expect_identical(e$se, vapply(json$se[quantities], json_number, 0), label = path)
+    bound <- function(q, i) if (length(json$ci95[[q]]) < i) NA_real_ else json_number(json$ci95[[q]][[i]])
+    expected <- cbind(low = vapply(quantities, bound, 0, i = 1), high = vapply(quantities, bound, 0, i = 2))
+    # The t quantile is R's qt(), the program's Boost's: the last bits may differ.
+    expect_equal(e$ci95, expected, tolerance = 1e-13, label = path)
+  }
+  expect_true(all(is.na(estimate(one, seed = 1)$ci95)))
+  expect_output(print(estimate(example_file(), seed = 1)), "model1_se")
+})

@@ -15,8 +15,11 @@ test_that("refusals of the data file carry the reader's message", {
       expect_identical(substr(m, 1, nchar(expected)), expected)
   }
   missing <- file.path(tempdir(), "no-such-plot.txt")
-  expect_identical(refusal(read_debris(missing)),
-                   paste0("Не удалось открыть файл данных ", missing))
+  # The reason is the core's own text for a missing file.
+  expected <- paste0("Не удалось открыть файл данных ", missing, ": ", deadwood:::.dw_read_reason("ENOENT"))
+  expect_identical(refusal(read_debris(missing)), expected)
+  expect_identical(refusal(estimate(missing)), expected)
+  expect_identical(study(missing)$error, expected)
 })
 
 test_that("a refused record of a data frame is named by its row", {

@@ -1,12 +1,6 @@
 # study() against deadwood-cli's own tables, read back: the same columns, the
 # same numbers to the last bit.
 
-cli <- function() {
-  path <- Sys.getenv("DEADWOOD_CLI")
-  if (!nzchar(path) || !file.exists(path)) skip("DEADWOOD_CLI does not name the deadwood-cli program")
-  path
-}
-
 # The study's plots, one file the program refuses among them.
 study_files <- function() {
   bad <- fixture("Л,24.5,18,6.3\nЛ,24.5,18\n", "plot_bad.txt")
@@ -39,6 +33,10 @@ test_that("study() is deadwood-cli's --csv table", {
     for (column in names(s)) {
       if (is.character(s[[column]]))
         expect_identical(enc2utf8(s[[column]]), enc2utf8(expected[[column]]), label = column)
+      else if (grepl("^model1_.*_ci_", column))
+        # The t quantile: R's qt() against Boost's, as for the summary's interval.
+        expect_equal(as.double(s[[column]]), as.double(expected[[column]]), tolerance = 1e-13,
+                     label = paste(column, "runs", runs))
       else
         expect_identical(as.double(s[[column]]), as.double(expected[[column]]), label = paste(column, "runs", runs))
     }
@@ -66,6 +64,45 @@ test_that("summary() is deadwood-cli's --summary-csv table", {
     expect_equal(s[[column]], expected[[column]], tolerance = 1e-13, label = column)
 })
 
+test_that("summary(stand_area, plan) is deadwood-cli's --stand-area and --plan", {
+  files <- study_files()
+  for (design in list(list(), list(stand_area = 30), list(plan = 10), list(stand_area = 7, plan = 4.5))) {
+    args <- c(if (!is.null(design$stand_area)) c("--stand-area", design$stand_area),
+              if (!is.null(design$plan)) c("--plan", design$plan))
+    csv <- tempfile(fileext = ".csv")
+    lines <- cli_json(c("--seed", "3", "-n", "3", "--summary-csv", shQuote(csv), args, shQuote(files)))
+    expected <- read_table(csv)
+    json <- lines[[length(lines)]]$summary
+    s <- do.call(summary, c(list(study(files, runs = 3, seed = 3)), design))
+    label <- paste(args, collapse = " ")
+    expect_identical(names(s), names(expected))
+    expect_identical(s$figure, expected$figure, label = label)
+    for (column in c("plots", "mean", "sd", "se"))
+      expect_identical(as.double(s[[column]]), expected[[column]], label = paste(label, column))
+    for (column in c("ci95_low", "ci95_high"))
+      expect_equal(s[[column]], expected[[column]], tolerance = 1e-13, label = paste(label, column))
+    expect_identical(attr(s, "design"), json$design)
+    expect_identical(attr(s, "stand_area"), json_number(json$stand_area))
+    expect_identical(attr(s, "sampled_fraction"), json_number(json$sampled_fraction))
+    plan <- attr(s, "plan")
+    if (is.null(design$plan)) {
+      expect_null(plan)
+      next
+    }
+    expect_identical(attr(plan, "half_width"), design$plan)
+    for (i in seq_len(nrow(plan))) {
+      model <- sub("_.*", "", plan$figure[i])
+      quantity <- sub(".*_", "", plan$figure[i])
+      p <- json$plan[[model]][[quantity]]
+      expect_identical(plan$cv[i], json_number(p$cv), label = plan$figure[i])
+      expect_identical(as.double(plan$plots[i]), json_number(p$plots), label = plan$figure[i])
+      expect_identical(as.double(plan$runs[i]),
+                       if (model == "model1") NA_real_ else json_number(json$plan$runs[[quantity]]),
+                       label = plan$figure[i])
+    }
+  }
+})
+
 test_that("summary() of a hand-checkable sample", {
   table <- study(study_dir(), seed = 1)[1:3, ]
   table$model1_carbon <- c(2, 4, 9)
@@ -76,8 +113,43 @@ test_that("summary() of a hand-checkable sample", {
   expect_identical(row$plots, 2L)
   expect_identical(c(row$mean, row$sd, row$se), c(3, sqrt(2), 1))
   expect_equal(c(row$ci95_low, row$ci95_high), 3 + c(-1, 1) * 12.7062047361747, tolerance = 1e-14)
+  # Model 2 against model 1, plot by plot: no finite-population correction.
+  table$model2_carbon <- c(1, 3, 7)
+  for (s in list(summary(table), summary(table, stand_area = 8))) {
+    row <- s[s$figure == "model2_minus_model1_carbon", ]
+    expect_identical(c(row$plots, row$mean, row$sd, row$se), c(2, -1, 0, 0))
+    row <- s[s$figure == "model2_over_model1_carbon", ]
+    expect_identical(c(row$mean, row$sd), c(0.625, sqrt(0.03125)))
+  }
+  # Two plots of 1 ha out of 8: the se by sqrt(1 - 2/8), the interval with it.
+  row <- summary(table, stand_area = 8)
+  row <- row[row$figure == "model1_carbon", ]
+  expect_identical(c(row$sd, row$se), c(sqrt(2), 1 * sqrt(0.75)))
+  expect_equal(c(row$ci95_low, row$ci95_high), 3 + c(-1, 1) * 12.7062047361747 * sqrt(0.75), tolerance = 1e-14)
+  # cv sqrt(0.02) / 1, a half-width of 10 %: 11 plots; out of 12 ha, 7.
+  table$model1_carbon <- c(0.9, 1.1, 5)
+  table$model2_carbon_sd <- c(1, 7, 100)
+  for (c in list(list(stand_area = NULL, plots = 11), list(stand_area = 12, plots = 7))) {
+    plan <- attr(summary(table, stand_area = c$stand_area, plan = 10), "plan")
+    expect_equal(plan$cv[plan$figure == "model1_carbon"], sqrt(0.02) / 1, tolerance = 1e-15)
+    expect_identical(plan$plots[plan$figure == "model1_carbon"], c$plots)
+  }
+  # Runs: the runs' sd pooled over the plots sqrt((1 + 49) / 2) = 5 against
+  # model 2's se 1 (its values 1 and 3): (10 * 5 / 1)^2 + 1.
+  expect_identical(attr(summary(table, plan = 10), "plan")$runs[5], 2501)
   one <- summary(table[1, ])
   expect_true(all(is.na(one[c("sd", "se", "ci95_low", "ci95_high")])))
+  expect_identical(one$mean[one$figure == "model2_minus_model1_carbon"], 1 - 0.9)
+})
+
+test_that("a stand area or a half-width the summary cannot take is refused", {
+  table <- study(study_dir(), seed = 1)
+  expect_identical(refusal(summary(table, stand_area = 4)),
+                   "stand_area: площадь насаждения 4 га меньше общей площади участков (5 × 1 га = 5 га)")
+  for (bad in list(0, -1, NA, "10", c(1, 2), Inf))
+    for (argument in c("stand_area", "plan"))
+      expect_match(refusal(do.call(summary, setNames(list(table, bad), c("object", argument)))),
+                   paste0("^", argument, ": "))
 })
 
 test_that("a folder stands for its data files; a results file among them is passed by", {
