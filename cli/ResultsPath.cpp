@@ -6,6 +6,7 @@
 
 #include "SameFile.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/Utf8Path.h"
 
 namespace deadwood::cli {
@@ -31,7 +32,7 @@ bool isResultsFile(const fs::path& path) {
 
 std::optional<std::string> resultsPathRefusal(const std::vector<std::string>& dataFiles) {
   for (const std::string& file : dataFiles) {
-    const std::string results = dataPaths("", file).results;
+    const std::string results = resultsPath(file);
     const fs::path resultsPath = utf8Path(results);
     // Only an existing file can be lost; a link is never written through
     // (the estimate refuses it), and an earlier results file is ours to replace.
@@ -42,7 +43,8 @@ std::optional<std::string> resultsPathRefusal(const std::vector<std::string>& da
       const fs::path otherPath = utf8Path(other);
       // The data file itself by another name is refused by its estimate.
       if (sameFile(resultsPath, otherPath) && !sameFile(data, otherPath))
-        return "--results: файл результатов " + results + " файла данных " + file + " — это файл данных " + other +
+        return "--results: файл результатов " + shownPath(results) + " файла данных " + shownPath(file) +
+               " — это файл данных " + shownPath(other) +
                " того же вызова; он был бы перезаписан";
     }
   }

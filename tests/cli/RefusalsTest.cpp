@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "RunCli.h"
@@ -214,6 +215,48 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliRefusals, ::testing::ValuesIn(refusals),
+                         [](const auto& info) { return info.param.name; });
+
+// A file name in a message of deadwood-cli is shown as the core shows it: an
+// escape in the name must not drive the terminal the message goes to.
+struct ShownName {
+  std::string name;
+  std::map<std::string, std::string> files;  // written in the working folder
+  std::vector<std::string> args;
+  std::string message;  // a whole line of standard error
+};
+
+void PrintTo(const ShownName& c, std::ostream* os) { *os << c.name; }
+
+const std::string Esc = "\\x1B[2J";  // as shown
+const ShownName shownNames[] = {
+    {"RefusedDataFile", {{"a\x1B[2J.txt", ""}}, {"a\x1B[2J.txt"},
+     "deadwood-cli: a" + Esc + ".txt: Файл данных a" + Esc + ".txt не содержит ни одной записи"},
+    {"PassedByResultsFile", {{"Carbon_\x1B[2J.txt", "   Carbon_(t/ha)   Volum_(m3/ha)\r\n"}}, {"Carbon_\x1B[2J.txt"},
+     "deadwood-cli: Carbon_" + Esc + ".txt: пропущен: это файл результатов программы, а не данные"},
+    {"SlipWarning", {{"b\x1B[2J.txt", "л,24.5,18,6.3\n"}}, {"b\x1B[2J.txt"},
+     "deadwood-cli: b" + Esc + ".txt: предупреждение: код породы \"л\" (записей: 1, первая в строке 1) похож на «Л», "
+     "но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква"},
+    {"PlotNotSvg", {{"c.txt", Good}}, {"--plot", "p\x1B[2J.txt", "c.txt"},
+     "deadwood-cli: --plot: имя файла рисунка должно оканчиваться на .svg: p" + Esc + ".txt"},
+    {"PlotOverDataFile", {{"d\x1B[2J.svg", Good}}, {"--plot", "d\x1B[2J.svg", "d\x1B[2J.svg"},
+     "deadwood-cli: --plot: файл рисунка d" + Esc + ".svg — один из файлов данных"},
+    {"PlotOverResultsFile", {{"e\x1B[2J.svg", Good}}, {"--results", "--plot", "Carbon_e\x1B[2J.svg", "e\x1B[2J.svg"},
+     "deadwood-cli: --plot: файл рисунка Carbon_e" + Esc + ".svg — файл результатов одного из файлов данных"},
+};
+
+class CliShownNames : public ::testing::TestWithParam<ShownName> {};
+
+TEST_P(CliShownNames, ControlCharactersInAFileNameAreShownAsCodes) {
+  const ShownName& c = GetParam();
+  TempDir dir;
+  for (const auto& [name, text] : c.files) dir.write(name, text);
+  const CliRun run = runCli(dir.path(), c.args);
+  EXPECT_NE(run.err.find(c.message + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliShownNames, ::testing::ValuesIn(shownNames),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
