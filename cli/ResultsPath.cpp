@@ -2,11 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 
 #include "SameFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/ResultsFile.h"
+#include "deadwood/TextDecoding.h"
 #include "deadwood/Utf8Path.h"
 
 namespace deadwood::cli {
@@ -14,18 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As the data file reader tells a results file given as data: its header
-// first, after a byte-order mark and blank space.
+// As the data file reader tells a results file given as data.
 bool isResultsFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  std::string_view text = head;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  while (!text.empty() && std::string_view(" \t\r\n").find(text.front()) != std::string_view::npos)
-    text.remove_prefix(1);
-  return text.starts_with("Carbon_(t/ha)");
+  return beginsAsResultsFile(decodeDataText(head));
 }
 
 }  // namespace
