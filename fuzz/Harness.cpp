@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "DataShape.h"  // the core's own, for the shape decision
 #include "deadwood/DataFile.h"
-#include "deadwood/DataShape.h"
 #include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"

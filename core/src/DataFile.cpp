@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "DataShape.h"
+#include "DecimalRounding.h"
 #include "deadwood/DataBytes.h"
-#include "deadwood/DataShape.h"
-#include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/ResultsFile.h"
