@@ -98,7 +98,7 @@ bool nulRefusal(const ReadOutcome& o) {
 void checkHeader(std::string bytes, const ReadOutcome& o) {
   try {
     const DataFile file(DataName, std::move(bytes));
-    if (!file.hasHeader()) return;
+    if (file.header().empty()) return;
     const std::string_view code = firstField(file.header(), file.separator());
     for (const DebrisRecord& r : o.records)
       if (!code.empty() && r.SpeciesCode == code)
