@@ -3,9 +3,7 @@
 // same call still give their results. (A bad parameter is bad usage: see
 // BadParameterTest.)
 
-#include <fcntl.h>
 #include <grp.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -104,38 +102,9 @@ constexpr uid_t Nobody = 65534;
 CliRun runAsNobody(const TempDir& dir, const std::vector<std::string>& args) {
   const fs::path program = dir.path() / "deadwood-cli";
   fs::copy_file(DEADWOOD_CLI_PATH, program);
-  TempDir capture;
-  const std::string outPath = (capture.path() / "out").string(), errPath = (capture.path() / "err").string();
-  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-  std::vector<std::string> argText{program.string()};
-  argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string locale = "LC_ALL=C";
-  char* envp[] = {locale.data(), nullptr};
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir.path().c_str()) != 0 ||
-        setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
-      _exit(125);
-    execve(argv[0], argv.data(), envp);
-    _exit(126);
-  }
-  close(out);
-  close(err);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0) {
-  }
-  CliRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.out = capture.read("out");
-  run.err = capture.read("err");
-  return run;
+  return runCli({.cwd = dir.path(), .args = args, .program = program, .prepare = [] {
+                   if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(125);
+                 }});
 }
 
 // Whether nobody can walk down to the folder.
