@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "deadwood/WholeWrite.h"
 #endif
 
 namespace deadwood::cli {
@@ -193,30 +195,9 @@ TableFile::~TableFile() {
   close();
 }
 
-bool TableFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    // After a short write the rest is tried once more: that call says why
-    // the first one stopped (a full disk, a size limit).
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+bool TableFile::write(std::string_view bytes) { return writeWhole(static_cast<int>(handle_), bytes, error_); }
 
-bool TableFile::truncate(std::uint64_t size) {
-  while (ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) {
-      error_ = errno;
-      return false;
-    }
-  }
-  return true;
-}
+bool TableFile::truncate(std::uint64_t size) { return cutTo(static_cast<int>(handle_), size, error_); }
 
 bool TableFile::placeAt(const std::string& path) {
   // Renamed while still locked, so a second call cannot slip in between.

@@ -18,6 +18,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "deadwood/WholeWrite.h"
 #endif
 
 namespace deadwood {
@@ -140,30 +142,9 @@ ExclusiveFile::~ExclusiveFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool ExclusiveFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    // After a short write the rest is tried once more: that call says why
-    // the first one stopped (a full disk, a size limit).
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+bool ExclusiveFile::write(std::string_view bytes) { return writeWhole(fd_, bytes, error_); }
 
-bool ExclusiveFile::truncate(std::uint64_t size) {
-  while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) {
-      error_ = errno;
-      return false;
-    }
-  }
-  return true;
-}
+bool ExclusiveFile::truncate(std::uint64_t size) { return cutTo(fd_, size, error_); }
 
 #endif
 
