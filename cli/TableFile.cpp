@@ -15,7 +15,7 @@
 
 #include <cstdio>
 
-#include "deadwood/WholeWrite.h"
+#include "deadwood/PosixFile.h"
 #endif
 
 namespace deadwood::cli {
@@ -150,27 +150,16 @@ TableFile::Outcome TableFile::open(const std::string& table) {
       out.error = EINVAL;
       return out;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) {
-        out.refused = Refused::Busy;
-        out.error = errno;
-        return out;
-      }
-      // A file system without locks (some network mounts) is written unlocked.
-      if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
-        out.error = errno;
-        return out;
-      }
+    switch (lockAgainstWriters(fd, out.error)) {
+      case WriterLock::Held: break;
+      case WriterLock::Busy: out.refused = Refused::Busy; return out;
+      case WriterLock::Failed: return out;
     }
     struct stat named {};
     if (::stat(temporary.c_str(), &named) != 0 || named.st_dev != self.st_dev || named.st_ino != self.st_ino)
       continue;
     file.placed_ = false;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
-      out.error = errno;
-      return out;
-    }
+    if (!blockingAndEmpty(fd, out.error)) return out;
     // The new table keeps the earlier one's permissions.
     struct stat earlier {};
     if (::stat(table.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) fchmod(fd, earlier.st_mode & 07777);

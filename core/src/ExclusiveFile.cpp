@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "deadwood/WholeWrite.h"
+#include "deadwood/PosixFile.h"
 #endif
 
 namespace deadwood {
@@ -120,20 +120,12 @@ ExclusiveFile::Outcome ExclusiveFile::open(const std::string& path, const std::s
     out.refused = Refused::Protected;
     return out;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    out.error = errno;
-    if (errno == EWOULDBLOCK) {
-      out.refused = Refused::Busy;
-      return out;
-    }
-    // A file system without locks (some network mounts) is written unlocked.
-    if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) return out;
+  switch (lockAgainstWriters(fd, out.error)) {
+    case WriterLock::Held: break;
+    case WriterLock::Busy: out.refused = Refused::Busy; return out;
+    case WriterLock::Failed: return out;
   }
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
-    out.error = errno;
-    return out;
-  }
+  if (!blockingAndEmpty(fd, out.error)) return out;
   out.file.emplace(std::move(file));
   return out;
 }
