@@ -169,12 +169,6 @@ TEST(CliResultsFile, ASizeLimitIsAnErrorAndLeavesWholeLines) {
   EXPECT_EQ(dir.read("Carbon_a.txt"), twoLines);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 // A data file larger than the memory the program may take (sparse, so it
 // costs no disk): the reading runs out of memory.
 TEST(CliOutOfMemory, IsARussianMessageNamingTheDataFile) {

@@ -117,12 +117,6 @@ TEST(CliTableFailure, SaysWhatRanAndThatTheRestNeverRan) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 // A thread takes its stack size from the stack limit: with a stack limit
 // above the address space left, no worker thread can be started, and the
 // calling thread does the work alone.

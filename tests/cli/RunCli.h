@@ -41,6 +41,14 @@ struct CliRun {
 };
 
 #ifndef _WIN32
+// The address sanitizer reserves more address space than a limit on it
+// (RLIMIT_AS) leaves the child: such a test is skipped under it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitizer = true;
+#else
+inline constexpr bool AddressSanitizer = false;
+#endif
+
 // Where the program's standard output goes.
 enum class OutStream {
   Captured,    // a file, read back into CliRun::out
