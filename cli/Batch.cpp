@@ -26,24 +26,12 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/Utf8Path.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::cli {
 namespace {
-
-// "plots/a.txt" is the data directory "plots/" and the file name "a.txt", so
-// dataDir + name is the path exactly as given.
-struct FileLocation {
-  std::string dir;
-  std::string name;
-};
-
-FileLocation locate(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {"", path};
-  return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
 
 // Standard error: a failure there has nowhere to be told.
 void write(std::FILE* stream, std::string_view text) {
@@ -84,7 +72,9 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
     return skipped;
   }
   const std::string& file = o.files[k];
-  const FileLocation where = locate(file);
+  // "plots/a.txt" is the data directory "plots/" and the file name "a.txt", so
+  // dataDir + name is the path exactly as given.
+  const PathParts where = splitPath(file);
   HeadlessWindow window(progress);
   setParameters(window, o);
   window.setInput(InputBox::Text4, where.name);
@@ -94,7 +84,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
   progress.startFile(k + 1, o.files.size(), file, o.parameters.runs);
 
   StartSettings settings;
-  settings.dataDir = where.dir;
+  settings.dataDir = where.folder;
   settings.decimalSeparator = decimalSeparator;
   settings.seed = o.seed;
   FileOutcome outcome;
@@ -121,10 +111,10 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
     // Last run's Carbon_*.txt among the data of a folder: passed by, not a failure.
     outcome = FileOutcome{};
     outcome.passedBy = true;
-    outcome.err = "deadwood-cli: " + file + ": пропущен: это файл результатов программы, а не данные\n";
+    outcome.err = textError(file, "пропущен: это файл результатов программы, а не данные");
   } catch (const std::bad_alloc&) {
     // Start tells its own; this is the output's, in the user's words too.
-    refuse("Недостаточно памяти для вывода результатов файла данных " + file);
+    refuse("Недостаточно памяти для вывода результатов файла данных " + shownPath(file));
   } catch (const std::exception& e) {
     refuse(e.what());
   }
@@ -156,9 +146,8 @@ std::vector<std::vector<std::size_t>> fileOrderConstraints(const Options& o) {
   };
   std::map<std::string, std::vector<Touch>> touches;
   for (std::size_t k = 0; k < o.files.size(); ++k) {
-    const FileLocation where = locate(o.files[k]);
     const Touch mine[] = {{k, false}, {k, true}};
-    const std::string paths[] = {sameFileKey(o.files[k]), sameFileKey(where.dir + "Carbon_" + where.name)};
+    const std::string paths[] = {sameFileKey(o.files[k]), sameFileKey(resultsPath(o.files[k]))};
     for (int i = 0; i < 2; ++i) {
       auto& earlier = touches[paths[i]];
       // A results file that is the data file by a link is refused by Start,
@@ -193,11 +182,9 @@ struct BatchTally {
 
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + shownPath(name);
   return text;
 }
-
-std::string resultsFileOf(const std::string& file) { return dataPaths("", file).results; }
 
 // What a batch stopped early leaves: how many files ran, which results files
 // are whole, which are cut short, how many files never ran. For an interrupt
@@ -214,8 +201,8 @@ std::string stoppedReport(const std::string& why, const BatchTally& t, const Opt
     if (!t.interrupted.empty()) r += "deadwood-cli: остановлены, не досчитав: " + joined(t.interrupted) + "\n";
   } else {
     std::vector<std::string> written, cut;
-    for (const std::string& file : t.estimated) written.push_back(resultsFileOf(file));
-    for (const std::string& file : t.interrupted) cut.push_back(resultsFileOf(file));
+    for (const std::string& file : t.estimated) written.push_back(resultsPath(file));
+    for (const std::string& file : t.interrupted) cut.push_back(resultsPath(file));
     r += written.empty() ? "deadwood-cli: ни один файл результатов не записан полностью\n"
                          : "deadwood-cli: файлы результатов записаны полностью: " + joined(written) + "\n";
     if (!cut.empty())
@@ -234,7 +221,7 @@ std::string leftAsTheyWere(const Options& o) {
     if (path && *path != "-") tables.push_back(*path);
   std::string r;
   if (!tables.empty()) r += "deadwood-cli: таблицы не заменены, в них прежнее содержимое: " + joined(tables) + "\n";
-  if (!o.plotPath.empty()) r += "deadwood-cli: рисунок " + o.plotPath + " не записан\n";
+  if (!o.plotPath.empty()) r += "deadwood-cli: рисунок " + shownPath(o.plotPath) + " не записан\n";
   return r;
 }
 
@@ -340,7 +327,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
         writeSvg(o.plotPath, *picture);
       } catch (const std::bad_alloc&) {
         write(err, "deadwood-cli: рисунок не записан: недостаточно памяти для рисунка файла данных " +
-                       o.files.back() + "\n");
+                       shownPath(o.files.back()) + "\n");
         status = 1;
       } catch (const std::exception& e) {
         write(err, std::string("deadwood-cli: ") + e.what() + "\n");

@@ -194,7 +194,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
           },
           "", "jobs"));
   app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
-  app.footer("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в командной строке.");
+  app.footer("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в командной строке, "
+             "130 - прервано Ctrl-C (SIGINT), 143 - прервано сигналом SIGTERM.");
 
   try {
     app.parse(argc, argv);

@@ -5,6 +5,8 @@
 
 #include "SameFile.h"
 #include "SvgPlot.h"
+#include "deadwood/DataPaths.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/Utf8Path.h"
 
 namespace deadwood::cli {
@@ -32,19 +34,19 @@ bool isOurPicture(const fs::path& path) {
 
 std::optional<std::string> plotPathRefusal(const std::string& plotPath, const std::vector<std::string>& dataFiles,
                                            bool results) {
-  if (!endsInSvg(plotPath)) return "--plot: имя файла рисунка должно оканчиваться на .svg: " + plotPath;
+  const std::string shown = shownPath(plotPath);
+  if (!endsInSvg(plotPath)) return "--plot: имя файла рисунка должно оканчиваться на .svg: " + shown;
   const fs::path picture = utf8Path(plotPath);
   for (const std::string& file : dataFiles) {
     if (file == plotPath || sameFile(picture, utf8Path(file)))
-      return "--plot: файл рисунка " + plotPath + " — один из файлов данных";
+      return "--plot: файл рисунка " + shown + " — один из файлов данных";
     // Written during the run, it would be replaced by the picture at the end.
-    const fs::path data = utf8Path(file);
-    if (results && sameFile(picture, data.parent_path() / (fs::path(u8"Carbon_") += data.filename())))
-      return "--plot: файл рисунка " + plotPath + " — файл результатов одного из файлов данных";
+    if (results && sameFile(picture, utf8Path(resultsPath(file))))
+      return "--plot: файл рисунка " + shown + " — файл результатов одного из файлов данных";
   }
   std::error_code ec;
   if (fs::exists(fs::symlink_status(picture, ec)) && !isOurPicture(picture))
-    return "--plot: файл " + plotPath + " уже есть и это не рисунок deadwood-cli; удалите его или выберите другое имя";
+    return "--plot: файл " + shown + " уже есть и это не рисунок deadwood-cli; удалите его или выберите другое имя";
   return std::nullopt;
 }
 

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 
 #include "SameFile.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/QuotedText.h"
+#include "deadwood/ResultsFile.h"
+#include "deadwood/TextDecoding.h"
 #include "deadwood/Utf8Path.h"
 
 namespace deadwood::cli {
@@ -13,25 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As the data file reader tells a results file given as data: its header
-// first, after a byte-order mark and blank space.
+// As the data file reader tells a results file given as data.
 bool isResultsFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  std::string_view text = head;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  while (!text.empty() && std::string_view(" \t\r\n").find(text.front()) != std::string_view::npos)
-    text.remove_prefix(1);
-  return text.starts_with("Carbon_(t/ha)");
+  return beginsAsResultsFile(decodeDataText(head));
 }
 
 }  // namespace
 
 std::optional<std::string> resultsPathRefusal(const std::vector<std::string>& dataFiles) {
   for (const std::string& file : dataFiles) {
-    const std::string results = dataPaths("", file).results;
+    const std::string results = resultsPath(file);
     const fs::path resultsPath = utf8Path(results);
     // Only an existing file can be lost; a link is never written through
     // (the estimate refuses it), and an earlier results file is ours to replace.
@@ -42,7 +39,8 @@ std::optional<std::string> resultsPathRefusal(const std::vector<std::string>& da
       const fs::path otherPath = utf8Path(other);
       // The data file itself by another name is refused by its estimate.
       if (sameFile(resultsPath, otherPath) && !sameFile(data, otherPath))
-        return "--results: файл результатов " + results + " файла данных " + file + " — это файл данных " + other +
+        return "--results: файл результатов " + shownPath(results) + " файла данных " + shownPath(file) +
+               " — это файл данных " + shownPath(other) +
                " того же вызова; он был бы перезаписан";
     }
   }

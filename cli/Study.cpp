@@ -94,7 +94,7 @@ class Study::Table {
   bool headerDone_ = false;
 };
 
-Study::Study(const Options& o, std::FILE* out) : options_(o), out_(out) {
+Study::Study(const Options& o, std::FILE* out) : options_(o) {
   style_.decimalComma = o.decimalComma;
   ownsOut_ = o.csvPath == "-" || o.summaryCsvPath == "-";
   if (o.csvPath) {

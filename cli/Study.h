@@ -46,7 +46,6 @@ class Study {
   class Table;
   StudySummary summary() const;
   const Options& options_;
-  std::FILE* out_;
   CsvStyle style_;
   bool ownsOut_ = false;
   std::unique_ptr<Table> table_, summaryTable_;

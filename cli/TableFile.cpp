@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "deadwood/PosixFile.h"
 #endif
 
 namespace deadwood::cli {
@@ -149,27 +151,16 @@ TableFile::Outcome TableFile::open(const std::string& table) {
       out.error = EINVAL;
       return out;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) {
-        out.refused = Refused::Busy;
-        out.error = errno;
-        return out;
-      }
-      // A file system without locks (some network mounts) is written unlocked.
-      if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
-        out.error = errno;
-        return out;
-      }
+    switch (lockAgainstWriters(fd, out.error)) {
+      case WriterLock::Held: break;
+      case WriterLock::Busy: out.refused = Refused::Busy; return out;
+      case WriterLock::Failed: return out;
     }
     struct stat named {};
     if (::stat(temporary.c_str(), &named) != 0 || named.st_dev != self.st_dev || named.st_ino != self.st_ino)
       continue;
     file.placed_ = false;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
-      out.error = errno;
-      return out;
-    }
+    if (!blockingAndEmpty(fd, out.error)) return out;
     // The new table keeps the earlier one's permissions.
     struct stat earlier {};
     if (::stat(table.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) fchmod(fd, earlier.st_mode & 07777);
@@ -194,30 +185,9 @@ TableFile::~TableFile() {
   close();
 }
 
-bool TableFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    // After a short write the rest is tried once more: that call says why
-    // the first one stopped (a full disk, a size limit).
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+bool TableFile::write(std::string_view bytes) { return writeWhole(static_cast<int>(handle_), bytes, error_); }
 
-bool TableFile::truncate(std::uint64_t size) {
-  while (ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) {
-      error_ = errno;
-      return false;
-    }
-  }
-  return true;
-}
+bool TableFile::truncate(std::uint64_t size) { return cutTo(static_cast<int>(handle_), size, error_); }
 
 bool TableFile::placeAt(const std::string& path) {
   // Renamed while still locked, so a second call cannot slip in between.

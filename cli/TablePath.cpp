@@ -5,6 +5,8 @@
 #include "CsvOutput.h"
 #include "SameFile.h"
 #include "SummaryOutput.h"
+#include "deadwood/DataPaths.h"
+#include "deadwood/QuotedText.h"
 #include "deadwood/Utf8Path.h"
 
 namespace deadwood::cli {
@@ -52,18 +54,17 @@ bool mayReplace(const std::string& path, bool summary) {
 std::optional<std::string> tablePathRefusal(const char* option, const std::string& path, const Options& o) {
   if (path == "-") return std::nullopt;
   const fs::path table = utf8Path(path);
-  const std::string head = std::string(option) + ": файл таблицы " + path + " — ";
+  const std::string head = std::string(option) + ": файл таблицы " + shownPath(path) + " — ";
   for (const std::string& file : o.files) {
     if (file == path || sameTable(path, file)) return head + "один из файлов данных";
-    const fs::path data = utf8Path(file);
-    if (o.results && sameTable(table, data.parent_path() / (fs::path(u8"Carbon_") += data.filename())))
+    if (o.results && sameTable(path, resultsPath(file)))
       return head + "файл результатов одного из файлов данных";
   }
   if (!o.plotPath.empty() && (o.plotPath == path || sameTable(path, o.plotPath)))
     return head + "файл рисунка (--plot)";
   const bool summary = std::string_view(option) == "--summary-csv";
   if (summary && o.csvPath && *o.csvPath != "-" && sameTable(path, *o.csvPath))
-    return "--csv и --summary-csv: " + *o.csvPath + " и " + path + " — один и тот же файл";
+    return "--csv и --summary-csv: " + shownPath(*o.csvPath) + " и " + shownPath(path) + " — один и тот же файл";
   // Without opening it: a pipe with no reader would hang the open.
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(table, ec);
@@ -71,7 +72,7 @@ std::optional<std::string> tablePathRefusal(const char* option, const std::strin
   if (!ec && status.type() != fs::file_type::not_found && !fs::is_regular_file(status))
     return head + "не обычный файл";
   if (!mayReplace(path, summary))
-    return std::string(option) + ": файл " + path +
+    return std::string(option) + ": файл " + shownPath(path) +
            " уже есть и это не таблица deadwood-cli; удалите его или выберите другое имя";
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "TerminalText.h"
 #include "deadwood/Boxes.h"
 #include "deadwood/NumberFormat.h"
+#include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
 namespace {
@@ -103,7 +104,7 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
 
 std::string textError(std::string_view file, std::string_view message) {
   std::string out = "deadwood-cli: ";
-  out += file;
+  out += shownPath(file);
   out += ": ";
   out += message;
   out += '\n';

@@ -1,5 +1,7 @@
 #include "TreeCodes.h"
 
+#include "TextOutput.h"
+
 #include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
@@ -48,11 +50,10 @@ std::string slipWarnings(std::string_view file, const std::vector<SpeciesTally>&
   std::string out;
   for (const SpeciesTally& s : species) {
     if (!looksLikeDeciduousSlip(s.code)) continue;
-    out += "deadwood-cli: ";
-    out += file;
-    out += ": предупреждение: код породы " + quotedForMessage(s.code) + " (записей: " + std::to_string(s.records) +
-           ", первая в строке " + std::to_string(s.firstLine) +
-           ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква\n";
+    out += textError(file, "предупреждение: код породы " + quotedForMessage(s.code) + " (записей: " +
+                               std::to_string(s.records) + ", первая в строке " + std::to_string(s.firstLine) +
+                               ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная "
+                               "кириллическая буква");
   }
   return out;
 }

@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "DataShape.h"  // the core's own, for the shape decision
 #include "deadwood/DataFile.h"
-#include "deadwood/DataShape.h"
 #include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
@@ -98,7 +98,7 @@ bool nulRefusal(const ReadOutcome& o) {
 void checkHeader(std::string bytes, const ReadOutcome& o) {
   try {
     const DataFile file(DataName, std::move(bytes));
-    if (!file.hasHeader()) return;
+    if (file.header().empty()) return;
     const std::string_view code = firstField(file.header(), file.separator());
     for (const DebrisRecord& r : o.records)
       if (!code.empty() && r.SpeciesCode == code)

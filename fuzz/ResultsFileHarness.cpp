@@ -69,7 +69,7 @@ void resultsFile(std::string_view input) {
 
   // What the file holds when every line fits, line by line.
   std::vector<std::string> lines{
-      ResultsFile::layoutLine({"Carbon_(t/ha)  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)", "Snag_Number"}) + "\r\n"};
+      ResultsFile::headerLine() + "\r\n"};
   for (const auto& r : runs) {
     const std::string items[4] = {ResultsFile::numberItem(r[0], separator), ResultsFile::numberItem(r[1], separator),
                                   ResultsFile::numberItem(r[2], separator), ResultsFile::numberItem(r[3], separator)};

@@ -5,10 +5,9 @@
 # removed again. Installs into the system: run it as root or with sudo.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# package.sh in the clone installs what the package needs; the window's run here needs a display.
+install_missing xvfb xauth
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -6,20 +6,10 @@
 # the portable zip in build-windows/.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(g++ cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine nsis xvfb xauth
-          libcli11-dev nlohmann-json3-dev libboost-math-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+windows_packages=(g++ cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine nsis xvfb xauth
+                  libcli11-dev nlohmann-json3-dev libboost-math-dev)
+install_missing "${windows_packages[@]}"
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
 
@@ -61,19 +51,16 @@ started=$SECONDS
 /usr/lib/wine/wineserver -w
 echo "wine prefix ready in $((SECONDS - started)) s"
 
-cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-      -DDEADWOOD_BENCH=OFF -DDEADWOOD_LINUX_CLI="$out/linux-cli/cli/deadwood-cli" >/dev/null
+# The "windows" preset: the mingw-w64 toolchain, warnings as errors, into $out.
+(cd "$root" && cmake --preset windows -DDEADWOOD_LINUX_CLI="$out/linux-cli/cli/deadwood-cli" >/dev/null)
 # Test discovery runs the test programs under wine, on the virtual display.
 xvfb-run -a -s "-screen 0 1280x1024x24" cmake --build "$out" -j "$jobs"
 
-# Not for Windows: Windows file names cannot hold a double quote; and paths
-# written the POSIX way (/home/u/..., dir + "/" + name) are not Windows' own.
-excluded='TextsPassedAsTyped'
-excluded+='|DataPathsTest.DataFileAndResultsFile/(FullPath|FileAtTheRoot)|StartTest.FullPathInText4'
+# The tests that do not hold on Windows skip themselves there, with the reason.
 cd "$out"
 # Now and then a wine process started among many others ends at once with no
 # output (seen once in several full runs, never again on its own); a test that
 # fails three times is a fault of ours.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -E "$excluded" --repeat until-pass:3
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --repeat until-pass:3
 echo "Windows tests passed in $((SECONDS - started)) s; in $out:"
 ls -1 "$out"/deadwood-setup-*.exe "$out"/deadwood-*-windows-portable.zip

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <optional>
 
+#include "DataShape.h"
+#include "DecimalRounding.h"
 #include "deadwood/DataBytes.h"
-#include "deadwood/DataShape.h"
-#include "deadwood/DecimalRounding.h"
 #include "deadwood/Failure.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/ResultsFile.h"
 #include "deadwood/TextDecoding.h"
 
 namespace deadwood {
@@ -72,13 +73,9 @@ DataFile::DataFile(std::string path, std::string bytes)
 }
 
 void DataFile::decideShape() {
-  std::string_view t = text_;
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || isLineEnd(t.front()))) t.remove_prefix(1);
-  // Run twice over plots/*.txt, a batch meets last time's Carbon_*.txt.
-  if (t.starts_with("Carbon_(t/ha)"))
-    throw ResultsFileAsData("Файл данных " + shown_ +
-                            " — это файл результатов программы (он начинается заголовком Carbon_(t/ha)), а не "
-                            "полевые данные; укажите файл с записями фрагментов");
+  if (beginsAsResultsFile(text_))
+    throw ResultsFileAsData("Файл данных " + shown_ + " — это файл результатов программы (он начинается заголовком " +
+                            std::string(ResultsHeaderStart) + "), а не полевые данные; укажите файл с записями фрагментов");
   separator_ = 0;  // until decided, a line of blanks and any separators is blank
   pos_ = 0;
   line_ = 1;

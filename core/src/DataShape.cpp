@@ -1,4 +1,4 @@
-#include "deadwood/DataShape.h"
+#include "DataShape.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "deadwood/DecimalRounding.h"
+#include "DecimalRounding.h"
 
 #include <string>
 

@@ -18,6 +18,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "deadwood/PosixFile.h"
 #endif
 
 namespace deadwood {
@@ -127,20 +129,12 @@ ExclusiveFile::Outcome ExclusiveFile::open(const std::string& path, const std::s
     out.refused = Refused::Protected;
     return out;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    out.error = errno;
-    if (errno == EWOULDBLOCK) {
-      out.refused = Refused::Busy;
-      return out;
-    }
-    // A file system without locks (some network mounts) is written unlocked.
-    if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) return out;
+  switch (lockAgainstWriters(fd, out.error)) {
+    case WriterLock::Held: break;
+    case WriterLock::Busy: out.refused = Refused::Busy; return out;
+    case WriterLock::Failed: return out;
   }
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
-    out.error = errno;
-    return out;
-  }
+  if (!blockingAndEmpty(fd, out.error)) return out;
   out.file.emplace(std::move(file));
   return out;
 }
@@ -149,30 +143,9 @@ ExclusiveFile::~ExclusiveFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool ExclusiveFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      return false;
-    }
-    // After a short write the rest is tried once more: that call says why
-    // the first one stopped (a full disk, a size limit).
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+bool ExclusiveFile::write(std::string_view bytes) { return writeWhole(fd_, bytes, error_); }
 
-bool ExclusiveFile::truncate(std::uint64_t size) {
-  while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) {
-      error_ = errno;
-      return false;
-    }
-  }
-  return true;
-}
+bool ExclusiveFile::truncate(std::uint64_t size) { return cutTo(fd_, size, error_); }
 
 #endif
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "deadwood/Boxes.h"
-#include "deadwood/DecimalRounding.h"
+#include "DecimalRounding.h"
 #include "deadwood/Failure.h"
 #include "deadwood/QuotedText.h"
 

@@ -24,6 +24,13 @@ std::string shownForMessage(std::string_view text, std::size_t limit) {
   return out;
 }
 
-std::string quotedForMessage(std::string_view text) { return "\"" + shownForMessage(text) + "\""; }
+// Appended, not "\"" + ... + "\"": the cross g++ 12 warns of an overlap in
+// that (-Wrestrict, a false positive) and the Windows build makes it an error.
+std::string quotedForMessage(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += shownForMessage(text);
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace deadwood

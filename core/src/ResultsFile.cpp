@@ -18,7 +18,17 @@ std::size_t columns(const std::string& utf8) {
   return n;
 }
 
+const std::string HeaderItems[4] = {std::string(ResultsHeaderStart) + "  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)",
+                                    "Snag_Number"};
+
 }  // namespace
+
+bool beginsAsResultsFile(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  return start != std::string_view::npos && text.substr(start).starts_with(ResultsHeaderStart);
+}
+
+std::string ResultsFile::headerLine() { return layoutLine(HeaderItems); }
 
 std::string ResultsFile::layoutLine(const std::string (&items)[4]) {
   std::string line = "   ";  // the spacing item
@@ -63,7 +73,7 @@ ResultsFile::ResultsFile(std::string path, std::string decimalSeparator, const s
     throw Failure("Не удалось создать файл результатов " + shown + ": " + systemReason(opened.error));
   }
   file_ = std::make_unique<ExclusiveFile>(std::move(*opened.file));
-  writeLine({"Carbon_(t/ha)  ", "Volum_(m3/ha)  ", "Surface_(m2/ha)", "Snag_Number"});
+  writeLine(HeaderItems);
 }
 
 ResultsFile::~ResultsFile() = default;

@@ -10,7 +10,7 @@
 
 #include "DirectStart.h"
 #include "Fixtures.h"
-#include "ForkCli.h"
+#include "RunCli.h"
 
 namespace deadwood::testing {
 namespace {
@@ -161,21 +161,13 @@ TEST(CliResultsFile, ASizeLimitIsAnErrorAndLeavesWholeLines) {
   const std::string twoLines = all[0] + "\n" + all[1] + "\n";
   const rlim_t limit = twoLines.size() + 10;
 
-  const CliRun run = runCliPrepared(dir.path(), {"--results", "--seed", "3", "-n", "3", "a.txt"}, [limit] {
-    const rlimit l{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(124);
-  });
+  const CliRun run = runCli(
+      {.cwd = dir.path(), .args = {"--results", "--seed", "3", "-n", "3", "a.txt"}, .limits = {{RLIMIT_FSIZE, limit}}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "deadwood-cli: a.txt: Ошибка записи в файл результатов Carbon_a.txt: превышен допустимый размер файла\n");
   EXPECT_EQ(dir.read("Carbon_a.txt"), twoLines);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 // A data file larger than the memory the program may take (sparse, so it
 // costs no disk): the reading runs out of memory.
@@ -187,10 +179,8 @@ TEST(CliOutOfMemory, IsARussianMessageNamingTheDataFile) {
   }
   fs::resize_file(dir.path() / "big.txt", 200u << 20);
   dir.write("a.txt", PlotA);
-  const CliRun run = runCliPrepared(dir.path(), {"--json", "--seed", "3", "big.txt", "a.txt"}, [] {
-    const rlimit l{128u << 20, 128u << 20};
-    if (setrlimit(RLIMIT_AS, &l) != 0) _exit(124);
-  });
+  const CliRun run = runCli(
+      {.cwd = dir.path(), .args = {"--json", "--seed", "3", "big.txt", "a.txt"}, .limits = {{RLIMIT_AS, 128u << 20}}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "deadwood-cli: big.txt: Недостаточно памяти для расчёта по файлу данных big.txt\n");
   const auto out = lines(run.out);

@@ -90,7 +90,14 @@ const ResultCase resultCases[] = {
      {{InputBox::Text1, " 80,5 "}, {InputBox::Text5, "2,5"}}, 4294967295u},
 };
 
-class CliResults : public ::testing::TestWithParam<ResultCase> {};
+class CliResults : public ::testing::TestWithParam<ResultCase> {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    if (GetParam().path.find('"') != std::string::npos) GTEST_SKIP() << "a Windows file name cannot hold a double quote";
+#endif
+  }
+};
 
 // The case's data file in the test folder; its path.
 std::filesystem::path writeCase(const TempDir& dir, const ResultCase& c) {

@@ -6,17 +6,14 @@
 
 #include "DirectStart.h"
 #include "Fixtures.h"
-#include "ForkCli.h"
+#include "RunCli.h"
 
 namespace deadwood::testing {
 namespace {
 
-// Pipe: the reader has gone, as `| head -1` leaves it once it has its line.
-enum class Stdout { Full, Closed, Pipe };
-
 struct StdoutCase {
   std::string name;
-  Stdout target;
+  OutStream target;
   std::vector<std::string> args;
   std::string message;
   bool results;  // the data files a.txt and b.txt are estimated with --results
@@ -30,19 +27,19 @@ const std::string Closed = "deadwood-cli: не удалось записать �
 const std::string Pipe = "deadwood-cli: не удалось записать в стандартный вывод: читающая сторона канала закрыта\n";
 
 const StdoutCase stdoutCases[] = {
-    {"TextToFullDevice", Stdout::Full, {"--results", "--seed", "1", "a.txt", "b.txt"}, Full, true},
-    {"JsonToFullDevice", Stdout::Full, {"--results", "--json", "--seed", "1", "a.txt", "b.txt"}, Full, true},
-    {"TextToClosedOutput", Stdout::Closed, {"--results", "--seed", "1", "a.txt", "b.txt"}, Closed, true},
-    {"JsonToClosedOutput", Stdout::Closed, {"--results", "--json", "--seed", "1", "a.txt", "b.txt"}, Closed, true},
-    {"HelpToFullDevice", Stdout::Full, {"--help"}, Full, false},
-    {"VersionToClosedOutput", Stdout::Closed, {"--version"}, Closed, false},
+    {"TextToFullDevice", OutStream::Full, {"--results", "--seed", "1", "a.txt", "b.txt"}, Full, true},
+    {"JsonToFullDevice", OutStream::Full, {"--results", "--json", "--seed", "1", "a.txt", "b.txt"}, Full, true},
+    {"TextToClosedOutput", OutStream::Closed, {"--results", "--seed", "1", "a.txt", "b.txt"}, Closed, true},
+    {"JsonToClosedOutput", OutStream::Closed, {"--results", "--json", "--seed", "1", "a.txt", "b.txt"}, Closed, true},
+    {"HelpToFullDevice", OutStream::Full, {"--help"}, Full, false},
+    {"VersionToClosedOutput", OutStream::Closed, {"--version"}, Closed, false},
     // Side by side, the second file is still running when the first block
     // meets the closed pipe.
-    {"TextToClosedPipe", Stdout::Pipe, {"--results", "--seed", "1", "-n", "300", "-j", "2", "a.txt", "b.txt"}, Pipe,
+    {"TextToClosedPipe", OutStream::ReaderGone, {"--results", "--seed", "1", "-n", "300", "-j", "2", "a.txt", "b.txt"}, Pipe,
      true, "300"},
-    {"JsonToClosedPipe", Stdout::Pipe, {"--results", "--json", "--seed", "1", "-n", "300", "a.txt", "b.txt"}, Pipe,
+    {"JsonToClosedPipe", OutStream::ReaderGone, {"--results", "--json", "--seed", "1", "-n", "300", "a.txt", "b.txt"}, Pipe,
      true, "300"},
-    {"HelpToClosedPipe", Stdout::Pipe, {"--help"}, Pipe, false},
+    {"HelpToClosedPipe", OutStream::ReaderGone, {"--help"}, Pipe, false},
 };
 
 class CliStdout : public ::testing::TestWithParam<StdoutCase> {};
@@ -54,21 +51,7 @@ TEST_P(CliStdout, AFailedWriteIsExitStatus1WithAMessage) {
     d->write("a.txt", PlotA);
     d->write("b.txt", PlotB);
   }
-  const CliRun run = runCliPrepared(dir.path(), c.args, [&c] {
-    if (c.target == Stdout::Closed) {
-      close(1);
-    } else if (c.target == Stdout::Pipe) {
-      // The program must protect itself, not inherit protection from the test.
-      std::signal(SIGPIPE, SIG_DFL);
-      int ends[2];
-      if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) _exit(124);
-      close(ends[0]);
-      close(ends[1]);
-    } else {
-      const int full = open("/dev/full", O_WRONLY);
-      if (full < 0 || dup2(full, 1) < 0) _exit(124);
-    }
-  });
+  const CliRun run = runCli({.cwd = dir.path(), .args = c.args, .out = c.target});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, c.message);
   if (c.results) {

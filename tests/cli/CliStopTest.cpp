@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "Fixtures.h"
-#include "ForkCli.h"
+#include "RunCli.h"
 
 namespace deadwood::testing {
 namespace {
@@ -25,44 +23,6 @@ bool wholeLines(const std::string& text) {
   for (const std::string& line : lines(text))
     if (line.empty() || line.back() != '\r') return false;
   return !text.empty() && text.back() == '\n';
-}
-
-// Starts the program in `cwd`, waits until `ready()` holds, sends `signal`
-// and collects what the program wrote, as runCli does.
-CliRun runCliSignalled(const fs::path& cwd, const std::vector<std::string>& args, const std::function<bool()>& ready,
-                       int signal) {
-  TempDir capture;
-  const std::string outPath = (capture.path() / "out").string(), errPath = (capture.path() / "err").string();
-  std::vector<std::string> argText{DEADWOOD_CLI_PATH};
-  argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string locale = "LC_ALL=C";
-  char* envp[] = {locale.data(), nullptr};
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(125);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    execve(argv[0], argv.data(), envp);
-    _exit(126);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!ready() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  kill(pid, signal);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0) {
-  }
-  CliRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.out = capture.read("out");
-  run.err = capture.read("err");
-  return run;
 }
 
 struct InterruptCase {
@@ -93,9 +53,11 @@ TEST_P(CliInterrupt, StopsWithinTheFileAndSaysWhatIsLeft) {
   // The table of an earlier call, which an interrupted call must leave as it was.
   ASSERT_EQ(runCli(dir.path(), {"--csv", "t.csv", "--seed", "1", "q.txt"}).status, 0);
   const std::string EarlierTable = dir.read("t.csv");
-  const CliRun run = runCliSignalled(
-      dir.path(), {"--results", "--csv", "t.csv", "-n", "30000", "--seed", "1", "-j", "1", "q.txt", "a.txt", "b.txt"},
-      [&] { return lines(dir.read("Carbon_a.txt")).size() >= 3; }, c.signal);
+  const CliRun run = runCli(
+      {.cwd = dir.path(),
+       .args = {"--results", "--csv", "t.csv", "-n", "30000", "--seed", "1", "-j", "1", "q.txt", "a.txt", "b.txt"},
+       .signalWhen = [&] { return lines(dir.read("Carbon_a.txt")).size() >= 3; },
+       .signal = c.signal});
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, "deadwood-cli: прервано (" + std::string(c.signal == SIGINT ? "SIGINT, Ctrl-C" : "SIGTERM") +
                          "): начатые файлы данных остановлены, новые не начаты\n"
@@ -137,10 +99,7 @@ TEST(CliTableFailure, SaysWhatRanAndThatTheRestNeverRan) {
     ASSERT_EQ(rows.size(), 4u);
     const rlim_t limit = rows[0].size() + rows[1].size() + 2 + rows[2].size() / 2;
 
-    const CliRun run = runCliPrepared(dir.path(), args, [limit] {
-      const rlimit l{limit, limit};
-      if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(124);
-    });
+    const CliRun run = runCli({.cwd = dir.path(), .args = args, .limits = {{RLIMIT_FSIZE, limit}}});
     EXPECT_EQ(run.status, 1);
     const std::string report =
         "deadwood-cli: расчёт остановлен: таблицу записать не удалось\n"
@@ -157,12 +116,6 @@ TEST(CliTableFailure, SaysWhatRanAndThatTheRestNeverRan) {
     EXPECT_FALSE(fs::exists(dir.path() / "Carbon_c.txt"));
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 // A thread takes its stack size from the stack limit: with a stack limit
 // above the address space left, no worker thread can be started, and the
@@ -181,10 +134,8 @@ TEST(CliThreads, NoneToBeHadTheFilesRunOneByOne) {
   four.insert(four.begin(), {"-j", "4"});
   const CliRun expected = runCli(reference.path(), one);
   ASSERT_EQ(expected.status, 0);
-  const CliRun run = runCliPrepared(dir.path(), four, [] {
-    const rlimit stack{1ull << 30, 1ull << 30}, space{512ull << 20, 512ull << 20};
-    if (setrlimit(RLIMIT_STACK, &stack) != 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(124);
-  });
+  const CliRun run =
+      runCli({.cwd = dir.path(), .args = four, .limits = {{RLIMIT_STACK, 1ull << 30}, {RLIMIT_AS, 512ull << 20}}});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
             "deadwood-cli: система дала запустить не все потоки для файлов данных (0 из 3): файлы считаются по "

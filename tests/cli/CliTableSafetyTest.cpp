@@ -14,7 +14,7 @@
 #include <map>
 
 #include "Fixtures.h"
-#include "ForkCli.h"
+#include "RunCli.h"
 
 namespace deadwood::testing {
 namespace {
@@ -201,12 +201,8 @@ TEST(CliTable, ASizeLimitLeavesTheEarlierTablesAndWholeRows) {
   const rlim_t limit = twoRows.size() + 10;
 
   const EarlierTables earlier = earlierTables(dir);
-  const CliRun run = runCliPrepared(dir.path(), args, [limit] {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, 1) < 0) _exit(124);
-    const rlimit l{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(124);
-  });
+  const CliRun run =
+      runCli({.cwd = dir.path(), .args = args, .out = OutStream::Discarded, .limits = {{RLIMIT_FSIZE, limit}}});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("deadwood-cli: --csv: таблица \"t.csv\" неполная (превышен допустимый размер файла) и не "
                          "заменена; её целые строки — в \"t.csv.incomplete\""),

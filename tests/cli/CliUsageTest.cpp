@@ -100,6 +100,11 @@ TEST(CliUsage, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Использование: deadwood-cli [ПАРАМЕТРЫ] DATAFILE..."), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--seed N"), std::string::npos) << help.out;
+  // Every status the program ends with, an interrupt's too.
+  EXPECT_NE(help.out.find("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в "
+                          "командной строке, 130 - прервано Ctrl-C (SIGINT), 143 - прервано сигналом SIGTERM."),
+            std::string::npos)
+      << help.out;
 
   const CliRun version = runCli(dir.path(), {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -3,14 +3,13 @@
 // same call still give their results. (A bad parameter is bad usage: see
 // BadParameterTest.)
 
-#include <fcntl.h>
 #include <grp.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "RunCli.h"
@@ -103,38 +102,9 @@ constexpr uid_t Nobody = 65534;
 CliRun runAsNobody(const TempDir& dir, const std::vector<std::string>& args) {
   const fs::path program = dir.path() / "deadwood-cli";
   fs::copy_file(DEADWOOD_CLI_PATH, program);
-  TempDir capture;
-  const std::string outPath = (capture.path() / "out").string(), errPath = (capture.path() / "err").string();
-  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-  std::vector<std::string> argText{program.string()};
-  argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string locale = "LC_ALL=C";
-  char* envp[] = {locale.data(), nullptr};
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir.path().c_str()) != 0 ||
-        setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
-      _exit(125);
-    execve(argv[0], argv.data(), envp);
-    _exit(126);
-  }
-  close(out);
-  close(err);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0) {
-  }
-  CliRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.out = capture.read("out");
-  run.err = capture.read("err");
-  return run;
+  return runCli({.cwd = dir.path(), .args = args, .program = program, .prepare = [] {
+                   if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(125);
+                 }});
 }
 
 // Whether nobody can walk down to the folder.
@@ -214,6 +184,48 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliRefusals, ::testing::ValuesIn(refusals),
+                         [](const auto& info) { return info.param.name; });
+
+// A file name in a message of deadwood-cli is shown as the core shows it: an
+// escape in the name must not drive the terminal the message goes to.
+struct ShownName {
+  std::string name;
+  std::map<std::string, std::string> files;  // written in the working folder
+  std::vector<std::string> args;
+  std::string message;  // a whole line of standard error
+};
+
+void PrintTo(const ShownName& c, std::ostream* os) { *os << c.name; }
+
+const std::string Esc = "\\x1B[2J";  // as shown
+const ShownName shownNames[] = {
+    {"RefusedDataFile", {{"a\x1B[2J.txt", ""}}, {"a\x1B[2J.txt"},
+     "deadwood-cli: a" + Esc + ".txt: Файл данных a" + Esc + ".txt не содержит ни одной записи"},
+    {"PassedByResultsFile", {{"Carbon_\x1B[2J.txt", "   Carbon_(t/ha)   Volum_(m3/ha)\r\n"}}, {"Carbon_\x1B[2J.txt"},
+     "deadwood-cli: Carbon_" + Esc + ".txt: пропущен: это файл результатов программы, а не данные"},
+    {"SlipWarning", {{"b\x1B[2J.txt", "л,24.5,18,6.3\n"}}, {"b\x1B[2J.txt"},
+     "deadwood-cli: b" + Esc + ".txt: предупреждение: код породы \"л\" (записей: 1, первая в строке 1) похож на «Л», "
+     "но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква"},
+    {"PlotNotSvg", {{"c.txt", Good}}, {"--plot", "p\x1B[2J.txt", "c.txt"},
+     "deadwood-cli: --plot: имя файла рисунка должно оканчиваться на .svg: p" + Esc + ".txt"},
+    {"PlotOverDataFile", {{"d\x1B[2J.svg", Good}}, {"--plot", "d\x1B[2J.svg", "d\x1B[2J.svg"},
+     "deadwood-cli: --plot: файл рисунка d" + Esc + ".svg — один из файлов данных"},
+    {"PlotOverResultsFile", {{"e\x1B[2J.svg", Good}}, {"--results", "--plot", "Carbon_e\x1B[2J.svg", "e\x1B[2J.svg"},
+     "deadwood-cli: --plot: файл рисунка Carbon_e" + Esc + ".svg — файл результатов одного из файлов данных"},
+};
+
+class CliShownNames : public ::testing::TestWithParam<ShownName> {};
+
+TEST_P(CliShownNames, ControlCharactersInAFileNameAreShownAsCodes) {
+  const ShownName& c = GetParam();
+  TempDir dir;
+  for (const auto& [name, text] : c.files) dir.write(name, text);
+  const CliRun run = runCli(dir.path(), c.args);
+  EXPECT_NE(run.err.find(c.message + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliShownNames, ::testing::ValuesIn(shownNames),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

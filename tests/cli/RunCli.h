@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built deadwood-cli in a folder and collects what it wrote.
+// Runs the built deadwood-cli in a folder and collects what it wrote: every
+// test that starts the program goes through runCli.
 
 #ifdef _WIN32
 #include <windows.h>
@@ -7,12 +8,19 @@
 #include "deadwood/WideText.h"
 #else
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <utility>
 #endif
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -28,8 +36,49 @@ extern char** environ;
 namespace deadwood::testing {
 
 struct CliRun {
-  int status = -1;  // exit status
+  int status = -1;  // exit status; 128 + the signal that ended it
   std::string out, err;
+};
+
+#ifndef _WIN32
+// The address sanitizer reserves more address space than a limit on it
+// (RLIMIT_AS) leaves the child: such a test is skipped under it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitizer = true;
+#else
+inline constexpr bool AddressSanitizer = false;
+#endif
+
+// Where the program's standard output goes.
+enum class OutStream {
+  Captured,    // a file, read back into CliRun::out
+  Closed,      // no descriptor 1 at all
+  Full,        // /dev/full: every write fails for want of space
+  ReaderGone,  // a pipe whose reading end is closed, as `| head -1` leaves it
+  Discarded,   // /dev/null
+};
+#endif
+
+// One start of the program. Standard input is empty, standard error is
+// captured; the child runs with the test's environment, LC_ALL=C unless
+// `env` says otherwise (a developer's Russian locale must not change the
+// separator under the tests' feet), and with the default action for the
+// signals it may meet: it must protect itself, not inherit protection from
+// the test.
+struct CliCall {
+  std::filesystem::path cwd;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env = {};  // Windows takes the separator from the regional settings all the same
+  std::filesystem::path program = DEADWOOD_CLI_PATH;
+#ifndef _WIN32
+  OutStream out = OutStream::Captured;
+  std::vector<std::pair<int, rlim_t>> limits = {};  // setrlimit in the child: resource, soft and hard limit
+  std::function<void()> prepare = {};  // runs in the child last, just before the program starts
+  // Sent to the child as soon as signalWhen() holds (polled, for a minute at
+  // most); none without signalWhen.
+  std::function<bool()> signalWhen = {};
+  int signal = 0;
+#endif
 };
 
 #ifdef _WIN32
@@ -51,10 +100,7 @@ inline std::wstring quotedArgument(const std::wstring& arg) {
   return quoted + L"\"";
 }
 
-// Windows takes the decimal separator from the regional settings, not from
-// the environment; `env` is passed on all the same.
-inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                     std::map<std::string, std::string> env = {}) {
+inline CliRun runCli(const CliCall& call) {
   TempDir capture;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const auto open = [&](const std::filesystem::path& path, DWORD access, DWORD creation) {
@@ -65,6 +111,7 @@ inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::st
   const HANDLE out = open(capture.path() / "out", GENERIC_WRITE, CREATE_ALWAYS);
   const HANDLE err = open(capture.path() / "err", GENERIC_WRITE, CREATE_ALWAYS);
 
+  std::map<std::string, std::string> env = call.env;
   env.try_emplace("LC_ALL", "C");
   std::wstring block;
   if (wchar_t* current = GetEnvironmentStringsW()) {
@@ -77,9 +124,9 @@ inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::st
   for (const auto& [key, value] : env) block += toWide(key + "=" + value) + L'\0';
   block += L'\0';
 
-  const std::wstring program = toWide(DEADWOOD_CLI_PATH);
+  const std::wstring program = call.program.wstring();
   std::wstring commandLine = quotedArgument(program);
-  for (const std::string& a : args) commandLine += L" " + quotedArgument(toWide(a));
+  for (const std::string& a : call.args) commandLine += L" " + quotedArgument(toWide(a));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -90,9 +137,9 @@ inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::st
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(),
-                                      cwd.wstring().c_str(), &startup, &process);
+                                      call.cwd.wstring().c_str(), &startup, &process);
   for (HANDLE h : {in, out, err}) CloseHandle(h);
-  if (!started) throw std::runtime_error("cannot start " DEADWOOD_CLI_PATH);
+  if (!started) throw std::runtime_error("cannot start " + call.program.string());
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
@@ -106,42 +153,80 @@ inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::st
   return run;
 }
 #else
-// The child runs in `cwd` with the environment of the test, LC_ALL=C unless
-// `env` says otherwise: a developer's Russian locale must not change the
-// separator under the tests' feet.
-inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                     std::map<std::string, std::string> env = {}) {
+namespace detail {
+
+// In the forked child, before the program starts: false when a step failed.
+inline bool pointStdout(OutStream out) {
+  switch (out) {
+    case OutStream::Captured:
+      return true;
+    case OutStream::Closed:
+      return close(1) == 0;
+    case OutStream::Full:
+    case OutStream::Discarded: {
+      const int fd = open(out == OutStream::Full ? "/dev/full" : "/dev/null", O_WRONLY);
+      return fd >= 0 && dup2(fd, 1) >= 0 && close(fd) == 0;
+    }
+    case OutStream::ReaderGone: {
+      int ends[2];
+      return pipe(ends) == 0 && dup2(ends[1], 1) >= 0 && close(ends[0]) == 0 && close(ends[1]) == 0;
+    }
+  }
+  return false;
+}
+
+}  // namespace detail
+
+inline CliRun runCli(const CliCall& call) {
   TempDir capture;
   const std::string outPath = (capture.path() / "out").string(), errPath = (capture.path() / "err").string();
 
+  std::map<std::string, std::string> env = call.env;
   env.try_emplace("LC_ALL", "C");
   std::vector<std::string> envText;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    const std::string key = entry.substr(0, entry.find('='));
-    if (!env.contains(key)) envText.push_back(entry);
+    if (!env.contains(entry.substr(0, entry.find('=')))) envText.push_back(entry);
   }
   for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
   std::vector<char*> envp;
   for (auto& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argText{DEADWOOD_CLI_PATH};
-  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<std::string> argText{call.program.string()};
+  argText.insert(argText.end(), call.args.begin(), call.args.end());
   std::vector<char*> argv;
   for (auto& a : argText) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot fork for " + call.program.string());
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(call.cwd.c_str()) != 0)
+      _exit(125);
+    close(in);
+    close(out);
+    close(err);
+    if (!detail::pointStdout(call.out)) _exit(124);
+    for (const int s : {SIGINT, SIGTERM, SIGPIPE, SIGXFSZ}) std::signal(s, SIG_DFL);
+    for (const auto& [resource, value] : call.limits) {
+      const rlimit l{value, value};
+      if (setrlimit(resource, &l) != 0) _exit(124);
+    }
+    if (call.prepare) call.prepare();
+    execve(argv[0], argv.data(), envp.data());
+    _exit(126);
+  }
+  if (call.signalWhen) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!call.signalWhen() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    kill(pid, call.signal);
+  }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0) {
   }
@@ -153,6 +238,11 @@ inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::st
   return run;
 }
 #endif
+
+inline CliRun runCli(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                     std::map<std::string, std::string> env = {}) {
+  return runCli(CliCall{cwd, args, std::move(env)});
+}
 
 // The output's lines, without their line ends.
 inline std::vector<std::string> lines(const std::string& text) {

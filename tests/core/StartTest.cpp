@@ -247,6 +247,9 @@ TEST_F(StartTest, ResultsFileHasAHeaderAndALinePerRun) {
 }
 
 TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the folder's path is put together the POSIX way, dir + \"/\" + name";
+#endif
   const std::string data = "Л,24.5,18,6.3\nХ,12,7,0.4\n";
   window.check = true;
   window.inputs[InputBox::Text5] = "2";

@@ -43,7 +43,6 @@ class DataFile {
   std::int64_t recordNumber() const { return recordNumber_; }  // of the record last read, from 1
   std::int64_t lineNumber() const { return recordLine_; }      // where the record last read begins, from 1
   char separator() const { return separator_; }
-  bool hasHeader() const { return !header_.empty(); }
   const std::string& header() const { return header_; }  // the header line as written; empty when none
   // "Файл данных <path>, строка <l>, запись <n>": where the last record stands, for messages.
   std::string where() const;

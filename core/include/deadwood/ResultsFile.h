@@ -6,8 +6,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace deadwood {
+
+// The header's first item: what tells a results file of this program.
+inline constexpr std::string_view ResultsHeaderStart = "Carbon_(t/ha)";
+
+// Whether text (decoded, no byte-order mark) is a results file of this
+// program: the header first, after blank lines and blanks. A batch run twice
+// over plots/*.txt meets last time's Carbon_*.txt among the data.
+bool beginsAsResultsFile(std::string_view text);
 
 class ExclusiveFile;
 
@@ -29,6 +38,8 @@ class ResultsFile {
 
   // One line's text without its CR LF, for four items already in text form.
   static std::string layoutLine(const std::string (&items)[4]);
+  // The header line's text without its CR LF.
+  static std::string headerLine();
   // A number as a results-file item: general format, blank in place of a plus.
   static std::string numberItem(double value, const std::string& decimalSeparator);
 
