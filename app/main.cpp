@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "ExampleData.h"
-#include "deadwood/OutputGuard.h"
+#include "deadwood/frontend/OutputGuard.h"
 #include "deadwood/Utf8Path.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form1.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #else
 #include <langinfo.h>
 #endif

@@ -14,7 +14,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #else
 #include <unistd.h>
 #endif
@@ -25,7 +25,7 @@
 #include "DecimalSeparator.h"
 #include "Interrupt.h"
 #include "Options.h"
-#include "deadwood/OutputGuard.h"
+#include "deadwood/frontend/OutputGuard.h"
 
 namespace {
 

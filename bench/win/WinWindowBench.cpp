@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "deadwood/Boxes.h"
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form1.h"
 #include "deadwood/win/Form2.h"

@@ -1,7 +1,7 @@
 #include "deadwood/frontend/DecimalSeparator.h"
 
 #ifdef _WIN32
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 
 namespace deadwood::frontend {
 

@@ -13,7 +13,7 @@
 #include "Fixtures.h"
 #include "RunCli.h"
 #include "deadwood/Utf8Path.h"
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 
 namespace deadwood::testing {
 namespace {

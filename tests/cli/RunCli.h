@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #else
 #include <fcntl.h>
 #include <sys/resource.h>

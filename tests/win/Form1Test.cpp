@@ -20,7 +20,7 @@
 #include "RecordingWindow.h"
 #include "TempDir.h"
 #include "deadwood/Boxes.h"
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form1.h"
 #include "deadwood/win/Form2.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "deadwood/Boxes.h"
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 
 using namespace deadwood;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #include "deadwood/win/Form1.h"
 #include "deadwood/win/Form2.h"
 

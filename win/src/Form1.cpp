@@ -5,7 +5,7 @@
 
 
 #include "deadwood/Boxes.h"
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #include "deadwood/frontend/DecimalSeparator.h"
 #include "deadwood/frontend/Layout.h"
 #include "deadwood/deadwood.h"

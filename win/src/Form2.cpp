@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 #include "deadwood/frontend/Layout.h"
 #include "deadwood/win/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "deadwood/OutputGuard.h"
+#include "deadwood/frontend/OutputGuard.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "deadwood/WideText.h"
+#include "deadwood/frontend/WideText.h"
 
 #ifdef _WIN32
 #include <windows.h>
