@@ -96,6 +96,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
   settings.dataDir = where.dir;
   settings.decimalSeparator = decimalSeparator;
   settings.seed = o.seed;
+  settings.deciduousCodes = o.parameters.deciduousCodes;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
     outcome.result.reset();
@@ -111,7 +112,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
-    outcome.err = slipWarnings(file, outcome.result->species);
+    outcome.err = slipWarnings(file, outcome.result->species, o.parameters.deciduousCodes);
     if (window.drawsPlot()) outcome.picture = window.picture();
   } catch (const Interrupted&) {
     outcome = FileOutcome{};

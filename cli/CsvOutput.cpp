@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CrewCodes.h"
 #include "JsonOutput.h"
 #include "PlotFigures.h"
 #include "TreeCodes.h"
@@ -52,6 +53,7 @@ void parameterFields(Row& row, const Parameters& p) {
   row.number(static_cast<double>(p.deciduous));
   row.number(static_cast<double>(p.carbonFraction));
   row.integer(p.runs);
+  row.text(joinedCodes(p.deciduousCodes));
 }
 
 // The columns after the parameters and before the error.
@@ -101,7 +103,7 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
 
 std::string csvHeader(CsvStyle style) {
   Row row(style);
-  for (const char* name : {"file", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "records",
+  for (const char* name : {"file", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
   for (const PlotFigure& f : Model1Figures) row.text(f.column);
@@ -118,7 +120,7 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
   row.integer(r.seed);
   parameterFields(row, r.parameters);
   row.integer(r.results.records);
-  const SpeciesGroups groups = speciesGroups(r.species);
+  const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   row.integer(groups.deciduous);
   row.integer(groups.conifer);
   row.number(r.results.carbon1);

@@ -145,7 +145,14 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
   out += ',';
   appendKey(out, "runs");
   appendInteger(out, p.runs);
-  out += '}';
+  out += ',';
+  appendKey(out, "deciduous_codes");
+  out += '[';
+  for (std::size_t i = 0; i < p.deciduousCodes.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, p.deciduousCodes[i]);
+  }
+  out += "]}";
 }
 
 std::string jsonLine(std::string_view file, const FileResult& r) {
@@ -170,7 +177,7 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "species");
   out += '{';
-  const SpeciesGroups groups = speciesGroups(r.species);
+  const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   appendKey(out, "deciduous");
   appendInteger(out, groups.deciduous);
   out += ',';

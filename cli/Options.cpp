@@ -124,6 +124,10 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   app.add_option("--carbon-fraction", o.carbonFraction, "коэффициент пересчета массы древесины в массу углерода")
       ->type_name("TEXT")
       ->capture_default_str();
+  app.add_option("--deciduous-codes", o.deciduousCodes,
+                 "коды пород лиственных через запятую (например Л,Б,Ос); все прочие коды хвойные")
+      ->type_name("TEXT")
+      ->capture_default_str();
   app.add_option("-n,--runs", o.runs, "количество прогонов модели 2")->type_name("TEXT")->capture_default_str();
   app.add_option("--seed", seedText, "начальное число генератора, 0..4294967295 (без него: от времени суток)")
       ->type_name("N")

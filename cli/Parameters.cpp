@@ -1,5 +1,6 @@
 #include "Parameters.h"
 
+#include "CrewCodes.h"
 #include "Options.h"
 #include "deadwood/ParamText.h"
 
@@ -13,6 +14,7 @@ Parameters readParameters(const Options& o) {
   p.deciduous = toCoefficient(o.deciduous, "--deciduous");
   p.carbonFraction = toCoefficient(o.carbonFraction, "--carbon-fraction");
   p.runs = toRunCount(o.runs, "--runs (-n)");
+  p.deciduousCodes = parseDeciduousCodes(o.deciduousCodes, "--deciduous-codes");
   return p;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "deadwood/Species.h"
+
 namespace deadwood::cli {
 
 struct Options;
@@ -14,6 +16,7 @@ struct Parameters {
   float deciduous = 0;        // t/m³, Text3
   float carbonFraction = 0;   // Text8
   std::int16_t runs = 0;      // Text5
+  DeciduousCodes deciduousCodes = defaultDeciduousCodes();  // --deciduous-codes
 };
 
 // Throws Failure naming the option as the user knows it, e.g.

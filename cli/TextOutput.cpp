@@ -60,7 +60,7 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   out += ": ";
   out += w.result(ResultBox::Text9);
   out += '\n';
-  out += speciesLine(r.species);
+  out += speciesLine(r.species, r.parameters.deciduousCodes);
   out += "\nМодель 1\n";
   for (const Row& row : model1) {
     out += "  ";

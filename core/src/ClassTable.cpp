@@ -14,8 +14,9 @@ constexpr double LargestClass = 9007199254740992.0;
 
 }  // namespace
 
-RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where) {
-  const int s = rec.SpeciesCode == "Л" ? 1 : 2;
+RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where,
+                    const DeciduousCodes& deciduous) {
+  const int s = isDeciduous(rec.SpeciesCode, deciduous) ? 1 : 2;
 
   // The first whole number k in 1..MaxLen with PieceLen <= k.
   if (maxLen < 1)
@@ -59,11 +60,11 @@ LargestSizes topClassesOf(const std::vector<DebrisRecord>& records) {
 }
 
 int ClassTable::build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
-                      const std::function<std::string()>& where) {
+                      const std::function<std::string()>& where, const DeciduousCodes& deciduous) {
   clear();
   int species = 0;
   for (std::int64_t i = 0; i < count; ++i) {
-    const RecordClass rc = classOf(next(), maxLen, where);
+    const RecordClass rc = classOf(next(), maxLen, where, deciduous);
     species = rc.cell.s;
     add(rc.cell, rc.weight);
   }

@@ -15,7 +15,7 @@ void Mathem(EstimateState& st) {
   const double r2 = d2 / 200;
   const double S = ((r1 * r1) + (rec.D1 * d2) / 40000) + (r2 * r2);
 
-  const float rho = rec.SpeciesCode == "Л" ? st.DensDecid : st.DensConifer;
+  const float rho = isDeciduous(rec.SpeciesCode, st.Deciduous) ? st.DensDecid : st.DensConifer;
 
   double share = st.RepFactor * (Pi * S);
   share = share * rec.PieceLen;

@@ -90,6 +90,7 @@ class Estimate {
     st_.DensDecid = toCoefficient(window_.readInput(InputBox::Text3), boxLabel(InputBox::Text3));
     st_.CarbonFrac = toCoefficient(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
 
+    st_.Deciduous = settings_.deciduousCodes;
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);
 
@@ -139,7 +140,7 @@ class Estimate {
           file.readRecord(st_.Record);
           return st_.Record;
         },
-        [&file] { return file.where(); });
+        [&file] { return file.where(); }, st_.Deciduous);
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
       throw Failure("Файл данных " + shownPath(paths_.data) +

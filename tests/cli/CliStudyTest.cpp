@@ -93,6 +93,11 @@ const std::pair<const char*, json::json_pointer> columnsInJson[] = {
     {"model2_pieces_q975", json::json_pointer("/model2/q975/pieces")},
 };
 
+// Text columns: the JSON's array of texts, joined by commas.
+const std::pair<const char*, json::json_pointer> textColumnsInJson[] = {
+    {"deciduous_codes", json::json_pointer("/parameters/deciduous_codes")},
+};
+
 class CliStudy : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,7 +123,7 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.back(), "error");
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + 2);
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 2);
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -128,6 +133,15 @@ class CliStudy : public ::testing::Test {
       for (std::size_t c = 1; c + 1 < header.size(); ++c) {
         const std::string& column = header[c];
         SCOPED_TRACE(column);
+        const auto textColumn = std::find_if(std::begin(textColumnsInJson), std::end(textColumnsInJson),
+                                       [&](const auto& entry) { return column == entry.first; });
+        if (textColumn != std::end(textColumnsInJson)) {
+          std::string joined;
+          for (const json& item : (j.contains("error") ? files[0] : j).at(textColumn->second))
+            joined += (joined.empty() ? "" : ",") + item.get<std::string>();
+          EXPECT_EQ(row[c], joined);
+          continue;
+        }
         const auto at = std::find_if(std::begin(columnsInJson), std::end(columnsInJson),
                                      [&](const auto& entry) { return column == entry.first; });
         ASSERT_NE(at, std::end(columnsInJson));

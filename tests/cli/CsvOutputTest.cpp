@@ -107,7 +107,8 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
     for (std::size_t i = 1; i + 1 < row.size(); ++i) {
       const std::string& column = header[i];
       const bool parameter = column == "length" || column == "conifer" || column == "deciduous" ||
-                             column == "carbon_fraction" || column == "runs";
+                             column == "carbon_fraction" || column == "runs" ||
+                             column == "deciduous_codes";
       EXPECT_EQ(row[i].empty(), !parameter) << column << " = " << row[i];
     }
     EXPECT_EQ(row[2], "60");

@@ -584,3 +584,39 @@ TEST(StartAbandoned, KeepsFinishedRunsAndLeavesNothingForTheNextStart) {
 
 }  // namespace
 }  // namespace deadwood
+
+namespace deadwood {
+namespace {
+
+// The species rule takes the deciduous codes of the settings; the window's
+// default is «Л» alone.
+TEST(StartDeciduousCodes, ModelOneTakesTheGroupFromTheSettings) {
+  struct Case {
+    DeciduousCodes codes;
+    const char* data;
+    const char* carbon;
+    int species;  // the group of the table's last (only) record
+  };
+  const Case cases[] = {
+      {defaultDeciduousCodes(), "Б,20,20,5\n", "1,21334594818408", 2},
+      {{"Б"}, "Б,20,20,5\n", "0,890280237665399", 1},
+      {{"Л", "Б"}, "Л,20,20,5\n", "0,890280237665399", 1},
+      {{"Б"}, "Л,20,20,5\n", "1,21334594818408", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    testing::TempDir dir;
+    dir.write("test.txt", c.data);
+    EstimateState st;
+    RecordingWindow window;
+    StartSettings settings{dir.dir(), ",", 1};
+    settings.deciduousCodes = c.codes;
+    window.inputs[InputBox::Text5] = "1";
+    Start(st, window, settings);
+    EXPECT_EQ(window.results[ResultBox::Text10], c.carbon);
+    EXPECT_EQ(st.Piece.Species, c.species);
+  }
+}
+
+}  // namespace
+}  // namespace deadwood

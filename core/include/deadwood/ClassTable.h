@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "deadwood/DebrisRecord.h"
+#include "deadwood/Species.h"
 
 namespace deadwood {
 
@@ -34,7 +35,8 @@ struct RecordClass {
   ClassCell cell;
   double weight = 0;
 };
-RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where);
+RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where,
+                    const DeciduousCodes& deciduous = defaultDeciduousCodes());
 
 // The largest sizes of the first pass: the first record's, then each larger
 // one that follows.
@@ -62,7 +64,7 @@ class ClassTable {
   // weights, then the table is normalised. Returns the last record's species
   // (1 or 2), which a run's piece keeps until a draw chooses a cell.
   int build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
-            const std::function<std::string()>& where);
+            const std::function<std::string()>& where, const DeciduousCodes& deciduous = defaultDeciduousCodes());
   // The same for records in memory; where names the record by its number.
   int build(const std::vector<DebrisRecord>& records, double maxLen);
 

@@ -7,6 +7,7 @@
 
 #include "deadwood/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
+#include "deadwood/Species.h"
 
 namespace deadwood {
 
@@ -30,6 +31,7 @@ struct EstimateState {
   std::string DataFileName;
   bool ToFile = false;           // write the results file
   std::int16_t RunCount = 0;
+  DeciduousCodes Deciduous = defaultDeciduousCodes();  // species codes of the deciduous group
 
   // First pass.
   std::int64_t RecordCount = 0;  // transect intersections observed in the field

@@ -23,6 +23,8 @@ struct StartSettings {
   std::string decimalSeparator = ",";
   // Generator seed; without one it comes from the time of day.
   std::optional<std::uint32_t> seed;
+  // The species codes counted deciduous; the window keeps «Л».
+  DeciduousCodes deciduousCodes = defaultDeciduousCodes();
 };
 
 // One simulation run's values, as the results file line holds them.
