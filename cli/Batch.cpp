@@ -113,6 +113,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
     outcome.err = slipWarnings(file, outcome.result->species, o.parameters.deciduousCodes);
+    if (outcome.result->nothingCrossed) outcome.err += "deadwood-cli: " + file + ": пересечений нет, запас 0\n";
     if (window.drawsPlot()) outcome.picture = window.picture();
   } catch (const Interrupted&) {
     outcome = FileOutcome{};

@@ -41,6 +41,11 @@ class Estimate {
 
   StartReport run() {
     parametersAndFirstPass();
+    if (report_.nothingCrossed) {
+      resultsFile();
+      nothingToSimulate();
+      return std::move(report_);
+    }
     classTable();
     resultsFile();
     runs();
@@ -108,6 +113,15 @@ class Estimate {
     // Read once: the second pass runs over these same bytes.
     data_.emplace(paths_.data);
     DataFile& file = *data_;
+    if (file.atEnd()) {
+      // Not a file gone wrong: a plot whose transect crossed nothing.
+      report_.nothingCrossed = true;
+      st_.RecordCount = 0;
+      st_.MaxD1 = st_.MaxD2 = st_.MaxLen = 0;
+      st_.Classes.clear();
+      window_.setResult(ResultBox::Text10, format(st_.Carbon1));
+      return;
+    }
     readRecord(file);
     LargestSizes largest(st_.Record);
     model1(file);
@@ -205,6 +219,20 @@ class Estimate {
     window_.setResult(ResultBox::Text7, format(f.pieces2));
     window_.setResult(ResultBox::Text11, format(f.pieces1));
     window_.setResult(ResultBox::Text9, std::to_string(f.records));
+    results_.reset();
+  }
+
+  // No piece to draw from: model 2 is 0 as model 1 is, without a run.
+  void nothingToSimulate() {
+    st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
+    st_.SumCarbon = st_.SumVolume = st_.SumSurface = st_.SumPieces = 0;
+    window_.clearPlot();
+    report_.results = FinalResults{};
+    const std::string zero = format(0);
+    for (const ResultBox box : {ResultBox::Text6, ResultBox::Text12, ResultBox::Text13, ResultBox::Text7,
+                                ResultBox::Text11})
+      window_.setResult(box, zero);
+    window_.setResult(ResultBox::Text9, "0");
     results_.reset();
   }
 

@@ -129,3 +129,41 @@ TEST(CliDeciduousCodesOption, RecordedInTheTableAndRefusedEmpty) {
 
 }  // namespace
 }  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+// A plot whose transect crossed nothing counts in the study with its zeros.
+TEST(CliZeroPlot, CountsInTheSummaryWithItsZeros) {
+  TempDir dir;
+  dir.write("a.txt", "Л,24.5,18,6.3\nХ,31.2,20,4.1\n");
+  dir.write("empty.txt", "");
+  dir.write("header.txt", "Порода;D1;D2;Длина\r\n");
+  dir.write("c.txt", "Х,33.5,21,7.2\nЛ,14,9,3.3\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "4", "-n", "2", "--summary", "a.txt", "empty.txt",
+                                         "header.txt", "c.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "deadwood-cli: empty.txt: пересечений нет, запас 0\n"
+            "deadwood-cli: header.txt: пересечений нет, запас 0\n");
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 5u);
+  for (const std::size_t zero : {1u, 2u}) {
+    SCOPED_TRACE(all[zero]["file"].get<std::string>());
+    EXPECT_EQ(all[zero]["records"], 0);
+    EXPECT_EQ(all[zero]["model1"]["carbon"], 0);
+    EXPECT_EQ(all[zero]["model2"]["carbon"], 0);
+    EXPECT_EQ(all[zero]["model2"]["pieces"], 0);
+    EXPECT_EQ(all[zero]["model2"]["runs"].size(), 0u);
+  }
+  const json& summary = all.back().at("summary");
+  EXPECT_EQ(summary["plots"], 4);
+  const double sum = all[0]["model1"]["carbon"].get<double>() + all[3]["model1"]["carbon"].get<double>();
+  const double mean = summary["model1"]["carbon"]["mean"].get<double>();
+  EXPECT_DOUBLE_EQ(mean, sum / 4);
+  EXPECT_EQ(summary["model2"]["carbon"]["mean"].get<double>() * 4,
+            all[0]["model2"]["carbon"].get<double>() + all[3]["model2"]["carbon"].get<double>());
+}
+
+}  // namespace
+}  // namespace deadwood::testing

@@ -45,7 +45,6 @@ const std::string Good = "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n";
 const std::string GoodFile = "good/ok.txt";
 
 const Refusal refusals[] = {
-    {"EmptyFile", "", {}, "Файл данных plot.txt не содержит ни одной записи"},
     {"EndsInsideRecord", "Л,24.5,18,6.3\r\nХ,12,7\r\n", {},
      "Файл данных plot.txt, строка 2: 3 поля вместо 4 — возможно, пропущено поле: в строке должны быть порода, D1, "
      "D2 и длина"},

@@ -64,6 +64,9 @@ struct StartReport {
   FinalResults results;
   std::vector<RunRecord> runs;
   std::vector<SpeciesTally> species;  // each code of the data file, in the order first met
+  // The file held no record (empty, blank lines or a header only): a transect
+  // that crossed no piece, every result 0 and no run.
+  bool nothingCrossed = false;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home
