@@ -17,6 +17,7 @@
 #include "InOrder.h"
 #include "Interrupt.h"
 #include "JsonOutput.h"
+#include "PlotSeeds.h"
 #include "ProgressLine.h"
 #include "TreeCodes.h"
 #include "Study.h"
@@ -25,6 +26,7 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/Random.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::cli {
@@ -75,7 +77,7 @@ void setParameters(HeadlessWindow& window, const Options& o) {
 // One data file, start to end, on a fresh state and window of its own.
 // Reads only the options; writes only the file's own results file.
 // Starts nothing once the batch is stopping.
-FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& decimalSeparator,
+FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSeed, const std::string& decimalSeparator,
                          ProgressLine& progress, bool textToOut, const std::atomic<bool>& stopping) {
   if (stopping.load() || interruptSignal() != 0) {
     FileOutcome skipped;
@@ -95,7 +97,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
   StartSettings settings;
   settings.dataDir = where.dir;
   settings.decimalSeparator = decimalSeparator;
-  settings.seed = o.seed;
+  settings.seed = seedOfPlace(firstSeed, k);
   settings.deciduousCodes = o.parameters.deciduousCodes;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
@@ -264,6 +266,8 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     return 1;
   }
   const bool textToOut = !study->ownsOut();
+  // Taken once: every file of the call has a seed of its own from it.
+  const std::uint32_t firstSeed = o.seed ? *o.seed : seedFromTimeOfDay();
 
   CheckedOutput results(out, err);
   int status = 0;
@@ -283,7 +287,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   runInOrder<FileOutcome>(
       o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
       [&](std::size_t k) {
-        return estimateFile(o, k, decimalSeparator, oneAtATime ? progress : quiet, textToOut, stopping);
+        return estimateFile(o, k, firstSeed, decimalSeparator, oneAtATime ? progress : quiet, textToOut, stopping);
       },
       [&](std::size_t k, FileOutcome&& outcome) {
         progress.clear();

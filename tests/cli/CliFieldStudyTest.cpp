@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "RunCli.h"
@@ -163,6 +164,62 @@ TEST(CliZeroPlot, CountsInTheSummaryWithItsZeros) {
   EXPECT_DOUBLE_EQ(mean, sum / 4);
   EXPECT_EQ(summary["model2"]["carbon"]["mean"].get<double>() * 4,
             all[0]["model2"]["carbon"].get<double>() + all[3]["model2"]["carbon"].get<double>());
+}
+
+}  // namespace
+}  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+const std::string SeedPlot = "Л,24.5,18,6.3\nХ,31.2,20,4.1\nЛ,12.0,8,2.5\n";
+
+// Each plot of a call its own seed; given back alone, it gives the plot's numbers.
+TEST(CliPlotSeeds, DistinctAndEachReproducesItsPlotAlone) {
+  TempDir dir;
+  const std::vector<std::string> files{"a.txt", "b.txt", "c.txt", "d.txt"};
+  for (const std::string& f : files) dir.write(f, SeedPlot);  // alike: only the seed tells them apart
+  for (const bool given : {true, false}) {
+    SCOPED_TRACE(given ? "--seed 9" : "from the time of day");
+    std::vector<std::string> args{"--json", "-n", "2", "-j", "4"};
+    if (given) args.insert(args.end(), {"--seed", "9"});
+    args.insert(args.end(), files.begin(), files.end());
+    const CliRun run = runCli(dir.path(), args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto all = objects(run);
+    ASSERT_EQ(all.size(), files.size());
+    if (given) {
+      EXPECT_EQ(all[0]["seed"], 9);
+    }
+    std::set<std::uint32_t> seeds;
+    for (const json& j : all) seeds.insert(j["seed"].get<std::uint32_t>());
+    EXPECT_EQ(seeds.size(), files.size());
+    for (const json& j : all) {
+      const std::string seed = std::to_string(j["seed"].get<std::uint32_t>());
+      const CliRun alone = runCli(dir.path(), {"--json", "-n", "2", "--seed", seed, j["file"].get<std::string>()});
+      ASSERT_EQ(alone.status, 0) << alone.err;
+      const json again = objects(alone).at(0);
+      EXPECT_EQ(again["seed"], j["seed"]);
+      expectSameNumbers(j, again);
+    }
+  }
+}
+
+// The table and the text block carry each plot's seed too.
+TEST(CliPlotSeeds, PrintedInTheTableAndTheText) {
+  TempDir dir;
+  dir.write("a.txt", SeedPlot);
+  dir.write("b.txt", SeedPlot);
+  const CliRun json = runCli(dir.path(), {"--json", "-n", "1", "--seed", "9", "a.txt", "b.txt"});
+  const std::string second = std::to_string(objects(json).at(1)["seed"].get<std::uint32_t>());
+  const CliRun text = runCli(dir.path(), {"-n", "1", "--seed", "9", "--csv", "t.csv", "a.txt", "b.txt"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Начальное число генератора (--seed): 9\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Начальное число генератора (--seed): " + second + "\n"), std::string::npos) << text.out;
+  const auto rows = lines(dir.read("t.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1].starts_with("a.txt,9,")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("b.txt," + second + ",")) << rows[2];
 }
 
 }  // namespace
