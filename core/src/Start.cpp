@@ -111,8 +111,19 @@ class Estimate {
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
     // Read once: the second pass runs over these same bytes.
-    data_.emplace(paths_.data);
+    if (settings_.dataText)
+      data_.emplace(paths_.data, *settings_.dataText);
+    else
+      data_.emplace(paths_.data);
     DataFile& file = *data_;
+    if (file.columns() && file.columns()->plot) {
+      const std::size_t plots = file.plots().size();
+      if (plots > 1)
+        throw Failure("Файл данных " + shownPath(paths_.data) + " — таблица из " + std::to_string(plots) +
+                      " участков (столбец " + quotedForMessage(file.columns()->names[*file.columns()->plot]) +
+                      "); здесь считается один участок, таблицу из нескольких участков считает deadwood-cli, "
+                      "каждый участок отдельно");
+    }
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
       report_.nothingCrossed = true;

@@ -25,6 +25,9 @@ struct StartSettings {
   std::optional<std::uint32_t> seed;
   // The species codes counted deciduous; the window keeps «Л».
   DeciduousCodes deciduousCodes = defaultDeciduousCodes();
+  // The data file's text, read already (one plot of a table): read in place
+  // of the file, which names it in messages.
+  std::optional<std::string> dataText = std::nullopt;
 };
 
 // One simulation run's values, as the results file line holds them.

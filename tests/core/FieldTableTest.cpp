@@ -1,0 +1,155 @@
+// A field table as a crew keeps it: columns found by their header names, in
+// any order and beside others; one table for many plots.
+
+#include <gtest/gtest.h>
+
+#include "RecordingWindow.h"
+#include "TempDir.h"
+#include "deadwood/DataFile.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood {
+namespace {
+
+struct Read {
+  std::vector<DebrisRecord> records;
+  std::vector<std::string> plots, decays;
+};
+
+Read readAll(const std::string& text) {
+  DataFile file("t.txt", text);
+  Read r;
+  while (!file.atEnd()) {
+    DebrisRecord rec;
+    file.readRecord(rec);
+    r.records.push_back(rec);
+    r.plots.push_back(file.plot());
+    r.decays.push_back(file.decay());
+  }
+  return r;
+}
+
+std::string failure(const std::string& text) {
+  try {
+    readAll(text);
+  } catch (const Failure& f) {
+    return f.what();
+  }
+  return "no failure";
+}
+
+const std::vector<DebrisRecord> Expected = {{"Е", 21.5, 16, 2.5}, {"Б", 30, 22, 4.1}, {"Е", 12, 8, 1}};
+
+struct TableCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> plots;  // of each record
+};
+
+class FieldTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(FieldTable, ReadsTheColumnsByTheirNames) {
+  const Read r = readAll(GetParam().text);
+  EXPECT_EQ(r.records, Expected);
+  EXPECT_EQ(r.plots, GetParam().plots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, FieldTable,
+    ::testing::Values(
+        TableCase{"SemicolonRussian",
+                  "Участок;№;Порода;D1 (см);D2 (см);Длина (м);Примечание\r\n"
+                  "7;1;Е;21,5;16;2,5;гнилой\r\n7;2;Б;30;22;4,1;\r\n8;1;Е;12;8;1;\r\n",
+                  {"7", "7", "8"}},
+        TableCase{"CommaEnglishOtherOrder",
+                  "piece,Length [m],D2,d1,SPECIES,plot,notes\n"
+                  "1,2.5,16,21.5,Е,A,\n2,4.1,22,30,Б,A,\"a, note\"\n3,1,8,12,Е,B,\n",
+                  {"A", "A", "B"}},
+        TableCase{"TabWithoutPlot",
+                  "Код\tD1\tD2\tДлина\tДата\nЕ\t21.5\t16\t2.5\t01.07\nБ\t30\t22\t4.1\t01.07\nЕ\t12\t8\t1\t02.07\n",
+                  {"", "", ""}},
+        TableCase{"RowsWithoutAPieceSkipped",
+                  "Площадка;Порода;D1;D2;Длина\n7;Е;21,5;16;2,5\n9;;;;\n7;Б;30;22;4,1\n8;Е;12;8;1\n",
+                  {"7", "7", "8"}},
+        TableCase{"DecayClassRead",
+                  "Участок;Порода;D1;D2;Длина;Стадия разложения\n7;Е;21,5;16;2,5;3\n7;Б;30;22;4,1;\n8;Е;12;8;1;5\n",
+                  {"7", "7", "8"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldTableRefusals, NameTheHeaderOrTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Участок;Порода;D1;Длина;Примечание\n7;Е;21;2\n",
+       "Файл данных t.txt: в заголовке строка 1 «Участок;Порода;D1;Длина;Примечание» нет столбцов: D2 "
+       "(порода: «Порода», «Код», species, code; длина: «Длина», length)"},
+      {"plot,code,species,D1,D2,length\n1,Е,Е,2,2,2\n",
+       "Файл данных t.txt: в заголовке строка 1 «plot,code,species,D1,D2,length» столбец \"species\" назван дважды"},
+      {"Участок;Порода;D1;D2;Длина;Стадия\n7;Е;21;16;2;6\n",
+       "Файл данных t.txt, строка 2: стадия разложения \"6\" — не целое число от 1 до 5"},
+      {"Участок;Порода;D1;D2;Длина\n7;Е;21;16;2;x\n",
+       "Файл данных t.txt, строка 2: 6 полей вместо 5, как в заголовке «Участок;Порода;D1;D2;Длина»"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(failure(text), message);
+}
+
+TEST(FieldTablePlots, InTheOrderTheyFirstAppearWithTheirTransects) {
+  DataFile file("t.txt",
+                "Участок;Порода;D1;D2;Длина;Длина трансекты\n"
+                "9;Е;21;16;2;60\n7;Б;30;22;4;\n9;Е;12;8;1;60\n11;;;;;50\n");
+  const auto plots = file.plots();
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(plots[0].name, "9");
+  EXPECT_EQ(plots[0].transect, "60");
+  EXPECT_EQ(plots[0].firstLine, 2);
+  EXPECT_EQ(plots[1].name, "7");
+  EXPECT_EQ(plots[1].transect, "");
+  EXPECT_EQ(plots[2].name, "11");
+  EXPECT_EQ(plots[2].transect, "50");
+  // The plot's text keeps every line in its place.
+  EXPECT_EQ(file.plotText(plots[0]), "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n\n9;Е;12;8;1;60\n\n");
+  EXPECT_TRUE(DataFile("t.txt", file.plotText(plots[2])).atEnd());  // a plot with nothing on it
+
+  try {
+    DataFile("t.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;50\n").plots();
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()),
+              "Файл данных t.txt, строка 3: длина трансекты участка \"9\" \"50\", а в строке 2 — \"60\": у участка "
+              "одна длина трансекты");
+  }
+  try {
+    DataFile("t.txt", "Участок;Порода;D1;D2;Длина\n9;Е;21;16;2\n;Е;12;8;1\n").plots();
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Файл данных t.txt, строка 3: не указан участок (столбец «Участок»)");
+  }
+}
+
+// The window estimates a table of one plot as a file and refuses one of many.
+TEST(FieldTableStart, OnePlotAsAFileManyRefused) {
+  testing::TempDir dir;
+  dir.write("plain.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\n");
+  dir.write("one.txt", "№;Участок;Порода;D1;D2;Длина;Примечание\n1;7;Е;21,5;16;2,5;x\n2;7;Б;30;22;4,1;\n");
+  dir.write("two.txt", "Участок;Порода;D1;D2;Длина\n7;Е;21,5;16;2,5\n8;Б;30;22;4,1\n");
+  const auto start = [&](const std::string& name, testing::RecordingWindow& window) {
+    EstimateState st;
+    window.inputs[InputBox::Text4] = name;
+    window.inputs[InputBox::Text5] = "3";
+    return Start(st, window, StartSettings{dir.dir(), ",", 5});
+  };
+  testing::RecordingWindow plainWindow, oneWindow, twoWindow;
+  const StartReport plain = start("plain.txt", plainWindow);
+  const StartReport one = start("one.txt", oneWindow);
+  EXPECT_EQ(oneWindow.results, plainWindow.results);
+  ASSERT_EQ(one.runs.size(), plain.runs.size());
+  for (std::size_t i = 0; i < one.runs.size(); ++i) EXPECT_EQ(one.runs[i].carbon, plain.runs[i].carbon);
+  try {
+    start("two.txt", twoWindow);
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_NE(std::string(f.what()).find("таблица из 2 участков (столбец \"Участок\")"), std::string::npos) << f.what();
+    EXPECT_NE(std::string(f.what()).find("deadwood-cli"), std::string::npos) << f.what();
+  }
+}
+
+}  // namespace
+}  // namespace deadwood
