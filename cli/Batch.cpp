@@ -19,6 +19,7 @@
 #include "JsonOutput.h"
 #include "PlotSeeds.h"
 #include "ProgressLine.h"
+#include "TablePlots.h"
 #include "TreeCodes.h"
 #include "Study.h"
 #include "SvgPlot.h"
@@ -62,6 +63,14 @@ struct FileOutcome {
   bool interrupted = false;  // stopped in its runs: its results file is short
   bool notStarted = false;   // the batch had stopped before its turn
   std::optional<RecordedPlot> picture;  // its last run, when a picture is wanted
+  // A table of plots: each plot's result or error, in the table's order
+  // (result and error above are then unused).
+  struct PlotPart {
+    std::string plot;
+    std::optional<FileResult> result;
+    std::string error;
+  };
+  std::vector<PlotPart> parts;
 };
 
 // The parameter boxes and the check, as every file's window has them.
@@ -72,6 +81,60 @@ void setParameters(HeadlessWindow& window, const Options& o) {
   window.setInput(InputBox::Text8, o.carbonFraction);
   window.setInput(InputBox::Text5, o.runs);
   window.setCheck(o.results);
+}
+
+std::string resultsFileOf(const std::string& file);
+
+// A table with a plot column: each plot one Start on a fresh state and
+// window, from the plot's own text, seeded by its place in the table; a plot
+// that fails does not stop the others.
+void estimatePlots(const Options& o, const std::string& file, const FileLocation& where,
+                   const std::vector<TablePlot>& plots, std::uint32_t fileSeed, const std::string& decimalSeparator,
+                   ProgressLine& progress, bool textToOut, FileOutcome& outcome) {
+  if (o.results && plots.size() > 1)
+    throw Failure("--results: в таблице " + std::to_string(plots.size()) + " участков, а файл результатов " +
+                  resultsFileOf(file) + " у файла данных один; таблицу из нескольких участков считайте без --results");
+  for (std::size_t j = 0; j < plots.size(); ++j) {
+    const TablePlot& plot = plots[j];
+    FileOutcome::PlotPart part;
+    part.plot = plot.name;
+    const std::string named = file + ": участок " + plot.name;
+    try {
+      HeadlessWindow window(progress);
+      setParameters(window, o);
+      Parameters parameters = o.parameters;
+      if (!plot.transect.empty()) {
+        parameters.length = toTransectLength(plot.transect, "участок " + plot.name + ", длина трансекты");
+        window.setInput(InputBox::Text1, plot.transect);
+      }
+      window.setInput(InputBox::Text4, where.name);
+      window.setRecordPlot(!o.plotPath.empty());
+      StartSettings settings;
+      settings.dataDir = where.dir;
+      settings.decimalSeparator = decimalSeparator;
+      settings.seed = seedOfPlace(fileSeed, j);
+      settings.deciduousCodes = o.parameters.deciduousCodes;
+      settings.dataText = plot.text;
+      EstimateState state;
+      FileResult r = fileResult(Start(state, window, settings), parameters);
+      r.plot = plot.name;
+      if (textToOut)
+        outcome.out += o.json ? jsonLine(file, r) + "\n" : textBlock(file, r, window, decimalSeparator) + "\n";
+      outcome.err += slipWarnings(named, r.species, o.parameters.deciduousCodes);
+      if (r.nothingCrossed) outcome.err += "deadwood-cli: " + named + ": пересечений нет, запас 0\n";
+      outcome.picture.reset();
+      if (window.drawsPlot()) outcome.picture = window.picture();
+      part.result = std::move(r);
+    } catch (const Interrupted&) {
+      throw;
+    } catch (const std::exception& e) {
+      part.error = "участок " + plot.name + ": " + e.what();
+      if (textToOut && o.json) outcome.out += jsonPlotErrorLine(file, plot.name, e.what()) + "\n";
+      outcome.err += textError(file, part.error);
+      outcome.picture.reset();
+    }
+    outcome.parts.push_back(std::move(part));
+  }
 }
 
 // One data file, start to end, on a fresh state and window of its own.
@@ -107,6 +170,10 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
     outcome.err = textError(file, message);
   };
   try {
+    if (const auto plots = tablePlots(where.dir, where.name)) {
+      estimatePlots(o, file, where, *plots, settings.seed.value(), decimalSeparator, progress, textToOut, outcome);
+      return outcome;
+    }
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
@@ -184,7 +251,7 @@ struct BatchTally {
       interrupted.push_back(file);
     else if (outcome.passedBy)
       ++passedBy;
-    else if (!outcome.result)
+    else if (!outcome.result && outcome.parts.empty())
       ++failed;
     else
       estimated.push_back(file);
@@ -296,12 +363,21 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
         if (!outcome.out.empty()) results.write(outcome.out);
         if (!outcome.err.empty()) write(err, outcome.err);
         if (outcome.passedBy) return;  // not a plot of the study either
-        if (!outcome.result) status = 1;
+        for (const FileOutcome::PlotPart& part : outcome.parts)
+          if (!part.result) status = 1;
+        if (!outcome.result && outcome.parts.empty()) status = 1;
         // The picture is of the last file estimated; none when it failed.
         picture = std::move(outcome.picture);
         if (tableFailed) return;
         try {
-          if (outcome.result)
+          if (!outcome.parts.empty()) {
+            for (const FileOutcome::PlotPart& part : outcome.parts) {
+              if (part.result)
+                study->add(o.files[k], *part.result);
+              else
+                study->addFailure(o.files[k], part.plot, part.error);
+            }
+          } else if (outcome.result)
             study->add(o.files[k], *outcome.result);
           else
             study->addFailure(o.files[k], outcome.error);

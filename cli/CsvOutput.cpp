@@ -103,7 +103,7 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
 
 std::string csvHeader(CsvStyle style) {
   Row row(style);
-  for (const char* name : {"file", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "records",
+  for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
   for (const PlotFigure& f : Model1Figures) row.text(f.column);
@@ -117,6 +117,7 @@ std::string csvHeader(CsvStyle style) {
 std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
   Row row(style);
   row.text(file);
+  row.text(r.plot);
   row.integer(r.seed);
   parameterFields(row, r.parameters);
   row.integer(r.results.records);
@@ -145,9 +146,10 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
 }
 
 std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
-                        CsvStyle style) {
+                        CsvStyle style, std::string_view plot) {
   Row row(style);
   row.text(file);
+  row.text(plot);
   row.empty();  // the seed is known only for a file that ran
   parameterFields(row, parameters);
   for (std::size_t i = 0; i < resultColumns(); ++i) row.empty();

@@ -25,6 +25,7 @@ struct RunQuantile {
 // the species codes) with what the batch adds to it.
 struct FileResult : StartReport {
   Parameters parameters;            // what produced it
+  std::string plot;                 // of a table with a plot column; empty for a file of one plot
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
 };

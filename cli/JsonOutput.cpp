@@ -162,6 +162,11 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   appendKey(out, "file");
   appendJsonString(out, file);
   out += ',';
+  if (!r.plot.empty()) {
+    appendKey(out, "plot");
+    appendJsonString(out, r.plot);
+    out += ',';
+  }
   appendKey(out, "version");
   appendJsonString(out, DEADWOOD_VERSION);
   out += ',';
@@ -269,6 +274,20 @@ std::string jsonErrorLine(std::string_view file, std::string_view message) {
   std::string out = "{";
   appendKey(out, "file");
   appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "error");
+  appendJsonString(out, message);
+  out += '}';
+  return out;
+}
+
+std::string jsonPlotErrorLine(std::string_view file, std::string_view plot, std::string_view message) {
+  std::string out = "{";
+  appendKey(out, "file");
+  appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "plot");
+  appendJsonString(out, plot);
   out += ',';
   appendKey(out, "error");
   appendJsonString(out, message);

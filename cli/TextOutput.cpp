@@ -53,6 +53,10 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   std::string out;
   out += "Файл данных: ";
   out += file;
+  if (!r.plot.empty()) {
+    out += "\nУчасток: ";
+    out += r.plot;
+  }
   out += "\nНачальное число генератора (--seed): ";
   out += std::to_string(r.seed);
   out += "\n";

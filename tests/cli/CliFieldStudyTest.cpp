@@ -218,8 +218,115 @@ TEST(CliPlotSeeds, PrintedInTheTableAndTheText) {
   EXPECT_NE(text.out.find("Начальное число генератора (--seed): " + second + "\n"), std::string::npos) << text.out;
   const auto rows = lines(dir.read("t.csv"));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_TRUE(rows[1].starts_with("a.txt,9,")) << rows[1];
-  EXPECT_TRUE(rows[2].starts_with("b.txt," + second + ",")) << rows[2];
+  EXPECT_TRUE(rows[1].starts_with("a.txt,,9,")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("b.txt,," + second + ",")) << rows[2];
+}
+
+}  // namespace
+}  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+// Plots 7, 12 and 3 as separate four-column files.
+const std::pair<const char*, const char*> SeparatePlots[] = {
+    {"p7.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\nЛ,18,12,6\n"},
+    {"p12.txt", "Л,40.3,25,9.6\nС,12,8,1\n"},
+    {"p3.txt", "Е,27.9,19,5.5\n"},
+};
+
+struct StudyTable {
+  const char* name;
+  std::string text;
+};
+
+class CliStudyTable : public ::testing::TestWithParam<StudyTable> {};
+
+TEST_P(CliStudyTable, GivesEachPlotTheNumbersOfItsOwnFile) {
+  TempDir dir;
+  dir.write("study.txt", GetParam().text);
+  std::vector<std::string> separate;
+  for (const auto& [name, text] : SeparatePlots) {
+    dir.write(name, text);
+    separate.push_back(name);
+  }
+  std::vector<std::string> common{"--json", "--seed", "21", "-n", "3", "--deciduous-codes", "Л,Б"};
+  std::vector<std::string> args = common;
+  args.push_back("study.txt");
+  const CliRun table = runCli(dir.path(), args);
+  args = common;
+  args.insert(args.end(), separate.begin(), separate.end());
+  const CliRun files = runCli(dir.path(), args);
+  ASSERT_EQ(table.status, 0) << table.err;
+  ASSERT_EQ(files.status, 0) << files.err;
+  const auto plots = objects(table), own = objects(files);
+  ASSERT_EQ(plots.size(), 3u);
+  ASSERT_EQ(own.size(), 3u);
+  const char* names[] = {"7", "12", "3"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(plots[i]["file"], "study.txt");
+    EXPECT_EQ(plots[i]["plot"], names[i]);
+    EXPECT_FALSE(own[i].contains("plot"));
+    // The i-th plot of a table has the seed of the i-th file of a call.
+    EXPECT_EQ(plots[i]["seed"], own[i]["seed"]);
+    expectSameNumbers(plots[i], own[i]);
+  }
+  // And a plot's printed seed gives its numbers alone.
+  const CliRun alone = runCli(dir.path(), {"--json", "--seed", std::to_string(plots[1]["seed"].get<std::uint32_t>()),
+                                           "-n", "3", "--deciduous-codes", "Л,Б", "p12.txt"});
+  expectSameNumbers(plots[1], objects(alone).at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, CliStudyTable,
+    ::testing::Values(
+        StudyTable{"SemicolonWithDecimalCommas",
+                   "Участок;№ фрагмента;Порода;D1 (см);D2 (см);Длина (м);Примечание\r\n"
+                   "7;1;Е;21,5;16;2,5;гнилой\r\n12;1;Л;40,3;25;9,6;\r\n7;2;Б;30;22;4,1;\r\n"
+                   "3;1;Е;27,9;19;5,5;у ручья\r\n7;3;Л;18;12;6;\r\n12;2;С;12;8;1;\r\n"},
+        StudyTable{"TabEnglish",
+                   "plot\tpiece\tcode\tD1\tD2\tlength\tnotes\n"
+                   "7\t1\tЕ\t21.5\t16\t2.5\trotten\n12\t1\tЛ\t40.3\t25\t9.6\t\n7\t2\tБ\t30\t22\t4.1\t\n"
+                   "3\t1\tЕ\t27.9\t19\t5.5\t\n7\t3\tЛ\t18\t12\t6\t\n12\t2\tС\t12\t8\t1\t\n"},
+        StudyTable{"CommaOtherOrder",
+                   "piece,D1,D2,Length,Species,Plot,Notes\n"
+                   "1,21.5,16,2.5,Е,7,\"rotten, soft\"\n1,40.3,25,9.6,Л,12,\n2,30,22,4.1,Б,7,\n"
+                   "1,27.9,19,5.5,Е,3,\n3,18,12,6,Л,7,\n2,12,8,1,С,12,\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A plot's transect length comes from its column; a plot with nothing on it
+// counts with its zeros; the table has the plot beside the file.
+TEST(CliStudyTableColumns, TransectLengthZeroPlotAndTheTable) {
+  TempDir dir;
+  dir.write("study.txt",
+            "Участок;Порода;D1;D2;Длина;Длина трансекты\n"
+            "A;Е;21,5;16;2,5;60\nB;;;;;100\nA;Б;30;22;4,1;60\n");
+  dir.write("a.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\n");
+  const CliRun table = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "--summary", "study.txt"});
+  const CliRun file = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "-L", "60", "a.txt"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.err, "deadwood-cli: study.txt: участок B: пересечений нет, запас 0\n");
+  const auto all = objects(table);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]["parameters"]["length"], 60);
+  expectSameNumbers(all[0], objects(file).at(0));
+  EXPECT_EQ(all[1]["plot"], "B");
+  EXPECT_EQ(all[1]["records"], 0);
+  EXPECT_EQ(all[2]["summary"]["plots"], 2);
+
+  const CliRun csv = runCli(dir.path(), {"--seed", "5", "-n", "2", "--csv", "-", "study.txt"});
+  const auto rows = lines(csv.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[0].starts_with("file,plot,seed,length,")) << rows[0];
+  EXPECT_TRUE(rows[1].starts_with("study.txt,A,5,60,")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("study.txt,B,")) << rows[2];
+
+  dir.write("bad.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21,5;16;2,5;60\nA;Б;30;22;4,1;50\n");
+  const CliRun bad = runCli(dir.path(), {"--seed", "5", "bad.txt"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "deadwood-cli: bad.txt: Файл данных bad.txt, строка 3: длина трансекты участка \"A\" \"50\", а в "
+                     "строке 2 — \"60\": у участка одна длина трансекты\n");
 }
 
 }  // namespace

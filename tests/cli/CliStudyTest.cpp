@@ -123,7 +123,7 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.back(), "error");
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 2);
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 3);  // file, plot, error
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -135,6 +135,10 @@ class CliStudy : public ::testing::Test {
         SCOPED_TRACE(column);
         const auto textColumn = std::find_if(std::begin(textColumnsInJson), std::end(textColumnsInJson),
                                        [&](const auto& entry) { return column == entry.first; });
+        if (column == "plot") {
+          EXPECT_EQ(row[c], j.value("plot", ""));
+          continue;
+        }
         if (textColumn != std::end(textColumnsInJson)) {
           std::string joined;
           for (const json& item : (j.contains("error") ? files[0] : j).at(textColumn->second))

@@ -111,8 +111,9 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
                              column == "deciduous_codes";
       EXPECT_EQ(row[i].empty(), !parameter) << column << " = " << row[i];
     }
-    EXPECT_EQ(row[2], "60");
-    EXPECT_EQ(row[4], comma ? "0,25" : "0.25");
+    EXPECT_EQ(header[1], "plot");  // empty for a file of one plot
+    EXPECT_EQ(row[3], "60");
+    EXPECT_EQ(row[5], comma ? "0,25" : "0.25");
   }
 }
 
