@@ -85,6 +85,15 @@ void setParameters(HeadlessWindow& window, const Options& o) {
 
 std::string resultsFileOf(const std::string& file);
 
+// The record slips of a result on standard error, one line each; the
+// parameters' own are told once for the call.
+std::string slipLines(const std::string& named, const FileResult& r, std::size_t told) {
+  std::string out;
+  for (std::size_t i = told; i < r.warnings.size(); ++i)
+    out += "deadwood-cli: " + named + ": предупреждение: " + r.warnings[i] + "\n";
+  return out;
+}
+
 // A table with a plot column: each plot one Start on a fresh state and
 // window, from the plot's own text, seeded by its place in the table; a plot
 // that fails does not stop the others.
@@ -104,7 +113,10 @@ void estimatePlots(const Options& o, const std::string& file, const FileLocation
       setParameters(window, o);
       Parameters parameters = o.parameters;
       if (!plot.transect.empty()) {
-        parameters.length = toTransectLength(plot.transect, "участок " + plot.name + ", длина трансекты");
+        const std::string label = "участок " + plot.name + ", длина трансекты";
+        parameters.length = toTransectLength(plot.transect, label);
+        if (const std::string w = roundedWarning(plot.transect, label, parameters.length); !w.empty())
+          parameters.warnings.push_back(w);
         window.setInput(InputBox::Text1, plot.transect);
       }
       window.setInput(InputBox::Text4, where.name);
@@ -121,6 +133,7 @@ void estimatePlots(const Options& o, const std::string& file, const FileLocation
       if (textToOut)
         outcome.out += o.json ? jsonLine(file, r) + "\n" : textBlock(file, r, window, decimalSeparator) + "\n";
       outcome.err += slipWarnings(named, r.species, o.parameters.deciduousCodes);
+      outcome.err += slipLines(named, r, o.parameters.warnings.size());
       if (r.nothingCrossed) outcome.err += "deadwood-cli: " + named + ": пересечений нет, запас 0\n";
       outcome.picture.reset();
       if (window.drawsPlot()) outcome.picture = window.picture();
@@ -182,6 +195,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
     outcome.err = slipWarnings(file, outcome.result->species, o.parameters.deciduousCodes);
+    outcome.err += slipLines(file, *outcome.result, o.parameters.warnings.size());
     if (outcome.result->nothingCrossed) outcome.err += "deadwood-cli: " + file + ": пересечений нет, запас 0\n";
     if (window.drawsPlot()) outcome.picture = window.picture();
   } catch (const Interrupted&) {
@@ -338,6 +352,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
 
   CheckedOutput results(out, err);
   int status = 0;
+  for (const std::string& w : o.parameters.warnings) write(err, "deadwood-cli: предупреждение: " + w + "\n");
   std::optional<RecordedPlot> picture;
   // A table that cannot be written stops the batch: the files under way run
   // to their end, no new one starts.

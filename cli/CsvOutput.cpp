@@ -110,6 +110,7 @@ std::string csvHeader(CsvStyle style) {
   for (const PlotFigure& f : Model2Figures) row.text(f.column);
   for (const Spread& s : Spreads)
     for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
+  row.text("warnings");
   row.text("error");
   return row.done();
 }
@@ -141,6 +142,9 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
     row.number(r.low.*s.quantile);
     row.number(r.high.*s.quantile);
   }
+  std::string warnings;
+  for (const std::string& w : r.warnings) warnings += (warnings.empty() ? "" : " | ") + w;
+  row.text(warnings);
   row.empty();
   return row.done();
 }
@@ -153,6 +157,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   row.empty();  // the seed is known only for a file that ran
   parameterFields(row, parameters);
   for (std::size_t i = 0; i < resultColumns(); ++i) row.empty();
+  row.empty();  // warnings: of a file that ran
   row.text(message);
   return row.done();
 }

@@ -23,6 +23,8 @@ struct RunQuantile {
 
 // The Start's report (seed, the values behind the result boxes, the runs,
 // the species codes) with what the batch adds to it.
+// warnings: the parameters' (a text rounded to a whole number), then the
+// records' slips.
 struct FileResult : StartReport {
   Parameters parameters;            // what produced it
   std::string plot;                 // of a table with a plot column; empty for a file of one plot

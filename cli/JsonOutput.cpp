@@ -199,6 +199,17 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   }
   out += "}}";
 
+  if (!r.warnings.empty()) {
+    out += ',';
+    appendKey(out, "warnings");
+    out += '[';
+    for (std::size_t i = 0; i < r.warnings.size(); ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, r.warnings[i]);
+    }
+    out += ']';
+  }
+
   out += ',';
   appendKey(out, "model1");
   out += '{';

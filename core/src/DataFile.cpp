@@ -297,9 +297,15 @@ void DataFile::convertFields(DebrisRecord& record) {
   const bool decimalComma = allowsDecimalComma(separator_);
   auto number = [&](std::size_t index) {
     const Field& f = fields_[index];
-    if (f.quoted) failField(index, f.line, "число в кавычках " + quotedForMessage(f.text) + " не является числом");
+    // A spreadsheet in a locale with a decimal comma quotes its numbers when
+    // it separates fields by commas: the quotes make the comma the number's.
+    // A quoted number with a point is no such export, and stays refused.
+    const bool quotedDecimalComma =
+        f.quoted && f.text.find('.') == std::string::npos && hasNumberForm(f.text, true);
+    if (f.quoted && !quotedDecimalComma)
+      failField(index, f.line, "число в кавычках " + quotedForMessage(f.text) + " не является числом");
     if (f.text.empty()) failField(index, f.line, "пустое поле вместо числа");
-    if (!hasNumberForm(f.text, decimalComma)) failField(index, f.line, quotedForMessage(f.text) + " не является числом");
+    if (!quotedDecimalComma && !hasNumberForm(f.text, decimalComma)) failField(index, f.line, quotedForMessage(f.text) + " не является числом");
     std::string_view text = f.text;
     std::string pointed;
     if (text.find(',') != std::string_view::npos) {

@@ -16,6 +16,7 @@
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
 #include "deadwood/RunStep.h"
+#include "deadwood/Slips.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {
@@ -59,6 +60,7 @@ class Estimate {
   void readRecord(DataFile& file) {
     file.readRecord(st_.Record);
     tallySpecies(file);
+    slips_.add(st_.Record, file.lineNumber());
     // Model 1 divides by the length; a negative one would only lower its sums.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
     if (st_.Record.PieceLen < 0)
@@ -143,6 +145,7 @@ class Estimate {
       model1(file);
       largest.widen(st_.Record);
     }
+    report_.warnings = slips_.warnings(st_.TransectLen);
     const LargestSizes top = largest.topClasses();
     st_.MaxD1 = top.MaxD1;
     st_.MaxD2 = top.MaxD2;
@@ -256,6 +259,7 @@ class Estimate {
   std::optional<DataFile> data_;  // both passes
   std::unordered_map<std::string, std::size_t> speciesIndex_;  // code to its place in report_.species
   std::optional<ResultsFile> results_;
+  SlipCheck slips_;
 };
 
 }  // namespace

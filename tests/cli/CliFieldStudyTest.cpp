@@ -331,3 +331,73 @@ TEST(CliStudyTableColumns, TransectLengthZeroPlotAndTheTable) {
 
 }  // namespace
 }  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+// Slips are warned of on standard error, in the JSON and in the table, and
+// the numbers are those of the records as written.
+struct SlipCase {
+  const char* name;
+  std::string data;
+  std::vector<std::string> args;
+  std::string warning;  // the one warning, as the JSON holds it
+};
+
+class CliSlips : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(CliSlips, WarnedNotRefused) {
+  const SlipCase& c = GetParam();
+  TempDir dir;
+  dir.write("plot.txt", c.data);
+  std::vector<std::string> args{"--json", "--seed", "2", "--csv", "t.csv"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  args.push_back("plot.txt");
+  const CliRun run = runCli(dir.path(), args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = objects(run).at(0);
+  ASSERT_EQ(j.value("warnings", json::array()), json::array({c.warning}));
+  const bool parameter = c.warning.starts_with("--");
+  EXPECT_EQ(run.err, parameter ? "deadwood-cli: предупреждение: " + c.warning + "\n"
+                               : "deadwood-cli: plot.txt: предупреждение: " + c.warning + "\n");
+  const std::string table = dir.read("t.csv");
+  EXPECT_NE(table.find(c.warning.substr(0, 14)), std::string::npos) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, CliSlips,
+    ::testing::Values(
+        SlipCase{"D1AboveThreeMetres", "Е,21,16,2.5\nЕ,350,16,2.5\n", {},
+                 "строка 2: D1 350 см больше 300 см — проверьте запись (опечатка?)"},
+        SlipCase{"D1TenTimesTheMedian", "Е,12,8,2.5\nЕ,11,8,2.5\nЕ,210,16,3\nЕ,13,9,2\n", {},
+                 "строка 3: D1 210 см больше десяти медиан D1 участка (12,5 см) — проверьте запись (опечатка?)"},
+        SlipCase{"LengthAboveTheTransect", "Е,21,16,2.5\nЕ,20,16,61\n", {"-L", "60"},
+                 "строка 2: длина 61 м больше длины трансекты 60 м — проверьте запись"},
+        SlipCase{"LengthRounded", "Е,21,16,2.5\n", {"-L", "12,5"},
+                 "--length (-L): \"12,5\" округлено до целого, расчёт идёт с 12"},
+        SlipCase{"NoteInTheCode", "Е,21,16,2.5\nЕ гнилой,20,15,3\n", {},
+                 "строка 2: код породы \"Е гнилой\" похоже на примечание (пробел, скобка или больше трёх букв), "
+                 "считается хвойным (записей: 1)"},
+        SlipCase{"BracketAfterL", "Л (гниль),20,15,3\n", {},
+                 "строка 1: код породы \"Л (гниль)\" похоже на примечание (пробел, скобка или больше трёх букв), "
+                 "считается хвойным (записей: 1)"},
+        SlipCase{"NoBreakSpaceShown", "Е\xC2\xA0,20,15,3\n", {},
+                 "строка 1: код породы \"Е\\u00A0\" похоже на примечание (пробел, скобка или больше трёх букв), "
+                 "считается хвойным (записей: 1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A comma export of a spreadsheet in a Russian locale quotes the numbers with
+// a decimal comma: read, as the same numbers with a point.
+TEST(CliSpreadsheetExport, QuotedDecimalCommasInACommaFile) {
+  TempDir dir;
+  dir.write("quoted.txt", "\"Участок\",\"Порода\",\"D1\",\"D2\",\"Длина\",\"Примечание\"\r\n"
+                          "\"1\",\"Е\",\"21,5\",16,\"2,5\",\"\"\r\n\"1\",\"Б\",30,\"22\",\"4,1\",\"сухой, твёрдый\"\r\n");
+  dir.write("plain.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\n");
+  const CliRun quoted = runCli(dir.path(), {"--json", "--seed", "3", "-n", "2", "quoted.txt"});
+  const CliRun plain = runCli(dir.path(), {"--json", "--seed", "3", "-n", "2", "plain.txt"});
+  ASSERT_EQ(quoted.status, 0) << quoted.err;
+  expectSameNumbers(objects(quoted).at(0), objects(plain).at(0));
+}
+
+}  // namespace
+}  // namespace deadwood::testing

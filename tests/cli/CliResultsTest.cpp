@@ -76,6 +76,7 @@ struct ResultCase {
   std::vector<std::string> args;            // besides --json, --seed and the file
   std::map<InputBox, std::string> inputs;   // the window's boxes those arguments stand for
   std::uint32_t seed;
+  std::string err = "";  // standard error: the warnings, if any
 };
 
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
@@ -88,7 +89,10 @@ const ResultCase resultCases[] = {
       {InputBox::Text5, "4"}},
      0},
     {"TextsPassedAsTyped", "участок 1/пл \"7\".txt", PlotB, {"--length", " 80,5 ", "--runs", "2,5"},
-     {{InputBox::Text1, " 80,5 "}, {InputBox::Text5, "2,5"}}, 4294967295u},
+     {{InputBox::Text1, " 80,5 "}, {InputBox::Text5, "2,5"}}, 4294967295u,
+     // Rounded as the window rounds them, and said so.
+     "deadwood-cli: предупреждение: --length (-L): \" 80,5 \" округлено до целого, расчёт идёт с 80\n"
+     "deadwood-cli: предупреждение: --runs (-n): \"2,5\" округлено до целого, расчёт идёт с 2\n"},
 };
 
 class CliResults : public ::testing::TestWithParam<ResultCase> {};
@@ -110,7 +114,7 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   args.insert(args.end(), {"--json", "--seed", std::to_string(c.seed), c.path});
   const CliRun run = runCli(dir.path(), args);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, c.err);
   const auto outLines = lines(run.out);
   ASSERT_EQ(outLines.size(), 1u) << run.out;
 

@@ -123,7 +123,7 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.back(), "error");
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 3);  // file, plot, error
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 4);  // file, plot, warnings, error
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -137,6 +137,12 @@ class CliStudy : public ::testing::Test {
                                        [&](const auto& entry) { return column == entry.first; });
         if (column == "plot") {
           EXPECT_EQ(row[c], j.value("plot", ""));
+          continue;
+        }
+        if (column == "warnings") {
+          std::string joined;
+          for (const json& w : j.value("warnings", json::array())) joined += (joined.empty() ? "" : " | ") + w.get<std::string>();
+          EXPECT_EQ(row[c], joined);
           continue;
         }
         if (textColumn != std::end(textColumnsInJson)) {

@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"RowsWithoutAPieceSkipped",
                   "Площадка;Порода;D1;D2;Длина\n7;Е;21,5;16;2,5\n9;;;;\n7;Б;30;22;4,1\n8;Е;12;8;1\n",
                   {"7", "7", "8"}},
+        // A Russian-locale comma export: the quotes make the comma the number's.
+        TableCase{"CommaQuotedDecimalCommas",
+                  "\"Порода\",\"D1\",\"D2\",\"Длина\",\"Примечание\"\r\n"
+                  "\"Е\",\"21,5\",16,\"2,5\",\"\"\r\n\"Б\",\"30\",\"22\",\"4,1\",\"сухой, твёрдый\"\r\n\"Е\",12,8,1,\r\n",
+                  {"", "", ""}},
         TableCase{"DecayClassRead",
                   "Участок;Порода;D1;D2;Длина;Стадия разложения\n7;Е;21,5;16;2,5;3\n7;Б;30;22;4,1;\n8;Е;12;8;1;5\n",
                   {"7", "7", "8"}}),

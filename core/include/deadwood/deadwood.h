@@ -70,6 +70,8 @@ struct StartReport {
   // The file held no record (empty, blank lines or a header only): a transect
   // that crossed no piece, every result 0 and no run.
   bool nothingCrossed = false;
+  // Records that look like slips (see Slips.h), each naming its line.
+  std::vector<std::string> warnings;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home
