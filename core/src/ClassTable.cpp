@@ -16,7 +16,10 @@ constexpr double LargestClass = 9007199254740992.0;
 
 RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where,
                     const DeciduousCodes& deciduous) {
-  const int s = isDeciduous(rec.SpeciesCode, deciduous) ? 1 : 2;
+  return classOf(rec, maxLen, where, isDeciduous(rec.SpeciesCode, deciduous) ? 1 : 2);
+}
+
+RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where, int s) {
 
   // The first whole number k in 1..MaxLen with PieceLen <= k.
   if (maxLen < 1)
@@ -65,6 +68,21 @@ int ClassTable::build(std::int64_t count, double maxLen, const std::function<con
   int species = 0;
   for (std::int64_t i = 0; i < count; ++i) {
     const RecordClass rc = classOf(next(), maxLen, where, deciduous);
+    species = rc.cell.s;
+    add(rc.cell, rc.weight);
+  }
+  normalise();
+  return species;
+}
+
+int ClassTable::build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
+                      const std::function<std::string()>& where,
+                      const std::function<int(const DebrisRecord&)>& groupOf) {
+  clear();
+  int species = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const DebrisRecord& record = next();
+    const RecordClass rc = classOf(record, maxLen, where, groupOf(record));
     species = rc.cell.s;
     add(rc.cell, rc.weight);
   }

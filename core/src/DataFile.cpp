@@ -374,6 +374,7 @@ void DataFile::readTableRecord(DebrisRecord& record) {
   if (!decay_.empty() && !(decay_.size() == 1 && decay_[0] >= '1' && decay_[0] <= '5'))
     failLine(line, "стадия разложения " + quotedForMessage(decay_) + " — не целое число от 1 до 5");
   convertFields(record);
+  record.Decay = decay_;
 }
 
 std::vector<DataFile::Plot> DataFile::plots() const {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -98,6 +100,8 @@ class Estimate {
     st_.CarbonFrac = toCoefficient(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
 
     st_.Deciduous = settings_.deciduousCodes;
+    st_.Densities = settings_.densities;
+    st_.DensityGroups.clear();
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);
 
@@ -162,13 +166,26 @@ class Estimate {
   void classTable() {
     DataFile& file = *data_;
     file.rewind();
-    st_.Piece.Species = st_.Classes.build(
-        st_.RecordCount, st_.MaxLen,
-        [&]() -> const DebrisRecord& {
-          file.readRecord(st_.Record);
-          return st_.Record;
-        },
-        [&file] { return file.where(); }, st_.Deciduous);
+    const auto next = [&]() -> const DebrisRecord& {
+      file.readRecord(st_.Record);
+      return st_.Record;
+    };
+    const auto where = [&file] { return file.where(); };
+    if (st_.Densities.empty()) {
+      st_.Piece.Species = st_.Classes.build(st_.RecordCount, st_.MaxLen, next, where, st_.Deciduous);
+    } else {
+      // Each density of the table a group of its own, as the two species
+      // groups are: a drawn piece takes its group's density.
+      st_.Piece.Species = st_.Classes.build(st_.RecordCount, st_.MaxLen, next, where, [&](const DebrisRecord& r) {
+        const auto own = st_.Densities.find(r.SpeciesCode, r.Decay);
+        if (!own) return isDeciduous(r.SpeciesCode, st_.Deciduous) ? 1 : 2;
+        const auto at = std::find_if(st_.DensityGroups.begin(), st_.DensityGroups.end(),
+                                     [&](float d) { return std::bit_cast<std::uint32_t>(d) == std::bit_cast<std::uint32_t>(*own); });
+        if (at != st_.DensityGroups.end()) return 3 + static_cast<int>(at - st_.DensityGroups.begin());
+        st_.DensityGroups.push_back(*own);
+        return 2 + static_cast<int>(st_.DensityGroups.size());
+      });
+    }
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
       throw Failure("Файл данных " + shownPath(paths_.data) +

@@ -22,9 +22,11 @@ Read readAll(const std::string& text) {
   while (!file.atEnd()) {
     DebrisRecord rec;
     file.readRecord(rec);
+    EXPECT_EQ(rec.Decay, file.decay());
+    r.decays.push_back(rec.Decay);
+    rec.Decay.clear();  // the sizes compared alone
     r.records.push_back(rec);
     r.plots.push_back(file.plot());
-    r.decays.push_back(file.decay());
   }
   return r;
 }
@@ -52,6 +54,9 @@ TEST_P(FieldTable, ReadsTheColumnsByTheirNames) {
   const Read r = readAll(GetParam().text);
   EXPECT_EQ(r.records, Expected);
   EXPECT_EQ(r.plots, GetParam().plots);
+  if (std::string(GetParam().name) == "DecayClassRead") {
+    EXPECT_EQ(r.decays, (std::vector<std::string>{"3", "", "5"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

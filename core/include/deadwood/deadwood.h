@@ -28,6 +28,8 @@ struct StartSettings {
   // The data file's text, read already (one plot of a table): read in place
   // of the file, which names it in messages.
   std::optional<std::string> dataText = std::nullopt;
+  // Densities per code and decay class (--densities); empty: the group's coefficient.
+  DensityTable densities = DensityTable();
 };
 
 // One simulation run's values, as the results file line holds them.
