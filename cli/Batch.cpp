@@ -126,6 +126,8 @@ void estimatePlots(const Options& o, const std::string& file, const FileLocation
       settings.decimalSeparator = decimalSeparator;
       settings.seed = seedOfPlace(fileSeed, j);
       settings.deciduousCodes = o.parameters.deciduousCodes;
+      settings.densities = o.parameters.densities;
+  settings.densities = o.parameters.densities;
       settings.dataText = plot.text;
       EstimateState state;
       FileResult r = fileResult(Start(state, window, settings), parameters);
@@ -175,6 +177,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
   settings.decimalSeparator = decimalSeparator;
   settings.seed = seedOfPlace(firstSeed, k);
   settings.deciduousCodes = o.parameters.deciduousCodes;
+  settings.densities = o.parameters.densities;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
     outcome.result.reset();

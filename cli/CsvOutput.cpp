@@ -14,6 +14,7 @@ namespace {
 class Row {
  public:
   explicit Row(CsvStyle style) : style_(style) {}
+  CsvStyle style() const { return style_; }
   std::string& next() {
     if (!first_) out_ += style_.separator();
     first_ = false;
@@ -54,6 +55,14 @@ void parameterFields(Row& row, const Parameters& p) {
   row.number(static_cast<double>(p.carbonFraction));
   row.integer(p.runs);
   row.text(joinedCodes(p.deciduousCodes));
+  // "Б=0.52 Е/4=0.3": code, its class after '/', the density widened as the JSON has it.
+  std::string densities;
+  for (const DensityRow& d : p.densities.rows()) {
+    if (!densities.empty()) densities += ' ';
+    densities += d.code + (d.decay.empty() ? "" : "/" + d.decay) + "=";
+    appendCsvNumber(densities, static_cast<double>(d.density), row.style());
+  }
+  row.text(densities);
 }
 
 // The columns after the parameters and before the error.
@@ -103,7 +112,7 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
 
 std::string csvHeader(CsvStyle style) {
   Row row(style);
-  for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "records",
+  for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "densities", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
   for (const PlotFigure& f : Model1Figures) row.text(f.column);

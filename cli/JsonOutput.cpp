@@ -152,7 +152,31 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     if (i > 0) out += ',';
     appendJsonString(out, p.deciduousCodes[i]);
   }
-  out += "]}";
+  out += ']';
+  if (!p.densities.empty()) {
+    out += ',';
+    appendKey(out, "densities");
+    out += '[';
+    for (std::size_t i = 0; i < p.densities.rows().size(); ++i) {
+      const DensityRow& row = p.densities.rows()[i];
+      if (i > 0) out += ',';
+      out += '{';
+      appendKey(out, "code");
+      appendJsonString(out, row.code);
+      out += ',';
+      appendKey(out, "decay");
+      if (row.decay.empty())
+        out += "null";
+      else
+        appendInteger(out, row.decay[0] - '0');
+      out += ',';
+      appendKey(out, "density");
+      appendJsonNumber(out, static_cast<double>(row.density));
+      out += '}';
+    }
+    out += ']';
+  }
+  out += '}';
 }
 
 std::string jsonLine(std::string_view file, const FileResult& r) {

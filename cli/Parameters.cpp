@@ -18,6 +18,7 @@ Parameters readParameters(const Options& o) {
   p.carbonFraction = toCoefficient(o.carbonFraction, "--carbon-fraction");
   p.runs = toRunCount(o.runs, "--runs (-n)");
   p.deciduousCodes = parseDeciduousCodes(o.deciduousCodes, "--deciduous-codes");
+  if (!o.densitiesPath.empty()) p.densities = DensityTable::read(o.densitiesPath);
   for (const std::string& w :
        {roundedWarning(o.length, "--length (-L)", p.length), roundedWarning(o.runs, "--runs (-n)", p.runs)})
     if (!w.empty()) p.warnings.push_back(w);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deadwood/Densities.h"
 #include "deadwood/Species.h"
 
 namespace deadwood::cli {
@@ -20,6 +21,7 @@ struct Parameters {
   float carbonFraction = 0;   // Text8
   std::int16_t runs = 0;      // Text5
   DeciduousCodes deciduousCodes = defaultDeciduousCodes();  // --deciduous-codes
+  DensityTable densities = DensityTable();  // --densities; empty: none
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, naming the value used
 };
 

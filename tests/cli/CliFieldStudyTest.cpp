@@ -401,3 +401,34 @@ TEST(CliSpreadsheetExport, QuotedDecimalCommasInACommaFile) {
 
 }  // namespace
 }  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+// A code whose table density is the deciduous coefficient gives the numbers
+// of the same records written «Л», model 2 and its runs included; the table
+// is recorded with the parameters.
+TEST(CliDensities, SameDensityAsTheGroupGivesTheRecodedNumbers) {
+  TempDir dir;
+  dir.write("birch.txt", "Б,24.5,18,6.3\nБ,31.2,20,4.1\nБ,12.0,8,2.5\n");
+  dir.write("l.txt", "Л,24.5,18,6.3\nЛ,31.2,20,4.1\nЛ,12.0,8,2.5\n");
+  dir.write("densities.txt", "Код;Стадия;Плотность\nБ;;0,361\nЕ;4;0,3\n");
+  const CliRun birch =
+      runCli(dir.path(), {"--json", "--seed", "8", "-n", "3", "--densities", "densities.txt", "birch.txt"});
+  const CliRun l = runCli(dir.path(), {"--json", "--seed", "8", "-n", "3", "l.txt"});
+  ASSERT_EQ(birch.status, 0) << birch.err;
+  const json b = objects(birch).at(0);
+  expectSameNumbers(b, objects(l).at(0));
+  EXPECT_EQ(b["parameters"]["densities"],
+            json::parse(R"([{"code":"Б","decay":null,"density":0.3610000014305115},)"
+                        R"({"code":"Е","decay":4,"density":0.30000001192092896}])"));
+  const CliRun csv = runCli(dir.path(), {"--seed", "8", "--densities", "densities.txt", "--csv", "-", "birch.txt"});
+  EXPECT_NE(csv.out.find(",Б=0.3610000014305115 Е/4=0.30000001192092896,"), std::string::npos) << csv.out;
+
+  const CliRun missing = runCli(dir.path(), {"--densities", "none.txt", "birch.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace deadwood::testing

@@ -123,7 +123,7 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.back(), "error");
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 4);  // file, plot, warnings, error
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5);  // file, plot, densities, warnings, error
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -137,6 +137,11 @@ class CliStudy : public ::testing::Test {
                                        [&](const auto& entry) { return column == entry.first; });
         if (column == "plot") {
           EXPECT_EQ(row[c], j.value("plot", ""));
+          continue;
+        }
+        if (column == "densities") {
+          EXPECT_EQ(row[c], "");  // none given
+          EXPECT_FALSE(j.contains("/parameters/densities"_json_pointer));
           continue;
         }
         if (column == "warnings") {

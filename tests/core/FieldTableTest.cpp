@@ -6,6 +6,7 @@
 #include "RecordingWindow.h"
 #include "TempDir.h"
 #include "deadwood/DataFile.h"
+#include "deadwood/Densities.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {
@@ -158,6 +159,70 @@ TEST(FieldTableStart, OnePlotAsAFileManyRefused) {
   } catch (const Failure& f) {
     EXPECT_NE(std::string(f.what()).find("таблица из 2 участков (столбец \"Участок\")"), std::string::npos) << f.what();
     EXPECT_NE(std::string(f.what()).find("deadwood-cli"), std::string::npos) << f.what();
+  }
+}
+
+}  // namespace
+}  // namespace deadwood
+
+namespace deadwood {
+namespace {
+
+// One piece of 20 cm, 20 cm and 5 m on 100 m: model 1's carbon, one
+// operation at a time, with the density rho.
+double oneLogCarbon(float rho) {
+  const double r = 20.0 / 200;
+  const double S = ((r * r) + (20.0 * 20.0) / 40000) + (r * r);
+  double share = (100 * 1.57) / 5;
+  share = share * (3.14159265358979 * S);
+  share = share * 5;
+  share = share * 0.5;
+  share = share * static_cast<double>(rho);
+  return ((share / 3) * 10000) / 10000;
+}
+
+// (code, class) before code, code before the group's coefficient.
+TEST(Densities, RowForCodeAndClassBeforeCodeBeforeGroup) {
+  const DensityTable table = DensityTable::fromText("d.txt", "Код;Стадия;Плотность\r\nБ;;0,5\r\nБ;4;0,25\r\n");
+  struct Case {
+    const char* data;
+    double carbon;
+  };
+  const Case cases[] = {
+      {"Порода;D1;D2;Длина;Стадия\nБ;20;20;5;4\n", oneLogCarbon(0.25f)},
+      {"Порода;D1;D2;Длина;Стадия\nБ;20;20;5;2\n", oneLogCarbon(0.5f)},
+      {"Б,20,20,5\n", oneLogCarbon(0.5f)},
+      {"Порода;D1;D2;Длина;Стадия\nЕ;20;20;5;4\n", oneLogCarbon(0.492f)},
+      {"Л,20,20,5\n", oneLogCarbon(0.361f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    testing::TempDir dir;
+    dir.write("test.txt", c.data);
+    EstimateState st;
+    testing::RecordingWindow window;
+    StartSettings settings{dir.dir(), ",", 1};
+    settings.densities = table;
+    const StartReport report = Start(st, window, settings);
+    EXPECT_EQ(report.results.carbon1, c.carbon);
+  }
+}
+
+TEST(Densities, RefusalsNameTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Код;Плотность\nБ;полкило\n", "Таблица плотностей d.txt, строка 2: плотность \"полкило\" не является числом"},
+      {"Код;Стадия;Плотность\nБ;7;0,5\n",
+       "Таблица плотностей d.txt, строка 2: стадия разложения \"7\" — не целое число от 1 до 5"},
+      {"Код;Плотность\nБ;0,5\nБ;0,4\n", "Таблица плотностей d.txt, строка 3: порода \"Б\" уже задана в строке 2"},
+      {"Порода;Вес\nБ;0,5\n", "Таблица плотностей d.txt, строка 1: в заголовке «Порода;Вес» нет столбцов «Плотность»"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      DensityTable::fromText("d.txt", text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()), message);
+    }
   }
 }
 
