@@ -186,7 +186,8 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
     outcome.err = textError(file, message);
   };
   try {
-    if (const auto plots = tablePlots(where.dir, where.name)) {
+    // A table of no rows is a file of no records, a plot of zeros, as Start reads it.
+    if (const auto plots = tablePlots(where.dir, where.name); plots && !plots->empty()) {
       estimatePlots(o, file, where, *plots, settings.seed.value(), decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }

@@ -322,6 +322,13 @@ TEST(CliStudyTableColumns, TransectLengthZeroPlotAndTheTable) {
   EXPECT_TRUE(rows[1].starts_with("study.txt,A,5,60,")) << rows[1];
   EXPECT_TRUE(rows[2].starts_with("study.txt,B,")) << rows[2];
 
+  // A table of a header only is a plot with nothing on it, as a header-only file is.
+  dir.write("header.txt", "Участок;Порода;D1;D2;Длина\n");
+  const CliRun header = runCli(dir.path(), {"--json", "--seed", "5", "header.txt"});
+  EXPECT_EQ(header.status, 0) << header.err;
+  EXPECT_EQ(header.err, "deadwood-cli: header.txt: пересечений нет, запас 0\n");
+  EXPECT_EQ(objects(header).at(0)["records"], 0);
+
   dir.write("bad.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21,5;16;2,5;60\nA;Б;30;22;4,1;50\n");
   const CliRun bad = runCli(dir.path(), {"--seed", "5", "bad.txt"});
   EXPECT_EQ(bad.status, 1);
