@@ -124,6 +124,17 @@ std::string csvHeader(CsvStyle style) {
   return row.done();
 }
 
+std::string earlierCsvHeader(CsvStyle style) {
+  std::string header = csvHeader(style);
+  const std::string sep(1, style.separator());
+  for (const char* added : {"plot", "deciduous_codes", "densities", "warnings"}) {
+    const std::string field = sep + added + sep;
+    const auto at = header.find(field);
+    if (at != std::string::npos) header.erase(at, field.size() - 1);
+  }
+  return header;
+}
+
 std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
   Row row(style);
   row.text(file);

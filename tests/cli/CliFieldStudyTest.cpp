@@ -439,3 +439,39 @@ TEST(CliDensities, SameDensityAsTheGroupGivesTheRecodedNumbers) {
 
 }  // namespace
 }  // namespace deadwood::testing
+
+namespace deadwood::testing {
+namespace {
+
+// A study table written before the plot and parameter columns were added is
+// still this program's table: a new call replaces it.
+TEST(CliStudyTableUpgrade, ATableOfTheEarlierColumnsIsReplaced) {
+  TempDir dir;
+  dir.write("a.txt", "Л,24.5,18,6.3\n");
+  const std::string earlier =
+      "file,seed,length,conifer,deciduous,carbon_fraction,runs,records,deciduous_records,conifer_records,"
+      "model1_carbon,model1_pieces,model1_volume,model1_surface,model2_carbon,model2_volume,model2_surface,"
+      "model2_pieces,model2_carbon_sd,model2_carbon_q025,model2_carbon_q975,model2_volume_sd,model2_volume_q025,"
+      "model2_volume_q975,model2_surface_sd,model2_surface_q025,model2_surface_q975,model2_pieces_sd,"
+      "model2_pieces_q025,model2_pieces_q975,error\nold.txt,1,100,0.492000013589859,0.3610000014305115,0.5,1,1\n";
+  for (const bool comma : {false, true}) {
+    SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+    std::string table = earlier;
+    if (comma) {
+      for (char& c : table)
+        if (c == ',') c = ';';
+      table = "\xEF\xBB\xBF" + table;
+    }
+    dir.write("t.csv", table);
+    std::vector<std::string> args{"--seed", "1", "--csv", "t.csv", "a.txt"};
+    if (comma) args.push_back("--decimal-comma");
+    const CliRun run = runCli(dir.path(), args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = dir.read("t.csv");
+    EXPECT_EQ(written.find("old.txt"), std::string::npos) << written;
+    EXPECT_NE(written.find("\na.txt"), std::string::npos) << written;
+  }
+}
+
+}  // namespace
+}  // namespace deadwood::testing
