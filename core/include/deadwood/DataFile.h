@@ -2,7 +2,9 @@
 // Reader of the field data file: one record per line (a line end in place of
 // a separator joins a record split over lines), four fields each (species
 // code, D1, D2, length), separated by commas, or by semicolons or tabs as
-// spreadsheets save them, with or without a header line.
+// spreadsheets save them, with or without a header line. A header that
+// names its columns (TableColumns.h) is read by name: the four in any order,
+// beside a plot, a decay class, a transect length and columns passed over.
 
 #include <cstdint>
 #include <optional>
