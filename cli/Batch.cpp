@@ -18,7 +18,9 @@
 #include "InOrder.h"
 #include "Interrupt.h"
 #include "JsonOutput.h"
+#include "PlotSeeds.h"
 #include "ProgressLine.h"
+#include "TablePlots.h"
 #include "TreeCodes.h"
 #include "Study.h"
 #include "SvgPlot.h"
@@ -27,6 +29,7 @@
 #include "deadwood/DataPaths.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/Random.h"
 #include "deadwood/Utf8Path.h"
 #include "deadwood/deadwood.h"
 
@@ -49,6 +52,14 @@ struct FileOutcome {
   bool interrupted = false;  // stopped in its runs: its results file is short
   bool notStarted = false;   // the batch had stopped before its turn
   std::optional<RecordedPlot> picture;  // its last run, when a picture is wanted
+  // A table of plots: each plot's result or error, in the table's order
+  // (result and error above are then unused).
+  struct PlotPart {
+    std::string plot;
+    std::optional<FileResult> result;
+    std::string error;
+  };
+  std::vector<PlotPart> parts;
 };
 
 // The parameter boxes and the check, as every file's window has them.
@@ -61,10 +72,76 @@ void setParameters(HeadlessWindow& window, const Options& o) {
   window.setCheck(o.results);
 }
 
+// The record slips of a result on standard error, one line each; the
+// parameters' own are told once for the call.
+std::string slipLines(const std::string& named, const FileResult& r, std::size_t told) {
+  std::string out;
+  for (std::size_t i = told; i < r.warnings.size(); ++i)
+    out += "deadwood-cli: " + named + ": предупреждение: " + r.warnings[i] + "\n";
+  return out;
+}
+
+// A table with a plot column: each plot one Start on a fresh state and
+// window, from the plot's own text, seeded by its place in the table; a plot
+// that fails does not stop the others.
+void estimatePlots(const Options& o, const std::string& file, const PathParts& where,
+                   const std::vector<TablePlot>& plots, std::uint32_t fileSeed, const std::string& decimalSeparator,
+                   ProgressLine& progress, bool textToOut, FileOutcome& outcome) {
+  if (o.results && plots.size() > 1)
+    throw Failure("--results: в таблице " + std::to_string(plots.size()) + " участков, а файл результатов " +
+                  shownPath(resultsPath(file)) + " у файла данных один; таблицу из нескольких участков считайте без --results");
+  for (std::size_t j = 0; j < plots.size(); ++j) {
+    const TablePlot& plot = plots[j];
+    FileOutcome::PlotPart part;
+    part.plot = plot.name;
+    const std::string named = shownPath(file) + ": участок " + plot.name;
+    try {
+      HeadlessWindow window(progress);
+      setParameters(window, o);
+      Parameters parameters = o.parameters;
+      if (!plot.transect.empty()) {
+        const std::string label = "участок " + plot.name + ", длина трансекты";
+        parameters.length = toTransectLength(plot.transect, label);
+        if (const std::string w = roundedWarning(plot.transect, label, parameters.length); !w.empty())
+          parameters.warnings.push_back(w);
+        window.setInput(InputBox::Text1, plot.transect);
+      }
+      window.setInput(InputBox::Text4, where.name);
+      window.setRecordPlot(!o.plotPath.empty());
+      StartSettings settings;
+      settings.dataDir = where.folder;
+      settings.decimalSeparator = decimalSeparator;
+      settings.seed = seedOfPlace(fileSeed, j);
+      settings.deciduousCodes = o.parameters.deciduousCodes;
+      settings.densities = o.parameters.densities;
+      settings.dataText = plot.text;
+      EstimateState state;
+      FileResult r = fileResult(Start(state, window, settings), parameters);
+      r.plot = plot.name;
+      if (textToOut)
+        outcome.out += o.json ? jsonLine(file, r) + "\n" : textBlock(file, r, window, decimalSeparator) + "\n";
+      outcome.err += slipWarnings(file + ": участок " + plot.name, r.species, o.parameters.deciduousCodes);
+      outcome.err += slipLines(named, r, o.parameters.warnings.size());
+      if (r.nothingCrossed) outcome.err += "deadwood-cli: " + named + ": пересечений нет, запас 0\n";
+      outcome.picture.reset();
+      if (window.drawsPlot()) outcome.picture = window.picture();
+      part.result = std::move(r);
+    } catch (const Interrupted&) {
+      throw;
+    } catch (const std::exception& e) {
+      part.error = "участок " + plot.name + ": " + e.what();
+      if (textToOut && o.json) outcome.out += jsonPlotErrorLine(file, plot.name, e.what()) + "\n";
+      outcome.err += textError(file, part.error);
+      outcome.picture.reset();
+    }
+    outcome.parts.push_back(std::move(part));
+  }
+}
+
 // One data file, start to end, on a fresh state and window of its own.
 // Reads only the options; writes only the file's own results file.
 // Starts nothing once the batch is stopping.
-FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& decimalSeparator,
+FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSeed, const std::string& decimalSeparator,
                          ProgressLine& progress, bool textToOut, const std::atomic<bool>& stopping) {
   if (stopping.load() || interruptSignal() != 0) {
     FileOutcome skipped;
@@ -86,7 +163,9 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
   StartSettings settings;
   settings.dataDir = where.folder;
   settings.decimalSeparator = decimalSeparator;
-  settings.seed = o.seed;
+  settings.seed = seedOfPlace(firstSeed, k);
+  settings.deciduousCodes = o.parameters.deciduousCodes;
+  settings.densities = o.parameters.densities;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
     outcome.result.reset();
@@ -95,6 +174,11 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
     outcome.err = textError(file, message);
   };
   try {
+    // A table of no rows is a file of no records, a plot of zeros, as Start reads it.
+    if (const auto plots = tablePlots(where.folder, where.name); plots && !plots->empty()) {
+      estimatePlots(o, file, where, *plots, settings.seed.value(), decimalSeparator, progress, textToOut, outcome);
+      return outcome;
+    }
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
@@ -102,7 +186,9 @@ FileOutcome estimateFile(const Options& o, std::size_t k, const std::string& dec
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
-    outcome.err = slipWarnings(file, outcome.result->species);
+    outcome.err = slipWarnings(file, outcome.result->species, o.parameters.deciduousCodes);
+    outcome.err += slipLines(shownPath(file), *outcome.result, o.parameters.warnings.size());
+    if (outcome.result->nothingCrossed) outcome.err += textError(file, "пересечений нет, запас 0");
     if (window.drawsPlot()) outcome.picture = window.picture();
   } catch (const Interrupted&) {
     outcome = FileOutcome{};
@@ -173,7 +259,7 @@ struct BatchTally {
       interrupted.push_back(file);
     else if (outcome.passedBy)
       ++passedBy;
-    else if (!outcome.result)
+    else if (!outcome.result && outcome.parts.empty())
       ++failed;
     else
       estimated.push_back(file);
@@ -253,9 +339,12 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     return 1;
   }
   const bool textToOut = !study->ownsOut();
+  // Taken once: every file of the call has a seed of its own from it.
+  const std::uint32_t firstSeed = o.seed ? *o.seed : seedFromTimeOfDay();
 
   CheckedOutput results(out, err);
   int status = 0;
+  for (const std::string& w : o.parameters.warnings) write(err, "deadwood-cli: предупреждение: " + w + "\n");
   std::optional<RecordedPlot> picture;
   // A table that cannot be written stops the batch: the files under way run
   // to their end, no new one starts.
@@ -272,7 +361,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   runInOrder<FileOutcome>(
       o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
       [&](std::size_t k) {
-        return estimateFile(o, k, decimalSeparator, oneAtATime ? progress : quiet, textToOut, stopping);
+        return estimateFile(o, k, firstSeed, decimalSeparator, oneAtATime ? progress : quiet, textToOut, stopping);
       },
       [&](std::size_t k, FileOutcome&& outcome) {
         progress.clear();
@@ -281,12 +370,21 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
         if (!outcome.out.empty()) results.write(outcome.out);
         if (!outcome.err.empty()) write(err, outcome.err);
         if (outcome.passedBy) return;  // not a plot of the study either
-        if (!outcome.result) status = 1;
+        for (const FileOutcome::PlotPart& part : outcome.parts)
+          if (!part.result) status = 1;
+        if (!outcome.result && outcome.parts.empty()) status = 1;
         // The picture is of the last file estimated; none when it failed.
         picture = std::move(outcome.picture);
         if (tableFailed) return;
         try {
-          if (outcome.result)
+          if (!outcome.parts.empty()) {
+            for (const FileOutcome::PlotPart& part : outcome.parts) {
+              if (part.result)
+                study->add(o.files[k], *part.result);
+              else
+                study->addFailure(o.files[k], part.plot, part.error);
+            }
+          } else if (outcome.result)
             study->add(o.files[k], *outcome.result);
           else
             study->addFailure(o.files[k], outcome.error);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CrewCodes.h"
 #include "JsonOutput.h"
 #include "PlotFigures.h"
 #include "TreeCodes.h"
@@ -13,6 +14,7 @@ namespace {
 class Row {
  public:
   explicit Row(CsvStyle style) : style_(style) {}
+  CsvStyle style() const { return style_; }
   std::string& next() {
     if (!first_) out_ += style_.separator();
     first_ = false;
@@ -52,6 +54,15 @@ void parameterFields(Row& row, const Parameters& p) {
   row.number(static_cast<double>(p.deciduous));
   row.number(static_cast<double>(p.carbonFraction));
   row.integer(p.runs);
+  row.text(joinedCodes(p.deciduousCodes));
+  // "Б=0.52 Е/4=0.3": code, its class after '/', the density widened as the JSON has it.
+  std::string densities;
+  for (const DensityRow& d : p.densities.rows()) {
+    if (!densities.empty()) densities += ' ';
+    densities += d.code + (d.decay.empty() ? "" : "/" + d.decay) + "=";
+    appendCsvNumber(densities, static_cast<double>(d.density), row.style());
+  }
+  row.text(densities);
 }
 
 // The columns after the parameters and before the error.
@@ -116,26 +127,43 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
 
 std::string csvHeader(CsvStyle style) {
   Row row(style);
-  for (const char* name : {"file", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "records",
+  for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "densities", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
   for (const PlotFigure& f : Model1Figures) row.text(f.column);
   for (const PlotFigure& f : Model2Figures) row.text(f.column);
   for (const Spread& s : Spreads)
     for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
+  row.text("warnings");
   row.text("error");
   for (const Model1Spread& s : Model1Spreads)
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
   return row.done();
 }
 
+std::string earlierCsvHeader(CsvStyle style) {
+  std::string header = csvHeader(style);
+  const std::string sep(1, style.separator());
+  for (const char* added : {"plot", "deciduous_codes", "densities", "warnings"}) {
+    const std::string field = sep + added + sep;
+    const auto at = header.find(field);
+    if (at != std::string::npos) header.erase(at, field.size() - 1);
+  }
+  // The earlier table ended with its error column.
+  const std::string last = sep + "error";
+  const auto at = header.find(last);
+  if (at != std::string::npos) header.erase(at + last.size(), header.size() - 1 - (at + last.size()));
+  return header;
+}
+
 std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
   Row row(style);
   row.text(file);
+  row.text(r.plot);
   row.integer(r.seed);
   parameterFields(row, r.parameters);
   row.integer(r.results.records);
-  const SpeciesGroups groups = speciesGroups(r.species);
+  const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   row.integer(groups.deciduous);
   row.integer(groups.conifer);
   row.number(r.results.carbon1);
@@ -155,6 +183,9 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
     row.number(r.low.*s.quantile);
     row.number(r.high.*s.quantile);
   }
+  std::string warnings;
+  for (const std::string& w : r.warnings) warnings += (warnings.empty() ? "" : " | ") + w;
+  row.text(warnings);
   row.empty();
   for (const Model1Spread& s : Model1Spreads) {
     row.number(r.model1Error.*s.se);
@@ -165,12 +196,14 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
 }
 
 std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
-                        CsvStyle style) {
+                        CsvStyle style, std::string_view plot) {
   Row row(style);
   row.text(file);
+  row.text(plot);
   row.empty();  // the seed is known only for a file that ran
   parameterFields(row, parameters);
   for (std::size_t i = 0; i < resultColumns(); ++i) row.empty();
+  row.empty();  // warnings: of a file that ran
   row.text(message);
   for (std::size_t i = 0; i < 3 * std::size(Model1Spreads); ++i) row.empty();
   return row.done();

@@ -20,10 +20,13 @@ struct CsvStyle {
 std::string_view csvStart(CsvStyle style);
 
 std::string csvHeader(CsvStyle style);
+// The header as tables written before the plot, deciduous_codes, densities
+// and warnings columns began: such a table may be replaced as well.
+std::string earlierCsvHeader(CsvStyle style);
 std::string csvRow(std::string_view file, const FileResult& result, CsvStyle style);
 // A file that failed: its name, the parameters, the message; no results.
 std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
-                        CsvStyle style);
+                        CsvStyle style, std::string_view plot = {});
 
 // Parts, shared with the summary's table. Each appends one field. With a
 // decimal comma a text that starts with =, +, - or @ is written "'…", so that

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Quantile.h"
+#include "TreeCodes.h"
+#include "deadwood/Slips.h"
 
 namespace deadwood::cli {
 namespace {
@@ -47,6 +49,16 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   FileResult r;
   static_cast<StartReport&>(r) = std::move(report);
   r.parameters = parameters;
+  // The parameters' own first: they hold for every record.
+  r.warnings.insert(r.warnings.begin(), parameters.warnings.begin(), parameters.warnings.end());
+  const bool lSlips = isDeciduous("Л", parameters.deciduousCodes);
+  for (const SpeciesTally& s : r.species)
+    // A slip for «Л» is told as such.
+    if (looksLikeNote(s.code) && !isDeciduous(s.code, parameters.deciduousCodes) &&
+        !(lSlips && looksLikeDeciduousSlip(s.code)))
+      r.warnings.push_back("строка " + std::to_string(s.firstLine) + ": код породы " + shownCode(s.code) +
+                           " похоже на примечание (пробел, скобка или больше трёх букв), считается хвойным (записей: " +
+                           std::to_string(s.records) + ")");
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};

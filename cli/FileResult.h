@@ -42,8 +42,11 @@ Interval model1Interval(double estimate, double se, std::int64_t records);
 
 // The Start's report (seed, the values behind the result boxes, the runs,
 // the species codes) with what the batch adds to it.
+// warnings: the parameters' (a text rounded to a whole number), then the
+// records' slips.
 struct FileResult : StartReport {
   Parameters parameters;            // what produced it
+  std::string plot;                 // of a table with a plot column; empty for a file of one plot
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
   Model1Bound ciLow, ciHigh;        // model 1's 95 % intervals

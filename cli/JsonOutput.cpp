@@ -145,6 +145,37 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
   out += ',';
   appendKey(out, "runs");
   appendInteger(out, p.runs);
+  out += ',';
+  appendKey(out, "deciduous_codes");
+  out += '[';
+  for (std::size_t i = 0; i < p.deciduousCodes.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, p.deciduousCodes[i]);
+  }
+  out += ']';
+  if (!p.densities.empty()) {
+    out += ',';
+    appendKey(out, "densities");
+    out += '[';
+    for (std::size_t i = 0; i < p.densities.rows().size(); ++i) {
+      const DensityRow& row = p.densities.rows()[i];
+      if (i > 0) out += ',';
+      out += '{';
+      appendKey(out, "code");
+      appendJsonString(out, row.code);
+      out += ',';
+      appendKey(out, "decay");
+      if (row.decay.empty())
+        out += "null";
+      else
+        appendInteger(out, row.decay[0] - '0');
+      out += ',';
+      appendKey(out, "density");
+      appendJsonNumber(out, static_cast<double>(row.density));
+      out += '}';
+    }
+    out += ']';
+  }
   out += '}';
 }
 
@@ -155,6 +186,11 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   appendKey(out, "file");
   appendJsonString(out, file);
   out += ',';
+  if (!r.plot.empty()) {
+    appendKey(out, "plot");
+    appendJsonString(out, r.plot);
+    out += ',';
+  }
   appendKey(out, "version");
   appendJsonString(out, DEADWOOD_VERSION);
   out += ',';
@@ -170,7 +206,7 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "species");
   out += '{';
-  const SpeciesGroups groups = speciesGroups(r.species);
+  const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   appendKey(out, "deciduous");
   appendInteger(out, groups.deciduous);
   out += ',';
@@ -186,6 +222,17 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
     appendInteger(out, r.species[i].records);
   }
   out += "}}";
+
+  if (!r.warnings.empty()) {
+    out += ',';
+    appendKey(out, "warnings");
+    out += '[';
+    for (std::size_t i = 0; i < r.warnings.size(); ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, r.warnings[i]);
+    }
+    out += ']';
+  }
 
   out += ',';
   appendKey(out, "model1");
@@ -282,6 +329,20 @@ std::string jsonErrorLine(std::string_view file, std::string_view message) {
   std::string out = "{";
   appendKey(out, "file");
   appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "error");
+  appendJsonString(out, message);
+  out += '}';
+  return out;
+}
+
+std::string jsonPlotErrorLine(std::string_view file, std::string_view plot, std::string_view message) {
+  std::string out = "{";
+  appendKey(out, "file");
+  appendJsonString(out, file);
+  out += ',';
+  appendKey(out, "plot");
+  appendJsonString(out, plot);
   out += ',';
   appendKey(out, "error");
   appendJsonString(out, message);

@@ -12,6 +12,8 @@ namespace deadwood::cli {
 
 std::string jsonLine(std::string_view file, const FileResult& result);
 std::string jsonErrorLine(std::string_view file, std::string_view message);
+// A plot of a table that failed: {"file":…,"plot":…,"error":…}.
+std::string jsonPlotErrorLine(std::string_view file, std::string_view plot, std::string_view message);
 
 // Parts, exposed for their own checks.
 void appendJsonNumber(std::string& out, double value);

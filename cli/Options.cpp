@@ -138,8 +138,18 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   app.add_option("--carbon-fraction", o.carbonFraction, "коэффициент пересчета массы древесины в массу углерода")
       ->type_name("TEXT")
       ->capture_default_str();
+  app.add_option("--deciduous-codes", o.deciduousCodes,
+                 "коды пород лиственных через запятую (по умолчанию Л; например Б,Ос); все прочие коды хвойные")
+      ->type_name("TEXT");
+  app.add_option("--densities", o.densitiesPath,
+                 "таблица плотностей по породам и стадиям разложения (Код;Стадия;Плотность)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
+          "densities"));
   app.add_option("-n,--runs", o.runs, "количество прогонов модели 2")->type_name("TEXT")->capture_default_str();
-  app.add_option("--seed", seedText, "начальное число генератора, 0..4294967295 (без него: от времени суток)")
+  app.add_option("--seed", seedText, "начальное число генератора первого участка, 0..4294967295 (у каждого следующего своё, "
+                 "выведенное из него; без него: от времени суток)")
       ->type_name("N")
       ->check(CLI::Validator(
           [](std::string& text) {

@@ -19,6 +19,8 @@ struct Options {
   std::string deciduous = entry(InputBox::Text3).defaultText;
   std::string carbonFraction = entry(InputBox::Text8).defaultText;
   std::string runs = entry(InputBox::Text5).defaultText;
+  std::string densitiesPath;           // --densities FILE; empty: none
+  std::string deciduousCodes = "Л";   // the codes of the deciduous group, separated by commas
   std::optional<std::uint32_t> seed;   // none: from the time of day
   bool results = false;                // write Carbon_<name> beside each data file
   bool json = false;                   // JSON Lines instead of readable blocks

@@ -3,6 +3,12 @@
 // data file, by the rules of the window's boxes.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deadwood/Densities.h"
+#include "deadwood/Species.h"
 
 namespace deadwood::cli {
 
@@ -14,7 +20,14 @@ struct Parameters {
   float deciduous = 0;        // t/m³, Text3
   float carbonFraction = 0;   // Text8
   std::int16_t runs = 0;      // Text5
+  DeciduousCodes deciduousCodes = defaultDeciduousCodes();  // --deciduous-codes
+  DensityTable densities = DensityTable();  // --densities; empty: none
+  std::vector<std::string> warnings = {};  // a text rounded to a whole number, naming the value used
 };
+
+// The warning for a whole-number parameter whose text has a fraction
+// («-L 12,5» runs as 12); empty when the text is whole.
+std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used);
 
 // Throws Failure naming the option as the user knows it, e.g.
 // «--length (-L): "abc" не является числом».

@@ -126,6 +126,11 @@ void Study::addFailure(std::string_view file, std::string_view message) {
   if (table_) table_->write(csvErrorRow(file, options_.parameters, message, style_));
 }
 
+void Study::addFailure(std::string_view file, std::string_view plot, std::string_view message) {
+  ++files_;
+  if (table_) table_->write(csvErrorRow(file, options_.parameters, message, style_, plot));
+}
+
 std::string Study::summaryForOut(const std::string& decimalSeparator) const {
   if (!options_.summary || ownsOut_) return "";
   return options_.json ? summaryJsonLine(summary()) + "\n" : summaryBlock(summary(), decimalSeparator);

@@ -34,6 +34,8 @@ class Study {
   // Each throws Failure when a table cannot be written.
   void add(std::string_view file, const FileResult& result);
   void addFailure(std::string_view file, std::string_view message);
+  // A plot of a table that failed.
+  void addFailure(std::string_view file, std::string_view plot, std::string_view message);
   // What the summary puts on standard output after the files (with --json its
   // last line, otherwise a block, numbers with `decimalSeparator`); empty when
   // no summary was asked for or a table holds standard output.

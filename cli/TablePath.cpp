@@ -36,7 +36,13 @@ bool startsAsOurTable(const fs::path& path, bool summary) {
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return false;
-  return start.empty() || start.starts_with(heads[0]) || start.starts_with(heads[1]);
+  if (start.empty() || start.starts_with(heads[0]) || start.starts_with(heads[1])) return true;
+  // A table of this program from before its latest columns.
+  for (const bool comma : {false, true}) {
+    const CsvStyle style{comma};
+    if (!summary && start.starts_with(std::string(csvStart(style)) + earlierCsvHeader(style))) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   std::string out;
   out += "Файл данных: ";
   out += file;
+  if (!r.plot.empty()) {
+    out += "\nУчасток: ";
+    out += r.plot;
+  }
   out += "\nНачальное число генератора (--seed): ";
   out += std::to_string(r.seed);
   out += "\n";
@@ -62,7 +66,7 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
   out += ": ";
   out += w.result(ResultBox::Text9);
   out += '\n';
-  out += speciesLine(r.species);
+  out += speciesLine(r.species, r.parameters.deciduousCodes);
   out += "\nМодель 1\n";
   for (const Row& row : model1) {
     out += "  ";

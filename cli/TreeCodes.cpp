@@ -14,9 +14,9 @@ constexpr std::size_t ListedCodes = 20;
 
 }  // namespace
 
-SpeciesGroups speciesGroups(const std::vector<SpeciesTally>& species) {
+SpeciesGroups speciesGroups(const std::vector<SpeciesTally>& species, const DeciduousCodes& deciduous) {
   SpeciesGroups g;
-  for (const SpeciesTally& s : species) (s.code == Deciduous ? g.deciduous : g.conifer) += s.records;
+  for (const SpeciesTally& s : species) (isDeciduous(s.code, deciduous) ? g.deciduous : g.conifer) += s.records;
   return g;
 }
 
@@ -34,8 +34,8 @@ bool looksLikeDeciduousSlip(std::string_view code) {
   return core == "Л" || core == "л" || core == "L" || core == "l";
 }
 
-std::string speciesLine(const std::vector<SpeciesTally>& species) {
-  const SpeciesGroups g = speciesGroups(species);
+std::string speciesLine(const std::vector<SpeciesTally>& species, const DeciduousCodes& deciduous) {
+  const SpeciesGroups g = speciesGroups(species, deciduous);
   std::string out = "Породы: лиственные " + std::to_string(g.deciduous) + ", хвойные " + std::to_string(g.conifer) +
                     "; коды: ";
   for (std::size_t i = 0; i < species.size() && i < ListedCodes; ++i) {
@@ -46,14 +46,20 @@ std::string speciesLine(const std::vector<SpeciesTally>& species) {
   return out;
 }
 
-std::string slipWarnings(std::string_view file, const std::vector<SpeciesTally>& species) {
+std::string slipWarnings(std::string_view file, const std::vector<SpeciesTally>& species,
+                         const DeciduousCodes& deciduous) {
   std::string out;
+  if (!isDeciduous(Deciduous, deciduous)) return out;
+  const bool onlyL = deciduous.size() == 1;
+  std::string listed;
+  for (const std::string& code : deciduous) listed += (listed.empty() ? "" : ", ") + quotedForMessage(code);
   for (const SpeciesTally& s : species) {
-    if (!looksLikeDeciduousSlip(s.code)) continue;
+    if (isDeciduous(s.code, deciduous) || !looksLikeDeciduousSlip(s.code)) continue;
     out += textError(file, "предупреждение: код породы " + quotedForMessage(s.code) + " (записей: " +
                                std::to_string(s.records) + ", первая в строке " + std::to_string(s.firstLine) +
-                               ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная "
-                               "кириллическая буква");
+                               ") похож на «Л», но считается хвойным: " +
+                               (onlyL ? std::string("лиственные — только код «Л», заглавная кириллическая буква")
+                                      : "лиственные — только коды " + listed + " (--deciduous-codes)"));
   }
   return out;
 }

@@ -399,8 +399,12 @@ StartOutcome startOnce(const StartInput& in, bool draws) {
   try {
     const StartReport report = Start(state, window, StartSettings{scratch().dir(), ",", in.seed});
     out.runs = report.runs;
-    if (report.runs.size() != static_cast<std::size_t>(state.RunCount))
+    // A plot whose transect crossed nothing has no run to make.
+    const std::size_t runsDue = report.nothingCrossed ? 0 : static_cast<std::size_t>(state.RunCount);
+    if (report.runs.size() != runsDue)
       broken(std::to_string(report.runs.size()) + " runs reported for RunCount " + std::to_string(state.RunCount));
+    if (report.nothingCrossed && (state.RecordCount != 0 || report.results.carbon1 != 0 || report.results.carbon2 != 0))
+      broken("a plot that crossed nothing with records or a stock");
     if (window.results.size() != 7) broken(std::to_string(window.results.size()) + " result boxes set");
     for (const RunRecord& r : report.runs) {
       // Each piece crosses the transect at most once.

@@ -5,7 +5,9 @@
 namespace deadwood {
 
 PieceStock stockOf(const EstimateState& st, int species, double D1m, double D2m, double SimLen) {
-  const float rho = species == 1 ? st.DensDecid : st.DensConifer;
+  const float rho = species == 1   ? st.DensDecid
+                    : species <= 2 ? st.DensConifer
+                                   : st.DensityGroups.at(static_cast<std::size_t>(species - 3));
 
   const double r1 = D1m / 2;
   const double r2 = D2m / 2;

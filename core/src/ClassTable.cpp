@@ -14,8 +14,12 @@ constexpr double LargestClass = 9007199254740992.0;
 
 }  // namespace
 
-RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where) {
-  const int s = rec.SpeciesCode == "Л" ? 1 : 2;
+RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where,
+                    const DeciduousCodes& deciduous) {
+  return classOf(rec, maxLen, where, isDeciduous(rec.SpeciesCode, deciduous) ? 1 : 2);
+}
+
+RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<std::string()>& where, int s) {
 
   // The first whole number k in 1..MaxLen with PieceLen <= k.
   if (maxLen < 1)
@@ -59,11 +63,26 @@ LargestSizes topClassesOf(const std::vector<DebrisRecord>& records) {
 }
 
 int ClassTable::build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
-                      const std::function<std::string()>& where) {
+                      const std::function<std::string()>& where, const DeciduousCodes& deciduous) {
   clear();
   int species = 0;
   for (std::int64_t i = 0; i < count; ++i) {
-    const RecordClass rc = classOf(next(), maxLen, where);
+    const RecordClass rc = classOf(next(), maxLen, where, deciduous);
+    species = rc.cell.s;
+    add(rc.cell, rc.weight);
+  }
+  normalise();
+  return species;
+}
+
+int ClassTable::build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
+                      const std::function<std::string()>& where,
+                      const std::function<int(const DebrisRecord&)>& groupOf) {
+  clear();
+  int species = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const DebrisRecord& record = next();
+    const RecordClass rc = classOf(record, maxLen, where, groupOf(record));
     species = rc.cell.s;
     add(rc.cell, rc.weight);
   }

@@ -83,7 +83,27 @@ void DataFile::decideShape() {
     const std::string_view first = restOfLine();
     shapeLine_ = line_;
     separator_ = decideSeparator(first);
-    if (isHeader(first, separator_) && !beginsALaterLine(firstField(first, separator_), pos_ + first.size())) {
+    const HeaderReading named = readHeader(splitLine(first, separator_));
+    // A header of four texts whose names are not all known is read by
+    // position, as it always was.
+    const bool positional = !named.columns && countFields(first, separator_) == 4 && isHeader(first, separator_);
+    if (!positional && (named.columns || !named.missing.empty() || !named.twice.empty())) {
+      const std::string header = "строка " + std::to_string(line_) + " «" + std::string(first) + "»";
+      if (!named.twice.empty())
+        throw Failure("Файл данных " + shown_ + ": в заголовке " + header + " столбец " +
+                      quotedForMessage(named.twice) + " назван дважды");
+      if (!named.missing.empty()) {
+        std::string missing;
+        for (const std::string& m : named.missing) missing += (missing.empty() ? "" : ", ") + m;
+        throw Failure("Файл данных " + shown_ + ": в заголовке " + header + " нет столбцов: " + missing +
+                      " (порода: «Порода», «Код», species, code; длина: «Длина», length)");
+      }
+      header_ = std::string(first);
+      pos_ += first.size();
+      consumeLineEnd();
+      if (!named.columns->plain()) columns_ = named.columns;
+    } else if (isHeader(first, separator_) &&
+               !beginsALaterLine(firstField(first, separator_), pos_ + first.size())) {
       header_ = std::string(first);
       pos_ += first.size();
       consumeLineEnd();
@@ -167,13 +187,13 @@ bool DataFile::skipBlankLines(std::size_t& pos, std::int64_t& lineNumber) const 
   while (pos < text_.size()) {
     // Most lines begin with their code.
     const char c = text_[pos];
-    if (c != ' ' && c != '\t' && c != Comma && c != Semicolon && !isLineEnd(c)) return true;
+    if (c != ' ' && c != '\t' && c != Comma && c != Semicolon && !isLineEnd(c) && !columns_) return true;
     const std::string_view line = restOfLine(pos);
     const bool blank = std::all_of(line.begin(), line.end(), [this](char c) {
       if (c == ' ' || c == '\t') return true;
       return separator_ == 0 || separatorAssumed_ ? (c == Comma || c == Semicolon) : c == separator_;
     });
-    if (!blank) return true;
+    if (!blank && !(columns_ && holdsNoPiece(line))) return true;
     pos += line.size();
     consumeLineEnd(pos, lineNumber);
   }
@@ -227,6 +247,10 @@ void DataFile::readLine(std::vector<Field>& fields, std::size_t firstIndex) {
 }
 
 void DataFile::readRecord(DebrisRecord& record) {
+  if (columns_) {
+    readTableRecord(record);
+    return;
+  }
   ++recordNumber_;
   fields_.clear();
   std::int64_t firstLine = 0;
@@ -263,13 +287,22 @@ void DataFile::readRecord(DebrisRecord& record) {
     if (fields_.size() > field::Count) wrongCount();
   }
   recordLine_ = firstLine;
+  convertFields(record);
+}
 
+void DataFile::convertFields(DebrisRecord& record) {
   const bool decimalComma = allowsDecimalComma(separator_);
   auto number = [&](std::size_t index) {
     const Field& f = fields_[index];
-    if (f.quoted) failField(index, f.line, "число в кавычках " + quotedForMessage(f.text) + " не является числом");
+    // A spreadsheet in a locale with a decimal comma quotes its numbers when
+    // it separates fields by commas: the quotes make the comma the number's.
+    // A quoted number with a point is no such export, and stays refused.
+    const bool quotedDecimalComma =
+        f.quoted && f.text.find('.') == std::string::npos && hasNumberForm(f.text, true);
+    if (f.quoted && !quotedDecimalComma)
+      failField(index, f.line, "число в кавычках " + quotedForMessage(f.text) + " не является числом");
     if (f.text.empty()) failField(index, f.line, "пустое поле вместо числа");
-    if (!hasNumberForm(f.text, decimalComma)) failField(index, f.line, quotedForMessage(f.text) + " не является числом");
+    if (!quotedDecimalComma && !hasNumberForm(f.text, decimalComma)) failField(index, f.line, quotedForMessage(f.text) + " не является числом");
     std::string_view text = f.text;
     std::string pointed;
     if (text.find(',') != std::string_view::npos) {
@@ -298,6 +331,114 @@ void DataFile::readRecord(DebrisRecord& record) {
     failField(field::D2, d2.line, quotedForMessage(d2.text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(*whole);
   record.PieceLen = number(field::PieceLen);
+}
+
+// A row whose code and sizes are all empty: a plot named with nothing on it,
+// or a row of notes only.
+bool DataFile::holdsNoPiece(std::string_view line) const {
+  const auto fields = splitLine(line, separator_);
+  const TableColumns& c = *columns_;
+  for (const std::size_t at : {c.code, c.d1, c.d2, c.length})
+    if (at < fields.size() && !fields[at].empty()) return false;
+  return true;
+}
+
+void DataFile::readTableRecord(DebrisRecord& record) {
+  ++recordNumber_;
+  const TableColumns& c = *columns_;
+  if (!skipBlankLines()) {
+    if (recordNumber_ == 1) throw Failure("Файл данных " + shown_ + " не содержит ни одной записи");
+    throw Failure("Файл данных " + shown_ + ": записи " + std::to_string(recordNumber_) +
+                  " нет, файл кончается на строке " + std::to_string(line_));
+  }
+  const std::int64_t line = line_;
+  std::vector<Field> row;
+  readLine(row, field::Count);  // messages name the line: the columns are the header's
+  if (row.size() > c.count)
+    failLine(line, fieldsCounted(row.size()) + " вместо " + std::to_string(c.count) + ", как в заголовке «" +
+                       header_ + "»");
+  recordLine_ = line;
+  const auto at = [&](std::size_t i) {
+    Field f;
+    f.line = line;
+    if (i < row.size()) f = row[i];
+    return f;
+  };
+  fields_.clear();
+  for (const std::size_t i : {c.code, c.d1, c.d2, c.length}) fields_.push_back(at(i));
+  plot_ = c.plot ? at(*c.plot).text : std::string();
+  decay_ = c.decay ? at(*c.decay).text : std::string();
+  if (!decay_.empty() && !(decay_.size() == 1 && decay_[0] >= '1' && decay_[0] <= '5'))
+    failLine(line, "стадия разложения " + quotedForMessage(decay_) + " — не целое число от 1 до 5");
+  convertFields(record);
+  record.Decay = decay_;
+}
+
+std::vector<DataFile::Plot> DataFile::plots() const {
+  std::vector<Plot> out;
+  if (!columns_ || !columns_->plot) return out;
+  const TableColumns& c = *columns_;
+  std::size_t pos = start_;
+  std::int64_t line = startLine_;
+  std::size_t index = 0;
+  std::vector<std::int64_t> transectLine;
+  for (; pos < text_.size(); ++index) {
+    const std::string_view raw = restOfLine(pos);
+    const auto fields = splitLine(raw, separator_);
+    const bool blank = std::all_of(raw.begin(), raw.end(), [this](char ch) {
+      return ch == ' ' || ch == '\t' || ch == separator_;
+    });
+    if (!blank) {
+      const std::string name = *c.plot < fields.size() ? std::string(fields[*c.plot]) : std::string();
+      if (name.empty()) {
+        if (!holdsNoPiece(raw))
+          failLine(line, "не указан участок (столбец «" + c.names[*c.plot] + "»)");
+      } else {
+        auto it = std::find_if(out.begin(), out.end(), [&](const Plot& p) { return p.name == name; });
+        if (it == out.end()) {
+          out.push_back(Plot{name, line, "", {}});
+          transectLine.push_back(0);
+          it = out.end() - 1;
+        }
+        it->lines.push_back(index);
+        if (c.transect && *c.transect < fields.size() && !fields[*c.transect].empty()) {
+          const std::string transect(fields[*c.transect]);
+          std::int64_t& first = transectLine[static_cast<std::size_t>(it - out.begin())];
+          if (it->transect.empty()) {
+            it->transect = transect;
+            first = line;
+          } else if (transect != it->transect) {
+            failLine(line, "длина трансекты участка " + quotedForMessage(name) + " " + quotedForMessage(transect) +
+                               ", а в строке " + std::to_string(first) + " — " + quotedForMessage(it->transect) +
+                               ": у участка одна длина трансекты");
+          }
+        }
+      }
+    }
+    pos += raw.size();
+    consumeLineEnd(pos, line);
+  }
+  return out;
+}
+
+std::string DataFile::plotText(const Plot& plot) const {
+  std::string out = header_ + "\n";
+  std::size_t pos = start_;
+  std::int64_t line = startLine_;
+  // Lines before the header (blank ones) keep the numbering too.
+  for (std::int64_t l = 1; l + 1 < startLine_; ++l) out.insert(0, "\n");
+  std::size_t next = 0;
+  for (std::size_t index = 0; pos < text_.size(); ++index) {
+    const std::string_view raw = restOfLine(pos);
+    if (next < plot.lines.size() && plot.lines[next] == index) {
+      out += raw;
+      ++next;
+    }
+    out += '\n';
+    pos += raw.size();
+    consumeLineEnd(pos, line);
+  }
+  return out;
 }
 
 }  // namespace deadwood

@@ -17,7 +17,9 @@ void Mathem(EstimateState& st) {
   const double r2 = d2 / 200;
   const double S = ((r1 * r1) + (rec.D1 * d2) / 40000) + (r2 * r2);
 
-  const float rho = rec.SpeciesCode == "Л" ? st.DensDecid : st.DensConifer;
+  float rho = isDeciduous(rec.SpeciesCode, st.Deciduous) ? st.DensDecid : st.DensConifer;
+  if (!st.Densities.empty())
+    if (const auto own = st.Densities.find(rec.SpeciesCode, rec.Decay)) rho = *own;
 
   double share = st.RepFactor * (Pi * S);
   share = share * rec.PieceLen;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
 #include "deadwood/RunStep.h"
+#include "deadwood/Slips.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {
@@ -41,6 +44,11 @@ class Estimate {
 
   StartReport run() {
     parametersAndFirstPass();
+    if (report_.nothingCrossed) {
+      resultsFile();
+      nothingToSimulate();
+      return std::move(report_);
+    }
     classTable();
     resultsFile();
     runs();
@@ -54,6 +62,7 @@ class Estimate {
   void readRecord(DataFile& file) {
     file.readRecord(st_.Record);
     tallySpecies(file);
+    slips_.add(st_.Record, file.lineNumber());
     // Model 1 divides by the length; a negative one would only lower its sums.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
     if (st_.Record.PieceLen < 0)
@@ -90,6 +99,9 @@ class Estimate {
     st_.DensDecid = toCoefficient(window_.readInput(InputBox::Text3), boxLabel(InputBox::Text3));
     st_.CarbonFrac = toCoefficient(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
 
+    st_.Deciduous = settings_.deciduousCodes;
+    st_.Densities = settings_.densities;
+    st_.DensityGroups.clear();
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);
 
@@ -106,8 +118,28 @@ class Estimate {
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
 
     // Read once: the second pass runs over these same bytes.
-    data_.emplace(paths_.data);
+    if (settings_.dataText)
+      data_.emplace(paths_.data, *settings_.dataText);
+    else
+      data_.emplace(paths_.data);
     DataFile& file = *data_;
+    if (file.columns() && file.columns()->plot) {
+      const std::size_t plots = file.plots().size();
+      if (plots > 1)
+        throw Failure("Файл данных " + shownPath(paths_.data) + " — таблица из " + std::to_string(plots) +
+                      " участков (столбец " + quotedForMessage(file.columns()->names[*file.columns()->plot]) +
+                      "); здесь считается один участок, таблицу из нескольких участков считает deadwood-cli, "
+                      "каждый участок отдельно");
+    }
+    if (file.atEnd()) {
+      // Not a file gone wrong: a plot whose transect crossed nothing.
+      report_.nothingCrossed = true;
+      st_.RecordCount = 0;
+      st_.MaxD1 = st_.MaxD2 = st_.MaxLen = 0;
+      st_.Classes.clear();
+      window_.setResult(ResultBox::Text10, format(st_.Carbon1));
+      return;
+    }
     readRecord(file);
     LargestSizes largest(st_.Record);
     model1(file);
@@ -118,6 +150,7 @@ class Estimate {
       model1(file);
       largest.widen(st_.Record);
     }
+    report_.warnings = slips_.warnings(st_.TransectLen);
     const LargestSizes top = largest.topClasses();
     st_.MaxD1 = top.MaxD1;
     st_.MaxD2 = top.MaxD2;
@@ -134,13 +167,26 @@ class Estimate {
   void classTable() {
     DataFile& file = *data_;
     file.rewind();
-    st_.Piece.Species = st_.Classes.build(
-        st_.RecordCount, st_.MaxLen,
-        [&]() -> const DebrisRecord& {
-          file.readRecord(st_.Record);
-          return st_.Record;
-        },
-        [&file] { return file.where(); });
+    const auto next = [&]() -> const DebrisRecord& {
+      file.readRecord(st_.Record);
+      return st_.Record;
+    };
+    const auto where = [&file] { return file.where(); };
+    if (st_.Densities.empty()) {
+      st_.Piece.Species = st_.Classes.build(st_.RecordCount, st_.MaxLen, next, where, st_.Deciduous);
+    } else {
+      // Each density of the table a group of its own, as the two species
+      // groups are: a drawn piece takes its group's density.
+      st_.Piece.Species = st_.Classes.build(st_.RecordCount, st_.MaxLen, next, where, [&](const DebrisRecord& r) {
+        const auto own = st_.Densities.find(r.SpeciesCode, r.Decay);
+        if (!own) return isDeciduous(r.SpeciesCode, st_.Deciduous) ? 1 : 2;
+        const auto at = std::find_if(st_.DensityGroups.begin(), st_.DensityGroups.end(),
+                                     [&](float d) { return std::bit_cast<std::uint32_t>(d) == std::bit_cast<std::uint32_t>(*own); });
+        if (at != st_.DensityGroups.end()) return 3 + static_cast<int>(at - st_.DensityGroups.begin());
+        st_.DensityGroups.push_back(*own);
+        return 2 + static_cast<int>(st_.DensityGroups.size());
+      });
+    }
     // Otherwise no draw ever chooses a piece and a run cannot end.
     if (!st_.Classes.anyProbability())
       throw Failure("Файл данных " + shownPath(paths_.data) +
@@ -209,6 +255,20 @@ class Estimate {
     results_.reset();
   }
 
+  // No piece to draw from: model 2 is 0 as model 1 is, without a run.
+  void nothingToSimulate() {
+    st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
+    st_.SumCarbon = st_.SumVolume = st_.SumSurface = st_.SumPieces = 0;
+    window_.clearPlot();
+    report_.results = FinalResults{};
+    const std::string zero = format(0);
+    for (const ResultBox box : {ResultBox::Text6, ResultBox::Text12, ResultBox::Text13, ResultBox::Text7,
+                                ResultBox::Text11})
+      window_.setResult(box, zero);
+    window_.setResult(ResultBox::Text9, "0");
+    results_.reset();
+  }
+
   EstimateState& st_;
   Window& window_;
   const StartSettings& settings_;
@@ -218,6 +278,7 @@ class Estimate {
   std::optional<DataFile> data_;  // both passes
   std::unordered_map<std::string, std::size_t> speciesIndex_;  // code to its place in report_.species
   std::optional<ResultsFile> results_;
+  SlipCheck slips_;
 };
 
 }  // namespace

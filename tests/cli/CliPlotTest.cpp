@@ -9,6 +9,7 @@
 
 #include "DirectStart.h"
 #include "Fixtures.h"
+#include "PlotSeeds.h"
 #include "RunCli.h"
 
 namespace deadwood::testing {
@@ -73,7 +74,9 @@ TEST(CliPlot, DrawsTheLastRunOfTheLastFile) {
   const auto drawn = last["model2"]["runs"][1]["drawn"].get<std::int64_t>();
 
   // What the plot view was given in the last run.
-  const auto d = startDirect(dir.dir(), "b.txt", {{InputBox::Text1, "60"}, {InputBox::Text5, "2"}}, 5);
+  // b.txt is the second plot of the call: the seed of its place.
+  const auto d = startDirect(dir.dir(), "b.txt", {{InputBox::Text1, "60"}, {InputBox::Text5, "2"}},
+                             cli::seedOfPlace(5, 1));
   const auto& calls = d->window.calls;
   std::size_t lastClear = 0;
   for (std::size_t i = 0; i < calls.size(); ++i)
@@ -135,7 +138,8 @@ TEST(CliPlot, APassedByLastFileLeavesThePictureOfTheFileBefore) {
     const CliRun run = runCli(dir.path(), {"--results", "--plot", "pic.svg", "-n", "2", "--seed", "5", "-j", jobs,
                                            "a.txt", "b.txt", "Carbon_b.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(runCli(alone.path(), {"--plot", "pic.svg", "-n", "2", "--seed", "5", "b.txt"}).status, 0);
+    const std::string second = std::to_string(cli::seedOfPlace(5, 1));
+    ASSERT_EQ(runCli(alone.path(), {"--plot", "pic.svg", "-n", "2", "--seed", second, "b.txt"}).status, 0);
     EXPECT_EQ(dir.read("pic.svg"), alone.read("pic.svg"));
   }
 }

@@ -11,6 +11,7 @@
 
 #include "DirectStart.h"
 #include "Fixtures.h"
+#include "PlotSeeds.h"
 #include "RunCli.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/Utf8Path.h"
@@ -75,6 +76,7 @@ struct ResultCase {
   std::vector<std::string> args;            // besides --json, --seed and the file
   std::map<InputBox, std::string> inputs;   // the window's boxes those arguments stand for
   std::uint32_t seed;
+  std::string err = "";  // standard error: the warnings, if any
 };
 
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
@@ -87,7 +89,10 @@ const ResultCase resultCases[] = {
       {InputBox::Text5, "4"}},
      0},
     {"TextsPassedAsTyped", "участок 1/пл \"7\".txt", PlotB, {"--length", " 80,5 ", "--runs", "2,5"},
-     {{InputBox::Text1, " 80,5 "}, {InputBox::Text5, "2,5"}}, 4294967295u},
+     {{InputBox::Text1, " 80,5 "}, {InputBox::Text5, "2,5"}}, 4294967295u,
+     // Rounded as the window rounds them, and said so.
+     "deadwood-cli: предупреждение: --length (-L): \" 80,5 \" округлено до целого, расчёт идёт с 80\n"
+     "deadwood-cli: предупреждение: --runs (-n): \"2,5\" округлено до целого, расчёт идёт с 2\n"},
 };
 
 class CliResults : public ::testing::TestWithParam<ResultCase> {
@@ -116,7 +121,7 @@ TEST_P(CliResults, JsonHoldsTheValuesStartGivesTheWindow) {
   args.insert(args.end(), {"--json", "--seed", std::to_string(c.seed), c.path});
   const CliRun run = runCli(dir.path(), args);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, c.err);
   const auto outLines = lines(run.out);
   ASSERT_EQ(outLines.size(), 1u) << run.out;
 
@@ -274,9 +279,11 @@ TEST(CliSeed, SameSeedSameOutputAndThePrintedSeedReproducesARun) {
 
 // A seed whose first draw for PlotB chooses nothing: on a fresh state the
 // piece placed again is the empty one of the program's start, of length 0.
+// A seed given to a call whose second file is b.txt: b.txt's own seed then
+// has an empty first draw.
 std::uint32_t seedWithEmptyFirstDraw(const TempDir& dir) {
   for (std::uint32_t seed = 0; seed < 1000; ++seed) {
-    const auto d = startDirect(dir.dir(), "b.txt", {}, seed);
+    const auto d = startDirect(dir.dir(), "b.txt", {}, cli::seedOfPlace(seed, 1));
     std::vector<Call> pieceLines;
     for (const Call& c : d->window.calls)
       if (c.op == "line" && !c.colour) pieceLines.push_back(c);
@@ -286,18 +293,21 @@ std::uint32_t seedWithEmptyFirstDraw(const TempDir& dir) {
   throw std::logic_error("no seed with an empty first draw");
 }
 
-TEST(CliSeed, EveryFileStartsWithTheSameSeedOnAFreshState) {
+TEST(CliSeed, EveryFileStartsFromTheSeedOfItsPlaceOnAFreshState) {
   TempDir dir;
   dir.write("a.txt", PlotA);
   dir.write("b.txt", PlotB);
-  const std::string seed = std::to_string(seedWithEmptyFirstDraw(dir));
-  const CliRun alone = runCli(dir.path(), {"--json", "--seed", seed, "-n", "2", "b.txt"});
+  const std::uint32_t given = seedWithEmptyFirstDraw(dir);
+  const std::string seed = std::to_string(given);
+  const CliRun alone =
+      runCli(dir.path(), {"--json", "--seed", std::to_string(cli::seedOfPlace(given, 1)), "-n", "2", "b.txt"});
   const CliRun after = runCli(dir.path(), {"--json", "--seed", seed, "-n", "2", "a.txt", "b.txt"});
   ASSERT_EQ(after.status, 0) << after.err;
   const auto afterLines = lines(after.out);
   ASSERT_EQ(afterLines.size(), 2u);
   // Not even the piece left over from a.txt reaches b.txt.
   EXPECT_EQ(afterLines[1] + "\n", alone.out);
+  EXPECT_EQ(json::parse(afterLines[1])["seed"], cli::seedOfPlace(given, 1));
 }
 
 struct BrokenCase {

@@ -7,6 +7,7 @@
 #include "DirectStart.h"
 #include "Fixtures.h"
 #include "RunCli.h"
+#include "PlotSeeds.h"
 
 namespace deadwood::testing {
 namespace {
@@ -56,9 +57,11 @@ TEST_P(CliStdout, AFailedWriteIsExitStatus1WithAMessage) {
   EXPECT_EQ(run.err, c.message);
   if (c.results) {
     // Nothing meant for standard output lands in a file the program opened.
-    for (const std::string name : {"a.txt", "b.txt"}) {
+    const std::string names[] = {"a.txt", "b.txt"};
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+      const std::string& name = names[k];
       SCOPED_TRACE(name);
-      startDirect(window.dir(), name, {{InputBox::Text5, c.runs}}, 1, true);
+      startDirect(window.dir(), name, {{InputBox::Text5, c.runs}}, cli::seedOfPlace(1, k), true);
       EXPECT_EQ(dir.read("Carbon_" + name), window.read("Carbon_" + name));
       EXPECT_EQ(dir.read(name), window.read(name));
     }

@@ -105,8 +105,14 @@ const std::pair<const char*, json::json_pointer> columnsInJson[] = {
     {"model1_pieces_ci_low", json::json_pointer("/model1/ci95/pieces/0")},
     {"model1_pieces_ci_high", json::json_pointer("/model1/ci95/pieces/1")},
 };
-// The error column's place: after the columns the table first had.
-constexpr std::size_t errorColumn = 30;
+// The error column's place: after the columns the table first had, the
+// plot and the study's settings among them, and the warnings.
+constexpr std::size_t errorColumn = 34;
+
+// Text columns: the JSON's array of texts, joined by commas.
+const std::pair<const char*, json::json_pointer> textColumnsInJson[] = {
+    {"deciduous_codes", json::json_pointer("/parameters/deciduous_codes")},
+};
 
 class CliStudy : public ::testing::Test {
  protected:
@@ -133,7 +139,7 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.at(errorColumn), "error");
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + 2);
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5);  // file, plot, densities, warnings, error
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -144,6 +150,30 @@ class CliStudy : public ::testing::Test {
         if (c == errorColumn) continue;
         const std::string& column = header[c];
         SCOPED_TRACE(column);
+        const auto textColumn = std::find_if(std::begin(textColumnsInJson), std::end(textColumnsInJson),
+                                       [&](const auto& entry) { return column == entry.first; });
+        if (column == "plot") {
+          EXPECT_EQ(row[c], j.value("plot", ""));
+          continue;
+        }
+        if (column == "densities") {
+          EXPECT_EQ(row[c], "");  // none given
+          EXPECT_FALSE(j.contains("/parameters/densities"_json_pointer));
+          continue;
+        }
+        if (column == "warnings") {
+          std::string joined;
+          for (const json& w : j.value("warnings", json::array())) joined += (joined.empty() ? "" : " | ") + w.get<std::string>();
+          EXPECT_EQ(row[c], joined);
+          continue;
+        }
+        if (textColumn != std::end(textColumnsInJson)) {
+          std::string joined;
+          for (const json& item : (j.contains("error") ? files[0] : j).at(textColumn->second))
+            joined += (joined.empty() ? "" : ",") + item.get<std::string>();
+          EXPECT_EQ(row[c], joined);
+          continue;
+        }
         const auto at = std::find_if(std::begin(columnsInJson), std::end(columnsInJson),
                                      [&](const auto& entry) { return column == entry.first; });
         ASSERT_NE(at, std::end(columnsInJson));

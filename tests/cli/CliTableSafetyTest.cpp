@@ -15,6 +15,7 @@
 
 #include "Fixtures.h"
 #include "RunCli.h"
+#include "PlotSeeds.h"
 
 namespace deadwood::testing {
 namespace {
@@ -225,15 +226,17 @@ TEST(CliTable, FormulaLikeCellsAreTextForASpreadsheet) {
   ASSERT_EQ(runCli(dir.path(), args).status, 0);
   const auto rows = lines(dir.read("t.csv"));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_TRUE(rows[1].starts_with("\"'=cmd.txt\";3;")) << rows[1];
-  EXPECT_TRUE(rows[2].starts_with("\"'+1.txt\";3;")) << rows[2];
-  EXPECT_TRUE(rows[3].starts_with("\"'@a.txt\";3;")) << rows[3];
-  EXPECT_TRUE(rows[4].starts_with("\"'-a.txt\";3;")) << rows[4];
+  // Each row with the seed of its place in the call.
+  const auto seed = [](std::size_t k) { return std::to_string(cli::seedOfPlace(3, k)); };
+  EXPECT_TRUE(rows[1].starts_with("\"'=cmd.txt\";;3;")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("\"'+1.txt\";;" + seed(1) + ";")) << rows[2];
+  EXPECT_TRUE(rows[3].starts_with("\"'@a.txt\";;" + seed(2) + ";")) << rows[3];
+  EXPECT_TRUE(rows[4].starts_with("\"'-a.txt\";;" + seed(3) + ";")) << rows[4];
 
   args = {"--seed", "3", "--csv", "p.csv"};
   args.insert(args.end(), files.begin(), files.end());
   ASSERT_EQ(runCli(dir.path(), args).status, 0);
-  EXPECT_TRUE(lines(dir.read("p.csv"))[1].starts_with("=cmd.txt,3,")) << dir.read("p.csv");
+  EXPECT_TRUE(lines(dir.read("p.csv"))[1].starts_with("=cmd.txt,,3,")) << dir.read("p.csv");
 }
 
 }  // namespace

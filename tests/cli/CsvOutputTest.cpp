@@ -101,8 +101,8 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
                             sep);
     ASSERT_EQ(row.size(), header.size());
     EXPECT_EQ(header.front(), "file");
-    // The error column keeps its place; model 1's spread came after it.
-    const std::size_t error = 30;
+    // The error column comes after the warnings; model 1's spread after it.
+    const std::size_t error = 34;
     EXPECT_EQ(header.at(error), "error");
     EXPECT_EQ(header.back(), "model1_pieces_ci_high");
     EXPECT_EQ(row.front(), "b.txt");
@@ -111,11 +111,13 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
       if (i == error) continue;
       const std::string& column = header[i];
       const bool parameter = column == "length" || column == "conifer" || column == "deciduous" ||
-                             column == "carbon_fraction" || column == "runs";
+                             column == "carbon_fraction" || column == "runs" ||
+                             column == "deciduous_codes";
       EXPECT_EQ(row[i].empty(), !parameter) << column << " = " << row[i];
     }
-    EXPECT_EQ(row[2], "60");
-    EXPECT_EQ(row[4], comma ? "0,25" : "0.25");
+    EXPECT_EQ(header[1], "plot");  // empty for a file of one plot
+    EXPECT_EQ(row[3], "60");
+    EXPECT_EQ(row[5], comma ? "0,25" : "0.25");
   }
 }
 

@@ -44,7 +44,6 @@ const std::string Good = "Л,24.5,18,6.3\r\nХ,12,7,0.4\r\n";
 const std::string GoodFile = "good/ok.txt";
 
 const Refusal refusals[] = {
-    {"EmptyFile", "", {}, "Файл данных plot.txt не содержит ни одной записи"},
     {"EndsInsideRecord", "Л,24.5,18,6.3\r\nХ,12,7\r\n", {},
      "Файл данных plot.txt, строка 2: 3 поля вместо 4 — возможно, пропущено поле: в строке должны быть порода, D1, "
      "D2 и длина"},
@@ -199,8 +198,11 @@ void PrintTo(const ShownName& c, std::ostream* os) { *os << c.name; }
 
 const std::string Esc = "\\x1B[2J";  // as shown
 const ShownName shownNames[] = {
-    {"RefusedDataFile", {{"a\x1B[2J.txt", ""}}, {"a\x1B[2J.txt"},
-     "deadwood-cli: a" + Esc + ".txt: Файл данных a" + Esc + ".txt не содержит ни одной записи"},
+    {"RefusedDataFile", {{"a\x1B[2J.txt", "Х,20,18,-5\n"}}, {"a\x1B[2J.txt"},
+     "deadwood-cli: a" + Esc + ".txt: Файл данных a" + Esc +
+         ".txt, строка 1, запись 1, поле PieceLen: -5 отрицательно, длина фрагмента не бывает меньше нуля"},
+    {"ZeroPlot", {{"z\x1B[2J.txt", ""}}, {"z\x1B[2J.txt"},
+     "deadwood-cli: z" + Esc + ".txt: пересечений нет, запас 0"},
     {"PassedByResultsFile", {{"Carbon_\x1B[2J.txt", "   Carbon_(t/ha)   Volum_(m3/ha)\r\n"}}, {"Carbon_\x1B[2J.txt"},
      "deadwood-cli: Carbon_" + Esc + ".txt: пропущен: это файл результатов программы, а не данные"},
     {"SlipWarning", {{"b\x1B[2J.txt", "л,24.5,18,6.3\n"}}, {"b\x1B[2J.txt"},

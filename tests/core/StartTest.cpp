@@ -587,3 +587,98 @@ TEST(StartAbandoned, KeepsFinishedRunsAndLeavesNothingForTheNextStart) {
 
 }  // namespace
 }  // namespace deadwood
+
+namespace deadwood {
+namespace {
+
+// The species rule takes the deciduous codes of the settings; the window's
+// default is «Л» alone.
+TEST(StartDeciduousCodes, ModelOneTakesTheGroupFromTheSettings) {
+  struct Case {
+    DeciduousCodes codes;
+    const char* data;
+    const char* carbon;
+    int species;  // the group of the table's last (only) record
+  };
+  const Case cases[] = {
+      {defaultDeciduousCodes(), "Б,20,20,5\n", "1,21334594818408", 2},
+      {{"Б"}, "Б,20,20,5\n", "0,890280237665399", 1},
+      {{"Л", "Б"}, "Л,20,20,5\n", "0,890280237665399", 1},
+      {{"Б"}, "Л,20,20,5\n", "1,21334594818408", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    testing::TempDir dir;
+    dir.write("test.txt", c.data);
+    EstimateState st;
+    RecordingWindow window;
+    StartSettings settings{dir.dir(), ",", 1};
+    settings.deciduousCodes = c.codes;
+    window.inputs[InputBox::Text5] = "1";
+    Start(st, window, settings);
+    EXPECT_EQ(window.results[ResultBox::Text10], c.carbon);
+    EXPECT_EQ(st.Piece.Species, c.species);
+  }
+}
+
+}  // namespace
+}  // namespace deadwood
+
+namespace deadwood {
+namespace {
+
+// A transect that crossed nothing is an observation: a stock of 0, no runs.
+struct EmptyPlot {
+  const char* name;
+  const char* data;
+};
+
+class StartEmptyPlot : public ::testing::TestWithParam<EmptyPlot> {};
+
+TEST_P(StartEmptyPlot, IsAPlotOfZeros) {
+  testing::TempDir dir;
+  dir.write("test.txt", GetParam().data);
+  EstimateState st;
+  RecordingWindow window;
+  window.check = true;  // the results file holds its header and no run
+  const StartReport report = Start(st, window, StartSettings{dir.dir(), ",", 5});
+  EXPECT_TRUE(report.nothingCrossed);
+  EXPECT_TRUE(report.runs.empty());
+  EXPECT_TRUE(report.species.empty());
+  EXPECT_EQ(report.results.records, 0);
+  for (const double v : {report.results.carbon1, report.results.pieces1, report.results.volume1,
+                         report.results.surface1, report.results.carbon2, report.results.volume2,
+                         report.results.surface2, report.results.pieces2})
+    EXPECT_EQ(v, 0.0);
+  for (const ResultBox box : {ResultBox::Text10, ResultBox::Text11, ResultBox::Text6, ResultBox::Text7,
+                              ResultBox::Text12, ResultBox::Text13, ResultBox::Text9})
+    EXPECT_EQ(window.results[box], "0") << name(box);
+  EXPECT_EQ(st.RecordCount, 0);
+  const std::string results = dir.read("Carbon_test.txt");
+  EXPECT_EQ(results.find('\n'), results.size() - 1) << results;  // the header line only
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartEmptyPlot,
+                         ::testing::Values(EmptyPlot{"Empty", ""}, EmptyPlot{"BlankLines", "\r\n  \r\n"},
+                                           EmptyPlot{"HeaderOnly", "Порода;D1;D2;Длина\r\n"},
+                                           EmptyPlot{"HeaderOnlyNoLineEnd", "code,D1,D2,length"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A plot of zeros after a plot of pieces: nothing of the pieces' table survives.
+TEST(StartEmptyPlotAfterAnother, LeavesNothingOfTheEarlierPlot) {
+  testing::TempDir dir;
+  dir.write("a.txt", "Л,20,20,5\n");
+  dir.write("b.txt", "");
+  EstimateState st;
+  RecordingWindow window;
+  window.inputs[InputBox::Text4] = "a.txt";
+  Start(st, window, StartSettings{dir.dir(), ",", 5});
+  window.inputs[InputBox::Text4] = "b.txt";
+  const StartReport report = Start(st, window, StartSettings{dir.dir(), ",", 5});
+  EXPECT_EQ(window.results[ResultBox::Text10], "0");
+  EXPECT_EQ(window.results[ResultBox::Text6], "0");
+  EXPECT_EQ(report.results.carbon2, 0.0);
+}
+
+}  // namespace
+}  // namespace deadwood

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "deadwood/DebrisRecord.h"
+#include "deadwood/Species.h"
 
 namespace deadwood {
 
@@ -34,7 +35,11 @@ struct RecordClass {
   ClassCell cell;
   double weight = 0;
 };
-RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where);
+RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where,
+                    const DeciduousCodes& deciduous = defaultDeciduousCodes());
+// The same with the record's group s given: 1 deciduous, 2 conifer, 3 and
+// above a density of its own (a density table's).
+RecordClass classOf(const DebrisRecord& record, double maxLen, const std::function<std::string()>& where, int s);
 
 // The largest sizes of the first pass: the first record's, then each larger
 // one that follows.
@@ -62,7 +67,10 @@ class ClassTable {
   // weights, then the table is normalised. Returns the last record's species
   // (1 or 2), which a run's piece keeps until a draw chooses a cell.
   int build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
-            const std::function<std::string()>& where);
+            const std::function<std::string()>& where, const DeciduousCodes& deciduous = defaultDeciduousCodes());
+  // The same with each record's group from groupOf (see classOf).
+  int build(std::int64_t count, double maxLen, const std::function<const DebrisRecord&()>& next,
+            const std::function<std::string()>& where, const std::function<int(const DebrisRecord&)>& groupOf);
   // The same for records in memory; where names the record by its number.
   int build(const std::vector<DebrisRecord>& records, double maxLen);
 

@@ -2,14 +2,18 @@
 // Reader of the field data file: one record per line (a line end in place of
 // a separator joins a record split over lines), four fields each (species
 // code, D1, D2, length), separated by commas, or by semicolons or tabs as
-// spreadsheets save them, with or without a header line.
+// spreadsheets save them, with or without a header line. A header that
+// names its columns (TableColumns.h) is read by name: the four in any order,
+// beside a plot, a decay class, a transect length and columns passed over.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
+#include "deadwood/TableColumns.h"
 
 namespace deadwood {
 
@@ -47,6 +51,29 @@ class DataFile {
   // "Файл данных <path>, строка <l>, запись <n>": where the last record stands, for messages.
   std::string where() const;
 
+  // A header that names its columns in another order or beside others
+  // (plot, decay class, notes…): the columns found; none for a file of four
+  // columns in their order, with or without a header.
+  const std::optional<TableColumns>& columns() const { return columns_; }
+  // Of the record last read, from the table's columns; empty without them.
+  const std::string& plot() const { return plot_; }
+  const std::string& decay() const { return decay_; }
+
+  // The plots of a table with a plot column, in the order they first appear;
+  // a plot named only on rows without a piece is a plot all the same.
+  struct Plot {
+    std::string name;
+    std::int64_t firstLine = 0;
+    std::string transect;  // its transect length as written; empty: none given
+    std::vector<std::size_t> lines;  // its rows, as indices into the table's lines
+  };
+  // Throws Failure naming the line where a row names no plot or a plot's
+  // transect length differs from the one given before.
+  std::vector<Plot> plots() const;
+  // The text of one plot: the header and the plot's rows, every other line
+  // left blank so that messages name the lines of the whole table.
+  std::string plotText(const Plot& plot) const;
+
  private:
   struct Field {
     std::string text;
@@ -83,6 +110,12 @@ class DataFile {
   std::int64_t recordNumber_ = 0;
   std::int64_t recordLine_ = 0;
   std::vector<Field> fields_;  // of the record being read, kept for its storage
+
+  void readTableRecord(DebrisRecord& record);
+  void convertFields(DebrisRecord& record);
+  bool holdsNoPiece(std::string_view line) const;
+  std::optional<TableColumns> columns_;
+  std::string plot_, decay_;
 };
 
 }  // namespace deadwood

@@ -10,6 +10,7 @@ struct DebrisRecord {
   double D1 = 0;            // cm, diameter at one end, as written
   std::int16_t D2 = 0;      // cm, diameter at the other end
   double PieceLen = 0;      // m
+  std::string Decay = {};   // decay class "1".."5" of a table's column; empty when none
   friend bool operator==(const DebrisRecord&, const DebrisRecord&) = default;
 };
 

@@ -7,13 +7,15 @@
 
 #include "deadwood/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
+#include "deadwood/Densities.h"
+#include "deadwood/Species.h"
 
 namespace deadwood {
 
 // The simulated piece. Carried over between Starts: an empty draw places the
 // previous piece again.
 struct SimPiece {
-  int Species = 0;     // 1 deciduous, 2 conifer
+  int Species = 0;     // 1 deciduous, 2 conifer, 3 and above a density group
   double D1m = 0;      // m, diameter at end 1 (scaled when end 1 is cut)
   double D2m = 0;      // m, diameter at end 2
   double SimLen = 0;   // m, length inside the plot after clipping
@@ -30,6 +32,11 @@ struct EstimateState {
   std::string DataFileName;
   bool ToFile = false;           // write the results file
   std::int16_t RunCount = 0;
+  DeciduousCodes Deciduous = defaultDeciduousCodes();  // species codes of the deciduous group
+  DensityTable Densities;  // per code and decay class, before the group's coefficient; empty: none
+  // t/m³ of the density groups of the size-class table: group s >= 3 is
+  // DensityGroups[s - 3], one per density the table gave a record.
+  std::vector<float> DensityGroups;
 
   // First pass.
   std::int64_t RecordCount = 0;  // transect intersections observed in the field

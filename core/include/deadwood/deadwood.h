@@ -24,6 +24,13 @@ struct StartSettings {
   std::string decimalSeparator = ",";
   // Generator seed; without one it comes from the time of day.
   std::optional<std::uint32_t> seed;
+  // The species codes counted deciduous; the window keeps «Л».
+  DeciduousCodes deciduousCodes = defaultDeciduousCodes();
+  // The data file's text, read already (one plot of a table): read in place
+  // of the file, which names it in messages.
+  std::optional<std::string> dataText = std::nullopt;
+  // Densities per code and decay class (--densities); empty: the group's coefficient.
+  DensityTable densities = DensityTable();
 };
 
 // One simulation run's values, as the results file line holds them.
@@ -64,6 +71,11 @@ struct StartReport {
   std::vector<RunRecord> runs;
   std::vector<SpeciesTally> species;  // each code of the data file, in the order first met
   Model1Errors model1Error;           // standard errors of model 1's figures
+  // The file held no record (empty, blank lines or a header only): a transect
+  // that crossed no piece, every result 0 and no run.
+  bool nothingCrossed = false;
+  // Records that look like slips (see Slips.h), each naming its line.
+  std::vector<std::string> warnings;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

@@ -1,0 +1,23 @@
+#pragma once
+// One table for a whole study: a data file whose header has a plot column
+// holds many plots, each estimated as a file of its own would be.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace deadwood::cli {
+
+struct TablePlot {
+  std::string name;      // as the plot column writes it
+  std::string text;      // the header and the plot's rows, the table's other lines blank
+  std::string transect;  // its transect length as the table writes it; empty: none
+};
+
+// The plots of the data file at path, in the order they first appear; none
+// when it has no plot column, or cannot be read (Start then says why).
+// Throws Failure when its plots cannot be told apart (a row naming none, a
+// plot with two transect lengths).
+std::optional<std::vector<TablePlot>> tablePlots(const std::string& dataDir, const std::string& name);
+
+}  // namespace deadwood::cli

@@ -1,0 +1,230 @@
+// A field table as a crew keeps it: columns found by their header names, in
+// any order and beside others; one table for many plots.
+
+#include <gtest/gtest.h>
+
+#include "RecordingWindow.h"
+#include "TempDir.h"
+#include "deadwood/DataFile.h"
+#include "deadwood/Densities.h"
+#include "deadwood/deadwood.h"
+
+namespace deadwood {
+namespace {
+
+struct Read {
+  std::vector<DebrisRecord> records;
+  std::vector<std::string> plots, decays;
+};
+
+Read readAll(const std::string& text) {
+  DataFile file("t.txt", text);
+  Read r;
+  while (!file.atEnd()) {
+    DebrisRecord rec;
+    file.readRecord(rec);
+    EXPECT_EQ(rec.Decay, file.decay());
+    r.decays.push_back(rec.Decay);
+    rec.Decay.clear();  // the sizes compared alone
+    r.records.push_back(rec);
+    r.plots.push_back(file.plot());
+  }
+  return r;
+}
+
+std::string failure(const std::string& text) {
+  try {
+    readAll(text);
+  } catch (const Failure& f) {
+    return f.what();
+  }
+  return "no failure";
+}
+
+const std::vector<DebrisRecord> Expected = {{"Е", 21.5, 16, 2.5}, {"Б", 30, 22, 4.1}, {"Е", 12, 8, 1}};
+
+struct TableCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> plots;  // of each record
+};
+
+class FieldTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(FieldTable, ReadsTheColumnsByTheirNames) {
+  const Read r = readAll(GetParam().text);
+  EXPECT_EQ(r.records, Expected);
+  EXPECT_EQ(r.plots, GetParam().plots);
+  if (std::string(GetParam().name) == "DecayClassRead") {
+    EXPECT_EQ(r.decays, (std::vector<std::string>{"3", "", "5"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, FieldTable,
+    ::testing::Values(
+        TableCase{"SemicolonRussian",
+                  "Участок;№;Порода;D1 (см);D2 (см);Длина (м);Примечание\r\n"
+                  "7;1;Е;21,5;16;2,5;гнилой\r\n7;2;Б;30;22;4,1;\r\n8;1;Е;12;8;1;\r\n",
+                  {"7", "7", "8"}},
+        TableCase{"CommaEnglishOtherOrder",
+                  "piece,Length [m],D2,d1,SPECIES,plot,notes\n"
+                  "1,2.5,16,21.5,Е,A,\n2,4.1,22,30,Б,A,\"a, note\"\n3,1,8,12,Е,B,\n",
+                  {"A", "A", "B"}},
+        TableCase{"TabWithoutPlot",
+                  "Код\tD1\tD2\tДлина\tДата\nЕ\t21.5\t16\t2.5\t01.07\nБ\t30\t22\t4.1\t01.07\nЕ\t12\t8\t1\t02.07\n",
+                  {"", "", ""}},
+        TableCase{"RowsWithoutAPieceSkipped",
+                  "Площадка;Порода;D1;D2;Длина\n7;Е;21,5;16;2,5\n9;;;;\n7;Б;30;22;4,1\n8;Е;12;8;1\n",
+                  {"7", "7", "8"}},
+        // A Russian-locale comma export: the quotes make the comma the number's.
+        TableCase{"CommaQuotedDecimalCommas",
+                  "\"Порода\",\"D1\",\"D2\",\"Длина\",\"Примечание\"\r\n"
+                  "\"Е\",\"21,5\",16,\"2,5\",\"\"\r\n\"Б\",\"30\",\"22\",\"4,1\",\"сухой, твёрдый\"\r\n\"Е\",12,8,1,\r\n",
+                  {"", "", ""}},
+        TableCase{"DecayClassRead",
+                  "Участок;Порода;D1;D2;Длина;Стадия разложения\n7;Е;21,5;16;2,5;3\n7;Б;30;22;4,1;\n8;Е;12;8;1;5\n",
+                  {"7", "7", "8"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldTableRefusals, NameTheHeaderOrTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Участок;Порода;D1;Длина;Примечание\n7;Е;21;2\n",
+       "Файл данных t.txt: в заголовке строка 1 «Участок;Порода;D1;Длина;Примечание» нет столбцов: D2 "
+       "(порода: «Порода», «Код», species, code; длина: «Длина», length)"},
+      {"plot,code,species,D1,D2,length\n1,Е,Е,2,2,2\n",
+       "Файл данных t.txt: в заголовке строка 1 «plot,code,species,D1,D2,length» столбец \"species\" назван дважды"},
+      {"Участок;Порода;D1;D2;Длина;Стадия\n7;Е;21;16;2;6\n",
+       "Файл данных t.txt, строка 2: стадия разложения \"6\" — не целое число от 1 до 5"},
+      {"Участок;Порода;D1;D2;Длина\n7;Е;21;16;2;x\n",
+       "Файл данных t.txt, строка 2: 6 полей вместо 5, как в заголовке «Участок;Порода;D1;D2;Длина»"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(failure(text), message);
+}
+
+TEST(FieldTablePlots, InTheOrderTheyFirstAppearWithTheirTransects) {
+  DataFile file("t.txt",
+                "Участок;Порода;D1;D2;Длина;Длина трансекты\n"
+                "9;Е;21;16;2;60\n7;Б;30;22;4;\n9;Е;12;8;1;60\n11;;;;;50\n");
+  const auto plots = file.plots();
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(plots[0].name, "9");
+  EXPECT_EQ(plots[0].transect, "60");
+  EXPECT_EQ(plots[0].firstLine, 2);
+  EXPECT_EQ(plots[1].name, "7");
+  EXPECT_EQ(plots[1].transect, "");
+  EXPECT_EQ(plots[2].name, "11");
+  EXPECT_EQ(plots[2].transect, "50");
+  // The plot's text keeps every line in its place.
+  EXPECT_EQ(file.plotText(plots[0]), "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n\n9;Е;12;8;1;60\n\n");
+  EXPECT_TRUE(DataFile("t.txt", file.plotText(plots[2])).atEnd());  // a plot with nothing on it
+
+  try {
+    DataFile("t.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;50\n").plots();
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()),
+              "Файл данных t.txt, строка 3: длина трансекты участка \"9\" \"50\", а в строке 2 — \"60\": у участка "
+              "одна длина трансекты");
+  }
+  try {
+    DataFile("t.txt", "Участок;Порода;D1;D2;Длина\n9;Е;21;16;2\n;Е;12;8;1\n").plots();
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Файл данных t.txt, строка 3: не указан участок (столбец «Участок»)");
+  }
+}
+
+// The window estimates a table of one plot as a file and refuses one of many.
+TEST(FieldTableStart, OnePlotAsAFileManyRefused) {
+  testing::TempDir dir;
+  dir.write("plain.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\n");
+  dir.write("one.txt", "№;Участок;Порода;D1;D2;Длина;Примечание\n1;7;Е;21,5;16;2,5;x\n2;7;Б;30;22;4,1;\n");
+  dir.write("two.txt", "Участок;Порода;D1;D2;Длина\n7;Е;21,5;16;2,5\n8;Б;30;22;4,1\n");
+  const auto start = [&](const std::string& name, testing::RecordingWindow& window) {
+    EstimateState st;
+    window.inputs[InputBox::Text4] = name;
+    window.inputs[InputBox::Text5] = "3";
+    return Start(st, window, StartSettings{dir.dir(), ",", 5});
+  };
+  testing::RecordingWindow plainWindow, oneWindow, twoWindow;
+  const StartReport plain = start("plain.txt", plainWindow);
+  const StartReport one = start("one.txt", oneWindow);
+  EXPECT_EQ(oneWindow.results, plainWindow.results);
+  ASSERT_EQ(one.runs.size(), plain.runs.size());
+  for (std::size_t i = 0; i < one.runs.size(); ++i) EXPECT_EQ(one.runs[i].carbon, plain.runs[i].carbon);
+  try {
+    start("two.txt", twoWindow);
+    ADD_FAILURE() << "accepted";
+  } catch (const Failure& f) {
+    EXPECT_NE(std::string(f.what()).find("таблица из 2 участков (столбец \"Участок\")"), std::string::npos) << f.what();
+    EXPECT_NE(std::string(f.what()).find("deadwood-cli"), std::string::npos) << f.what();
+  }
+}
+
+}  // namespace
+}  // namespace deadwood
+
+namespace deadwood {
+namespace {
+
+// One piece of 20 cm, 20 cm and 5 m on 100 m: model 1's carbon, one
+// operation at a time, with the density rho.
+double oneLogCarbon(float rho) {
+  const double r = 20.0 / 200;
+  const double S = ((r * r) + (20.0 * 20.0) / 40000) + (r * r);
+  double share = (100 * 1.57) / 5;
+  share = share * (3.14159265358979 * S);
+  share = share * 5;
+  share = share * 0.5;
+  share = share * static_cast<double>(rho);
+  return ((share / 3) * 10000) / 10000;
+}
+
+// (code, class) before code, code before the group's coefficient.
+TEST(Densities, RowForCodeAndClassBeforeCodeBeforeGroup) {
+  const DensityTable table = DensityTable::fromText("d.txt", "Код;Стадия;Плотность\r\nБ;;0,5\r\nБ;4;0,25\r\n");
+  struct Case {
+    const char* data;
+    double carbon;
+  };
+  const Case cases[] = {
+      {"Порода;D1;D2;Длина;Стадия\nБ;20;20;5;4\n", oneLogCarbon(0.25f)},
+      {"Порода;D1;D2;Длина;Стадия\nБ;20;20;5;2\n", oneLogCarbon(0.5f)},
+      {"Б,20,20,5\n", oneLogCarbon(0.5f)},
+      {"Порода;D1;D2;Длина;Стадия\nЕ;20;20;5;4\n", oneLogCarbon(0.492f)},
+      {"Л,20,20,5\n", oneLogCarbon(0.361f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    testing::TempDir dir;
+    dir.write("test.txt", c.data);
+    EstimateState st;
+    testing::RecordingWindow window;
+    StartSettings settings{dir.dir(), ",", 1};
+    settings.densities = table;
+    const StartReport report = Start(st, window, settings);
+    EXPECT_EQ(report.results.carbon1, c.carbon);
+  }
+}
+
+TEST(Densities, RefusalsNameTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Код;Плотность\nБ;полкило\n", "Таблица плотностей d.txt, строка 2: плотность \"полкило\" не является числом"},
+      {"Код;Стадия;Плотность\nБ;7;0,5\n",
+       "Таблица плотностей d.txt, строка 2: стадия разложения \"7\" — не целое число от 1 до 5"},
+      {"Код;Плотность\nБ;0,5\nБ;0,4\n", "Таблица плотностей d.txt, строка 3: порода \"Б\" уже задана в строке 2"},
+      {"Порода;Вес\nБ;0,5\n", "Таблица плотностей d.txt, строка 1: в заголовке «Порода;Вес» нет столбцов «Плотность»"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      DensityTable::fromText("d.txt", text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()), message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace deadwood
