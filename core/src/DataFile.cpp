@@ -422,11 +422,13 @@ std::vector<DataFile::Plot> DataFile::plots() const {
 }
 
 std::string DataFile::plotText(const Plot& plot) const {
-  std::string out = header_ + "\n";
+  // Lines before the header (blank ones) keep the numbering too.
+  const std::int64_t before = startLine_ > 2 ? startLine_ - 2 : 0;
+  std::string out(static_cast<std::size_t>(before), '\n');
+  out += header_;
+  out += '\n';
   std::size_t pos = start_;
   std::int64_t line = startLine_;
-  // Lines before the header (blank ones) keep the numbering too.
-  for (std::int64_t l = 1; l + 1 < startLine_; ++l) out.insert(0, "\n");
   std::size_t next = 0;
   for (std::size_t index = 0; pos < text_.size(); ++index) {
     const std::string_view raw = restOfLine(pos);
