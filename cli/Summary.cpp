@@ -75,9 +75,10 @@ std::vector<std::vector<const FileResult*>> plotsByStratum(const std::vector<Fil
     const Stratum& s = strata.strata()[h];
     if (out[h].size() < 2)
       throw Failure("сводка по стратам: в страте " + quotedForMessage(s.name) + " (таблица стратов " + strata.path() +
-                    ", строка " + std::to_string(s.line) + ") участков " + std::to_string(out[h].size()) +
-                    ": по " + (out[h].empty() ? "ни одному участку" : "одному участку") +
-                    " дисперсия страта неизвестна, нужно не меньше 2");
+                    ", строка " + std::to_string(s.line) + ") " +
+                    (out[h].empty() ? "нет участков: среднее и дисперсия страта неизвестны"
+                                    : "один участок: по одному участку дисперсия страта неизвестна") +
+                    "; нужно не меньше 2 участков в каждом страте");
     double covered = 0;
     for (const FileResult* r : out[h]) covered += areaOf(*r);
     if (covered > s.area)
