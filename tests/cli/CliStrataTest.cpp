@@ -44,6 +44,8 @@ TEST(CliStrata, TheSummaryWeightsTheStrataMeansByArea) {
   ASSERT_EQ(all.size(), 6u);
   const json& s = all[5].at("summary");
   EXPECT_EQ(s["design"], "stratified");
+  EXPECT_EQ(all[0]["stratum"], "Ельник");  // from its first row
+  EXPECT_EQ(all[4]["stratum"], "Сосняк");
   EXPECT_EQ(s["stand_area"], 50);
   // By hand from the plots' figures: W 0.25 and 0.75, each stratum's mean.
   const auto carbon = [&](std::size_t i) { return all[i]["model1"]["carbon"].get<double>(); };
