@@ -27,6 +27,7 @@
 #include "TextOutput.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/Random.h"
@@ -81,6 +82,18 @@ std::string slipLines(const std::string& named, const FileResult& r, std::size_t
   return out;
 }
 
+// With --strata every plot lies in a stratum of the table; checked before
+// its runs. at: "Файл данных a.txt, строка 3" where the stratum is given.
+void checkStratum(const Options& o, const std::string& file, const TablePlot& plot) {
+  if (!o.strata) return;
+  if (plot.stratum.empty())
+    throw Failure("с --strata у каждого участка нужен страт (столбец «Страт» или stratum), а в файле данных " +
+                  shownPath(file) + " его нет");
+  if (!o.strata->find(plot.stratum))
+    throw Failure("Файл данных " + shownPath(file) + ", строка " + std::to_string(plot.stratumLine) + ": страта " +
+                  quotedForMessage(plot.stratum) + " нет в таблице стратов " + shownPath(o.strata->path()));
+}
+
 // A table with a plot column: each plot one Start on a fresh state and
 // window, from the plot's own text, seeded by its place in the table; a plot
 // that fails does not stop the others.
@@ -96,6 +109,7 @@ void estimatePlots(const Options& o, const std::string& file, const PathParts& w
     part.plot = plot.name;
     const std::string named = shownPath(file) + ": участок " + plot.name;
     try {
+      checkStratum(o, file, plot);
       HeadlessWindow window(progress);
       setParameters(window, o);
       Parameters parameters = o.parameters;
@@ -118,6 +132,7 @@ void estimatePlots(const Options& o, const std::string& file, const PathParts& w
       EstimateState state;
       FileResult r = fileResult(Start(state, window, settings), parameters);
       r.plot = plot.name;
+      r.stratum = plot.stratum;
       if (textToOut)
         outcome.out += o.json ? jsonLine(file, r) + "\n" : textBlock(file, r, window, decimalSeparator) + "\n";
       outcome.err += slipWarnings(file + ": участок " + plot.name, r.species, o.parameters.deciduousCodes);
@@ -179,10 +194,13 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
       estimatePlots(o, file, where, *plots, settings.seed.value(), decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }
+    const TablePlot whole = fileStratum(where.folder, where.name);
+    checkStratum(o, file, whole);
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
     outcome.result = fileResult(std::move(report), o.parameters);
+    outcome.result->stratum = whole.stratum;
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";
@@ -408,11 +426,19 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     write(err, stoppedReport("расчёт остановлен: таблицу записать не удалось", tally, o));
     return 1;
   }
-  results.write(study->summaryForOut(decimalSeparator));
+  std::string summaryError;
+  try {
+    results.write(study->summaryForOut(decimalSeparator));
+  } catch (const Failure& e) {
+    // The files' own outputs stand; the summary cannot be made of them.
+    summaryError = e.what();
+    write(err, "deadwood-cli: " + summaryError + "\n");
+    status = 1;
+  }
   try {
     study->finish();
   } catch (const std::exception& e) {
-    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    if (e.what() != summaryError) write(err, std::string("deadwood-cli: ") + e.what() + "\n");
     status = 1;
   }
 

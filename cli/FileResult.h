@@ -47,6 +47,7 @@ Interval model1Interval(double estimate, double se, std::int64_t records);
 struct FileResult : StartReport {
   Parameters parameters;            // what produced it
   std::string plot;                 // of a table with a plot column; empty for a file of one plot
+  std::string stratum;              // of a table with a stratum column; empty: none
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
   Model1Bound ciLow, ciHigh;        // model 1's 95 % intervals

@@ -191,6 +191,11 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
     appendJsonString(out, r.plot);
     out += ',';
   }
+  if (!r.stratum.empty()) {
+    appendKey(out, "stratum");
+    appendJsonString(out, r.stratum);
+    out += ',';
+  }
   appendKey(out, "version");
   appendJsonString(out, DEADWOOD_VERSION);
   out += ',';

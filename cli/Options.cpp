@@ -193,6 +193,12 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
                  "полуширина 95% ДИ, %: сколько участков и прогонов нужно для такой точности (в сводке)")
       ->type_name("E")
       ->check(positive("plan"));
+  app.add_option("--strata", o.strataPath,
+                 "таблица стратов (Страт;Площадь, га): стратифицированная сводка по столбцу «Страт» участков")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
+          "strata"));
   std::string jobsText;
   app.add_option("-j,--jobs", jobsText, "сколько файлов данных считать одновременно (по умолчанию: по числу ядер)")
       ->type_name("N")
@@ -222,7 +228,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
   if (app.count("--summary-csv") > 0) o.summaryCsvPath = summaryCsvText;
   if (app.count("--stand-area") > 0) o.standArea = parsePositive(standAreaText);
   if (app.count("--plan") > 0) o.plan = parsePositive(planText);
-  if (o.summaryCsvPath || o.standArea || o.plan) o.summary = true;
+  if (o.summaryCsvPath || o.standArea || o.plan || !o.strataPath.empty()) o.summary = true;
   // All checked before anything runs: a bad text or path leaves every file as
   // it was and runs none.
   std::optional<std::string> refusal;
@@ -241,6 +247,16 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     } catch (const Failure& f) {
       refusal = f.what();
     }
+  }
+  if (!refusal && !o.strataPath.empty()) {
+    if (o.standArea)
+      refusal = "--stand-area и --strata вместе не задаются: площадь насаждения — сумма площадей стратов";
+    else
+      try {
+        o.strata = StrataTable::read(o.strataPath);
+      } catch (const Failure& f) {
+        refusal = std::string("--strata: ") + f.what();
+      }
   }
   if (!refusal && o.standArea) {
     // The plots cannot cover more than the stand.

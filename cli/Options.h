@@ -9,6 +9,7 @@
 
 #include "Parameters.h"
 #include "deadwood/Boxes.h"
+#include "deadwood/Strata.h"
 
 namespace deadwood::cli {
 
@@ -31,6 +32,8 @@ struct Options {
   bool decimalComma = false;           // the tables with ';' and ',' for a Russian spreadsheet
   std::optional<double> standArea;     // ha: the summary with the finite-population correction
   std::optional<double> plan;          // %: the plots and runs for an interval of ± that much
+  std::string strataPath;              // --strata FILE; empty: none
+  std::optional<StrataTable> strata;   // its strata and their areas: a stratified summary
   Parameters parameters;               // the parameter texts above, read
   unsigned jobs = 0;                   // files estimated at a time; 0: one per core
   std::vector<std::string> files;

@@ -107,7 +107,9 @@ Study::Study(const Options& o, std::FILE* out) : options_(o) {
 Study::~Study() = default;
 
 StudySummary Study::summary() const {
-  return summarise(plots_, files_, options_.parameters, StudyDesign{options_.standArea, options_.plan});
+  StudyDesign design{options_.standArea, options_.plan};
+  if (options_.strata) design.strata = &*options_.strata;
+  return summarise(plots_, files_, options_.parameters, design);
 }
 
 void Study::add(std::string_view file, const FileResult& result) {
@@ -118,6 +120,8 @@ void Study::add(std::string_view file, const FileResult& result) {
   FileResult kept;
   kept.results = result.results;
   kept.spread = result.spread;  // for the runs a plan asks for
+  kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect
+  kept.stratum = result.stratum;
   plots_.push_back(kept);
 }
 

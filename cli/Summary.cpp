@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "PlotFigures.h"
+#include "deadwood/Failure.h"
+#include "deadwood/NumberFormat.h"
+#include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
 namespace {
@@ -54,7 +57,96 @@ double pooledRunSd(const std::vector<FileResult>& plots, double RunSpread::*valu
 constexpr double RunSpread::*RunSpreads[] = {&RunSpread::carbon, &RunSpread::volume, &RunSpread::surface,
                                               &RunSpread::pieces};  // the order of Model2Figures
 
+double areaOf(const FileResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
+
+std::string hectares(double v) { return formatGeneral(v, ",") + " га"; }
+
+// The plots of each stratum of the table, in its order; refused where the
+// strata cannot be summarised.
+std::vector<std::vector<const FileResult*>> plotsByStratum(const std::vector<FileResult>& plots,
+                                                           const StrataTable& strata) {
+  std::vector<std::vector<const FileResult*>> out(strata.strata().size());
+  for (const FileResult& r : plots) {
+    const Stratum* s = strata.find(r.stratum);
+    if (!s) throw Failure("сводка по стратам: страта " + quotedForMessage(r.stratum) + " нет в таблице стратов " + strata.path());
+    out[static_cast<std::size_t>(s - strata.strata().data())].push_back(&r);
+  }
+  for (std::size_t h = 0; h < out.size(); ++h) {
+    const Stratum& s = strata.strata()[h];
+    if (out[h].size() < 2)
+      throw Failure("сводка по стратам: в страте " + quotedForMessage(s.name) + " (таблица стратов " + strata.path() +
+                    ", строка " + std::to_string(s.line) + ") " +
+                    (out[h].empty() ? "нет участков: среднее и дисперсия страта неизвестны"
+                                    : "один участок: по одному участку дисперсия страта неизвестна") +
+                    "; нужно не меньше 2 участков в каждом страте");
+    double covered = 0;
+    for (const FileResult* r : out[h]) covered += areaOf(*r);
+    if (covered > s.area)
+      throw Failure("сводка по стратам: площадь страта " + quotedForMessage(s.name) + " " + hectares(s.area) +
+                    " (таблица стратов " + strata.path() + ", строка " + std::to_string(s.line) +
+                    ") меньше площади его участков " + hectares(covered));
+  }
+  return out;
+}
+
 }  // namespace
+
+FigureSummary stratifiedFigure(const std::vector<StratumValues>& strata, const std::vector<double>& all) {
+  FigureSummary s;
+  s.n = all.size();
+  s.sd = describe(all).sd;
+  double mean = 0, variance = 0, spread = 0;
+  for (const StratumValues& h : strata) {
+    const FigureSummary d = describe(h.values);
+    const double n = static_cast<double>(d.n);
+    mean += h.weight * d.mean;
+    // g_h s_h²: the stratum's part of the variance of the mean.
+    const double part = h.weight * h.weight * (d.sd * d.sd) / n * (1 - h.fraction);
+    variance += part;
+    spread += part * part / (n - 1);
+  }
+  s.mean = mean;
+  s.se = std::sqrt(variance);
+  if (!std::isfinite(s.se)) {
+    s.se = s.ciLow = s.ciHigh = s.df = NotANumber;
+    return s;
+  }
+  if (s.se == 0) {  // no spread in any stratum, or every stratum covered
+    s.ciLow = s.ciHigh = s.mean;
+    s.df = NotANumber;
+    return s;
+  }
+  s.df = variance * variance / spread;
+  const double half = t975(s.df) * s.se;
+  s.ciLow = s.mean - half;
+  s.ciHigh = s.mean + half;
+  return s;
+}
+
+FigureSummary ratioFigure(const std::vector<double>& y, const std::vector<double>& a, std::optional<double> standArea) {
+  FigureSummary s = describe(y);
+  double weighted = 0, area = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    weighted += a[i] * y[i];
+    area += a[i];
+  }
+  s.mean = weighted / area;
+  if (y.size() < 2) return s;
+  const double n = static_cast<double>(y.size());
+  const double mean = area / n;  // ā
+  double squares = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    const double d = y[i] - s.mean;
+    squares += a[i] * a[i] * (d * d);
+  }
+  const double f = standArea ? area / *standArea : 0;
+  const double v = (1 - f) / (n * (mean * mean)) * (squares / (n - 1));
+  s.se = std::sqrt(std::max(0.0, v));
+  const double half = t975(n - 1) * s.se;
+  s.ciLow = s.mean - half;
+  s.ciHigh = s.mean + half;
+  return s;
+}
 
 FigureSummary describe(const std::vector<double>& x, double correction) {
   FigureSummary s = describe(x);
@@ -139,13 +231,76 @@ StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, 
   s.parameters = parameters;
   const double plotArea = static_cast<double>(parameters.length) * parameters.length / 10000;  // ha
   const double correction = finiteCorrection(plots.size(), plotArea, design.standArea);
-  if (design.standArea) {
-    s.design = "srs-finite";
-    s.standArea = *design.standArea;
-    s.fraction = static_cast<double>(plots.size()) * plotArea / *design.standArea;
+  // Plots of one size are a sample of equal units; of unequal sizes, each
+  // stands for its area.
+  const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const FileResult& r) {
+    return r.parameters.length != plots.front().parameters.length;
+  });
+  if (design.strata) {
+    if (unequal)
+      throw Failure("сводка по стратам: у участков разная длина трансекты (" +
+                    std::to_string(plots.front().parameters.length) + " м и другие); стратифицированная сводка — "
+                    "для участков одного размера, без --strata участки разного размера сводятся отношением средних");
+    const auto byStratum = plotsByStratum(plots, *design.strata);
+    double total = 0;
+    for (const Stratum& h : design.strata->strata()) total += h.area;
+    s.design = "stratified";
+    s.standArea = total;
+    std::vector<std::vector<StratumValues>> parts1(std::size(Model1Figures)), parts2(std::size(Model2Figures));
+    for (std::size_t h = 0; h < byStratum.size(); ++h) {
+      const Stratum& stratum = design.strata->strata()[h];
+      StratumSummary summary;
+      summary.name = stratum.name;
+      summary.area = stratum.area;
+      summary.weight = stratum.area / total;
+      summary.plots = byStratum[h].size();
+      double covered = 0;
+      for (const FileResult* r : byStratum[h]) covered += areaOf(*r);
+      summary.fraction = covered / stratum.area;
+      const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
+      const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
+                           std::vector<std::vector<StratumValues>>& parts) {
+        for (std::size_t i = 0; i < std::size(figures); ++i) {
+          std::vector<double> values;
+          for (const FileResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
+          out.push_back(describe(values, ownCorrection));
+          parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
+        }
+      };
+      add(Model1Figures, summary.model1, parts1);
+      add(Model2Figures, summary.model2, parts2);
+      s.strata.push_back(std::move(summary));
+    }
+    for (std::size_t i = 0; i < std::size(Model1Figures); ++i)
+      s.model1.push_back(stratifiedFigure(parts1[i], valuesOf(Model1Figures[i], plots)));
+    for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
+      s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
+  } else if (unequal) {
+    s.design = design.standArea ? "ratio-finite" : "ratio";
+    std::vector<double> areas;
+    double covered = 0;
+    for (const FileResult& r : plots) {
+      areas.push_back(areaOf(r));
+      covered += areas.back();
+    }
+    if (design.standArea) {
+      s.standArea = *design.standArea;
+      s.fraction = covered / *design.standArea;
+      if (s.fraction > 1)
+        throw Failure("--stand-area: площадь насаждения " + hectares(*design.standArea) +
+                      " меньше общей площади участков " + hectares(covered));
+    }
+    for (const PlotFigure& f : Model1Figures) s.model1.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
+    for (const PlotFigure& f : Model2Figures) s.model2.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
+  } else {
+    if (design.standArea) {
+      s.design = "srs-finite";
+      s.standArea = *design.standArea;
+      s.fraction = static_cast<double>(plots.size()) * plotArea / *design.standArea;
+    }
+    s.model1 = describeAll(Model1Figures, plots, correction);
+    s.model2 = describeAll(Model2Figures, plots, correction);
   }
-  s.model1 = describeAll(Model1Figures, plots, correction);
-  s.model2 = describeAll(Model2Figures, plots, correction);
 
   for (const PlotFigure& f2 : Model2Figures) {
     const PlotFigure& f1 = model1Figure(f2.quantity);

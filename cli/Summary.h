@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FileResult.h"
+#include "deadwood/Strata.h"
 
 namespace deadwood::cli {
 
@@ -21,6 +22,7 @@ struct FigureSummary {
   double se = 0;      // standard error of the mean, sd / √n
   double ciLow = 0;   // 95 % confidence interval of the mean,
   double ciHigh = 0;  // mean ∓ t(0.975, n - 1) × se
+  double df = 0;      // of that t where it is not n - 1 (a stratified summary's); 0: n - 1
 };
 
 FigureSummary describe(const std::vector<double>& values);
@@ -32,6 +34,36 @@ FigureSummary describe(const std::vector<double>& values, double correction);
 struct StudyDesign {
   std::optional<double> standArea;  // ha: n plots of L²/10000 ha out of it, without replacement
   std::optional<double> plan;       // relative half-width of the interval, %
+  const StrataTable* strata = nullptr;  // the plots' strata and their areas; none: no strata
+};
+
+// One stratum's plots for a stratified figure: its share of the stand's area
+// W = A_h / ΣA, the share of its own area its plots cover f = Σa / A_h, and
+// the plots' figures.
+struct StratumValues {
+  double weight = 0, fraction = 0;
+  std::vector<double> values;
+};
+
+// The stratified mean Σ W ȳ, its standard error √Σ W² s²/n (1 - f), and the
+// interval with t of Satterthwaite's effective degrees of freedom
+// (Σ g)² / Σ g²/(n - 1), g = W² s²/n (1 - f); sd is that of `all` the plots.
+// Every stratum needs 2 plots (the caller's check).
+FigureSummary stratifiedFigure(const std::vector<StratumValues>& strata, const std::vector<double>& all);
+
+// The ratio-of-means estimate of plots of unequal area a (ha): R = Σ a y / Σ a,
+// v(R) = (1 - f) / (n ā²) × Σ a² (y - R)² / (n - 1), f = Σ a / standArea (0
+// without), the interval with t(0.975, n - 1); sd is the plots' own.
+FigureSummary ratioFigure(const std::vector<double>& values, const std::vector<double>& areas,
+                          std::optional<double> standArea);
+
+// A stratum's plots described: its figures with its own finite-population
+// correction.
+struct StratumSummary {
+  std::string name;
+  double area = 0, weight = 0, fraction = 0;  // ha; share of the stand; share of it the plots cover
+  std::size_t plots = 0;
+  std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
 };
 
 // The finite-population factor √(1 - n a / A) of n plots of a ha each out of
@@ -71,14 +103,20 @@ struct StudySummary {
   std::size_t plots = 0;  // of them, those that succeeded
   Parameters parameters;
   // "srs": the plots a simple random sample of an endless stand; "srs-finite":
-  // of a stand of standArea ha, which the plots cover by the fraction given.
+  // of a stand of standArea ha, which the plots cover by the fraction given;
+  // "ratio", "ratio-finite": the same of plots of unequal size, the mean
+  // weighted by their areas; "stratified": of each stratum, its own sample.
   std::string design = "srs";
   double standArea = 0, fraction = 0;
   std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<Comparison> comparison;         // in the order of Model2Figures
   std::optional<StudyPlan> plan;
+  std::vector<StratumSummary> strata;  // "stratified": in the order of the strata table
 };
 
+// Throws Failure when a stratified summary cannot be made: a stratum of
+// fewer than 2 plots, a stratum smaller than its plots, a plot outside the
+// strata, plots of unequal size.
 StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, const Parameters& parameters,
                        const StudyDesign& design = {});
 

@@ -18,7 +18,7 @@ struct Model {
   const std::vector<FigureSummary>& values;
 };
 
-void appendJsonFigure(std::string& out, const FigureSummary& s) {
+void appendJsonFigure(std::string& out, const FigureSummary& s, bool withDf = false) {
   out += "{\"mean\":";
   appendJsonNumber(out, s.mean);
   out += ",\"sd\":";
@@ -29,7 +29,12 @@ void appendJsonFigure(std::string& out, const FigureSummary& s) {
   appendJsonNumber(out, s.ciLow);
   out += ',';
   appendJsonNumber(out, s.ciHigh);
-  out += "]}";
+  out += ']';
+  if (withDf) {
+    out += ",\"df\":";
+    appendJsonNumber(out, s.df);
+  }
+  out += '}';
 }
 
 }  // namespace
@@ -130,6 +135,31 @@ std::string summaryBlock(const StudySummary& s, const std::string& separator) {
   if (s.design == "srs-finite")
     out += "Насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
            formatGeneral(s.fraction, separator) + ": ст. ошибки и ДИ с поправкой √(1 - доля)\n";
+  if (s.design == "ratio" || s.design == "ratio-finite") {
+    out += "Участки разной площади: среднее — отношение сумм, взвешенное по площади участков (L²/10000 га)";
+    if (s.design == "ratio-finite")
+      out += "; насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
+             formatGeneral(s.fraction, separator);
+    out += "\n";
+  }
+  if (s.design == "stratified") {
+    out += "По стратам: насаждение " + formatGeneral(s.standArea, separator) +
+           " га; среднее — взвешенное по площади стратов, ст. ошибка с поправкой каждого страта, ДИ с t при "
+           "степенях свободы по Саттертуэйту (углерод, модель 1: " +
+           (std::isfinite(s.model1[0].df) ? formatGeneral(s.model1[0].df, separator) : std::string("-")) + ")\n";
+    std::vector<TableSection> strata;
+    for (const StratumSummary& st : s.strata) {
+      const std::string head = "Страт " + st.name + ": " + formatGeneral(st.area, separator) + " га, доля площади " +
+                               formatGeneral(st.weight, separator) + ", участков " + std::to_string(st.plots) +
+                               ", покрыто " + formatGeneral(st.fraction, separator);
+      for (const Model& m : {Model{"Модель 1", Model1Figures, st.model1}, Model{"Модель 2", Model2Figures, st.model2}}) {
+        TableSection section{head + ", " + m.caption, {}};
+        for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
+        strata.push_back(std::move(section));
+      }
+    }
+    out += figureTable(strata, separator);
+  }
 
   // Model 2 against model 1, plot by plot.
   TableSection differences{"Модель 2 - модель 1, разность по участкам", {}},
@@ -151,26 +181,53 @@ std::string summaryJsonLine(const StudySummary& s) {
   out += ",\"files\":" + std::to_string(s.files) + ",\"plots\":" + std::to_string(s.plots);
   out += ",\"design\":";
   appendJsonString(out, s.design);
-  if (s.design == "srs-finite") {
+  const bool stratified = s.design == "stratified";
+  if (s.design == "srs-finite" || s.design == "ratio-finite" || stratified) {
     out += ",\"stand_area\":";
     appendJsonNumber(out, s.standArea);
+  }
+  if (s.design == "srs-finite" || s.design == "ratio-finite") {
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, s.fraction);
   }
-  const Model models[] = {{"model1", Model1Figures, s.model1}, {"model2", Model2Figures, s.model2}};
-  for (const Model& m : models) {
-    out += ",\"";
-    out += m.caption;
-    out += "\":{";
-    for (std::size_t i = 0; i < m.figures.size(); ++i) {
-      if (i > 0) out += ',';
-      out += '"';
-      out += m.figures[i].quantity;
-      out += "\":";
-      appendJsonFigure(out, m.values[i]);
+  const auto appendModels = [&](const std::vector<FigureSummary>& model1, const std::vector<FigureSummary>& model2,
+                                bool withDf) {
+    const Model models[] = {{"model1", Model1Figures, model1}, {"model2", Model2Figures, model2}};
+    for (const Model& m : models) {
+      out += ",\"";
+      out += m.caption;
+      out += "\":{";
+      for (std::size_t i = 0; i < m.figures.size(); ++i) {
+        if (i > 0) out += ',';
+        out += '"';
+        out += m.figures[i].quantity;
+        out += "\":";
+        appendJsonFigure(out, m.values[i], withDf);
+      }
+      out += '}';
     }
-    out += '}';
+  };
+  appendModels(s.model1, s.model2, stratified);
+  if (stratified) {
+    out += ",\"strata\":[";
+    for (std::size_t h = 0; h < s.strata.size(); ++h) {
+      const StratumSummary& st = s.strata[h];
+      if (h > 0) out += ',';
+      out += "{\"stratum\":";
+      appendJsonString(out, st.name);
+      out += ",\"area\":";
+      appendJsonNumber(out, st.area);
+      out += ",\"weight\":";
+      appendJsonNumber(out, st.weight);
+      out += ",\"plots\":" + std::to_string(st.plots);
+      out += ",\"sampled_fraction\":";
+      appendJsonNumber(out, st.fraction);
+      appendModels(st.model1, st.model2, false);
+      out += '}';
+    }
+    out += ']';
   }
+  const Model models[] = {{"model1", Model1Figures, s.model1}, {"model2", Model2Figures, s.model2}};
   out += ",\"model2_vs_model1\":{";
   for (std::size_t i = 0; i < s.comparison.size(); ++i) {
     if (i > 0) out += ',';
@@ -246,6 +303,22 @@ std::string summaryCsv(const StudySummary& s, CsvStyle style) {
       }
       out += '\n';
     }
+  // Each stratum's, after the stand's: "model1_carbon@A".
+  for (const StratumSummary& st : s.strata) {
+    const Model strata[] = {{"", Model1Figures, st.model1}, {"", Model2Figures, st.model2}};
+    for (const Model& m : strata)
+      for (std::size_t i = 0; i < m.figures.size(); ++i) {
+        const FigureSummary& f = m.values[i];
+        appendCsvText(out, std::string(m.figures[i].column) + "@" + st.name, style);
+        out += sep;
+        out += std::to_string(f.n);
+        for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
+          out += sep;
+          appendCsvNumber(out, v, style);
+        }
+        out += '\n';
+      }
+  }
   // Model 2 against model 1, after the figures' rows.
   for (std::size_t i = 0; i < s.comparison.size(); ++i)
     for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},

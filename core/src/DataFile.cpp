@@ -374,6 +374,17 @@ void DataFile::readTableRecord(DebrisRecord& record) {
   record.Decay = decay_;
 }
 
+namespace {
+
+// A column a plot gives once: the first value given, and a later row that
+// gives another is refused.
+struct OncePerPlot {
+  std::string value;
+  std::int64_t line = 0;
+};
+
+}  // namespace
+
 std::vector<DataFile::Plot> DataFile::plots() const {
   std::vector<Plot> out;
   if (!columns_ || !columns_->plot) return out;
@@ -381,7 +392,19 @@ std::vector<DataFile::Plot> DataFile::plots() const {
   std::size_t pos = start_;
   std::int64_t line = startLine_;
   std::size_t index = 0;
-  std::vector<std::int64_t> transectLine;
+  std::vector<OncePerPlot> transects, strata;
+  const auto once = [&](const std::vector<std::string_view>& fields, const std::optional<std::size_t>& column,
+                        OncePerPlot& first, const std::string& plot, const char* what, const char* rule) {
+    if (!column || *column >= fields.size() || fields[*column].empty()) return;
+    const std::string value(fields[*column]);
+    if (first.value.empty()) {
+      first = {value, line};
+    } else if (value != first.value) {
+      failLine(line, std::string(what) + " участка " + quotedForMessage(plot) + " " + quotedForMessage(value) +
+                         ", а в строке " + std::to_string(first.line) + " — " + quotedForMessage(first.value) +
+                         ": " + rule);
+    }
+  };
   for (; pos < text_.size(); ++index) {
     const std::string_view raw = restOfLine(pos);
     const auto fields = splitLine(raw, separator_);
@@ -396,28 +419,49 @@ std::vector<DataFile::Plot> DataFile::plots() const {
       } else {
         auto it = std::find_if(out.begin(), out.end(), [&](const Plot& p) { return p.name == name; });
         if (it == out.end()) {
-          out.push_back(Plot{name, line, "", {}});
-          transectLine.push_back(0);
+          out.push_back(Plot{name, line, "", "", 0, {}});
+          transects.emplace_back();
+          strata.emplace_back();
           it = out.end() - 1;
         }
         it->lines.push_back(index);
-        if (c.transect && *c.transect < fields.size() && !fields[*c.transect].empty()) {
-          const std::string transect(fields[*c.transect]);
-          std::int64_t& first = transectLine[static_cast<std::size_t>(it - out.begin())];
-          if (it->transect.empty()) {
-            it->transect = transect;
-            first = line;
-          } else if (transect != it->transect) {
-            failLine(line, "длина трансекты участка " + quotedForMessage(name) + " " + quotedForMessage(transect) +
-                               ", а в строке " + std::to_string(first) + " — " + quotedForMessage(it->transect) +
-                               ": у участка одна длина трансекты");
-          }
-        }
+        const auto k = static_cast<std::size_t>(it - out.begin());
+        once(fields, c.transect, transects[k], name, "длина трансекты", "у участка одна длина трансекты");
+        once(fields, c.stratum, strata[k], name, "страт", "участок лежит в одном страте");
+        it->transect = transects[k].value;
+        it->stratum = strata[k].value;
+        it->stratumLine = strata[k].line;
       }
     }
     pos += raw.size();
     consumeLineEnd(pos, line);
   }
+  return out;
+}
+
+DataFile::Plot DataFile::wholeFileStratum() const {
+  Plot out;
+  if (!columns_ || !columns_->stratum) return out;
+  std::size_t pos = start_;
+  std::int64_t line = startLine_;
+  OncePerPlot first;
+  while (pos < text_.size()) {
+    const std::string_view raw = restOfLine(pos);
+    const auto fields = splitLine(raw, separator_);
+    const std::size_t at = *columns_->stratum;
+    if (at < fields.size() && !fields[at].empty()) {
+      const std::string value(fields[at]);
+      if (first.value.empty())
+        first = {value, line};
+      else if (value != first.value)
+        failLine(line, "страт " + quotedForMessage(value) + ", а в строке " + std::to_string(first.line) + " — " +
+                           quotedForMessage(first.value) + ": в файле одного участка страт один");
+    }
+    pos += raw.size();
+    consumeLineEnd(pos, line);
+  }
+  out.stratum = first.value;
+  out.stratumLine = first.line;
   return out;
 }
 

@@ -76,12 +76,16 @@ const Name Names[] = {
     {"decay", Column::Decay},
     {"длинатрансекты", Column::Transect},
     {"transectlength", Column::Transect},
+    {"страт", Column::Stratum},
+    {"stratum", Column::Stratum},
 };
 
 }  // namespace
 
+std::string foldedName(std::string_view name) { return folded(withoutUnit(name)); }
+
 Column columnNamed(std::string_view name) {
-  const std::string f = folded(withoutUnit(name));
+  const std::string f = foldedName(name);
   for (const Name& n : Names)
     if (f == n.folded) return n.column;
   return Column::Other;
@@ -91,7 +95,7 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   HeaderReading r;
   TableColumns t;
   t.count = fields.size();
-  std::array<std::optional<std::size_t>, 7> at;
+  std::array<std::optional<std::size_t>, 8> at;
   std::size_t named = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     t.names.emplace_back(fields[i]);
@@ -117,6 +121,7 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   t.plot = at[4];
   t.decay = at[5];
   t.transect = at[6];
+  t.stratum = at[7];
   r.columns = std::move(t);
   return r;
 }

@@ -65,11 +65,17 @@ class DataFile {
     std::string name;
     std::int64_t firstLine = 0;
     std::string transect;  // its transect length as written; empty: none given
+    std::string stratum;   // its stratum as written; empty: none given
+    std::int64_t stratumLine = 0;  // where the stratum is first given
     std::vector<std::size_t> lines;  // its rows, as indices into the table's lines
   };
   // Throws Failure naming the line where a row names no plot or a plot's
-  // transect length differs from the one given before.
+  // transect length or stratum differs from the one given before.
   std::vector<Plot> plots() const;
+  // The stratum of a table without a plot column, the file a plot of its own:
+  // the one its rows give; empty without the column. Throws Failure naming
+  // the line where a row gives another.
+  Plot wholeFileStratum() const;
   // The text of one plot: the header and the plot's rows, every other line
   // left blank so that messages name the lines of the whole table.
   std::string plotText(const Plot& plot) const;

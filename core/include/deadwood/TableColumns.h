@@ -1,7 +1,7 @@
 #pragma once
 // The columns of a field table as a crew keeps it, found by their header
-// names: the four of a record in any order, beside the plot, the decay class
-// and the transect length, and any other column (piece number, notes, date,
+// names: the four of a record in any order, beside the plot, the decay class,
+// the transect length and the stratum, and any other column (piece number, notes, date,
 // crew), which is passed over.
 
 #include <cstddef>
@@ -12,19 +12,24 @@
 
 namespace deadwood {
 
-enum class Column { Code, D1, D2, Length, Plot, Decay, Transect, Other };
+enum class Column { Code, D1, D2, Length, Plot, Decay, Transect, Stratum, Other };
 
 // The column a header name stands for: case, blanks, '_' and '-' ignored, and
 // a unit in brackets after it («Длина (м)», «D1 [cm]»). Russian and English:
 // code «Порода», «Код», species, code; D1; D2; length «Длина»; plot
 // «Участок», «Площадка»; decay «Стадия», «Стадия разложения», «Класс
-// разложения»; transect length «Длина трансекты», transect_length.
+// разложения»; transect length «Длина трансекты», transect_length; stratum
+// «Страт», stratum.
 Column columnNamed(std::string_view name);
+
+// A header name as columnNamed compares it: lower case, without blanks, '_',
+// '-' and a unit in brackets.
+std::string foldedName(std::string_view name);
 
 struct TableColumns {
   std::size_t count = 0;  // fields of the header
   std::size_t code = 0, d1 = 0, d2 = 0, length = 0;
-  std::optional<std::size_t> plot, decay, transect;
+  std::optional<std::size_t> plot, decay, transect, stratum;
   std::vector<std::string> names;   // the header's fields as written
   std::vector<std::size_t> ignored;  // columns of no use to the estimate
   // The four of a record, first to fourth, and nothing else: a header

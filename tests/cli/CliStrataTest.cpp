@@ -1,0 +1,156 @@
+// A study laid out in strata, as the field table names them: the stratified
+// summary from the plots' own figures, and what is refused, by stratum and line.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RunCli.h"
+
+namespace deadwood::testing {
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> objects(const CliRun& run) {
+  std::vector<json> out;
+  for (const std::string& line : lines(run.out)) out.push_back(json::parse(line));
+  return out;
+}
+
+// Plots 1, 2 in spruce, 3, 4, 5 in pine; the stratum on a row of plot 1 only
+// is the plot's all the same.
+const std::string Stand =
+    "Участок;Страт;Порода;D1;D2;Длина\n"
+    "1;Ельник;Е;21,5;16;2,5\n"
+    "1;;Б;30;22;4,1\n"
+    "2;Ельник;Е;27,9;19;5,5\n"
+    "3;Сосняк;С;18;12;6\n"
+    "4;Сосняк;С;12;8;1,2\n"
+    "2;Ельник;Б;40;25;3\n"
+    "5;Сосняк;С;33;20;7\n"
+    "4;Сосняк;Е;25;18;2\n";
+
+const std::string Areas = "Страт;Площадь (га)\nЕльник;12,5\nСосняк;37,5\n";
+
+TEST(CliStrata, TheSummaryWeightsTheStrataMeansByArea) {
+  TempDir dir;
+  dir.write("stand.txt", Stand);
+  dir.write("strata.txt", Areas);
+  const CliRun run =
+      runCli(dir.path(), {"--json", "--seed", "3", "-n", "4", "--strata", "strata.txt", "--summary-csv", "s.csv", "stand.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 6u);
+  const json& s = all[5].at("summary");
+  EXPECT_EQ(s["design"], "stratified");
+  EXPECT_EQ(all[0]["stratum"], "Ельник");  // from its first row
+  EXPECT_EQ(all[4]["stratum"], "Сосняк");
+  EXPECT_EQ(s["stand_area"], 50);
+  // By hand from the plots' figures: W 0.25 and 0.75, each stratum's mean.
+  const auto carbon = [&](std::size_t i) { return all[i]["model1"]["carbon"].get<double>(); };
+  const double spruce = (carbon(0) + carbon(1)) / 2, pine = (carbon(2) + carbon(3) + carbon(4)) / 3;
+  EXPECT_NEAR(s["model1"]["carbon"]["mean"].get<double>(), 0.25 * spruce + 0.75 * pine, 1e-12);
+  ASSERT_EQ(s["strata"].size(), 2u);
+  EXPECT_EQ(s["strata"][0]["stratum"], "Ельник");
+  EXPECT_EQ(s["strata"][0]["plots"], 2);
+  EXPECT_EQ(s["strata"][0]["weight"], 0.25);
+  EXPECT_EQ(s["strata"][0]["sampled_fraction"], 2 / 12.5);
+  EXPECT_NEAR(s["strata"][1]["model1"]["carbon"]["mean"].get<double>(), pine, 1e-12);
+  EXPECT_TRUE(s["model1"]["carbon"]["df"].is_number());
+  EXPECT_NE(dir.read("s.csv").find("\nmodel1_carbon@Сосняк,3,"), std::string::npos) << dir.read("s.csv");
+
+  const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--strata", "strata.txt", "stand.txt"});
+  EXPECT_NE(text.out.find("По стратам: насаждение 50 га"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Страт Сосняк: 37"), std::string::npos) << text.out;
+}
+
+struct StrataRefusal {
+  const char* name;
+  std::string data, strata;
+  std::vector<std::string> args;
+  int status;
+  std::string err;  // a line of standard error
+};
+
+void PrintTo(const StrataRefusal& c, std::ostream* os) { *os << c.name; }
+
+class CliStrataRefused : public ::testing::TestWithParam<StrataRefusal> {};
+
+TEST_P(CliStrataRefused, NamingTheStratumAndLine) {
+  const StrataRefusal& c = GetParam();
+  TempDir dir;
+  dir.write("stand.txt", c.data);
+  dir.write("strata.txt", c.strata);
+  std::vector<std::string> args{"--seed", "3", "-n", "2"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  args.push_back("stand.txt");
+  const CliRun run = runCli(dir.path(), args);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliStrataRefused,
+    ::testing::Values(
+        StrataRefusal{"TwoStrataInAPlot", Stand + "5;Ельник;Е;20;10;1\n", Areas, {"--strata", "strata.txt"}, 1,
+                      "deadwood-cli: stand.txt: Файл данных stand.txt, строка 10: страт участка \"5\" \"Ельник\", а "
+                      "в строке 8 — \"Сосняк\": участок лежит в одном страте\n"},
+        StrataRefusal{"StratumNotInTheTable", Stand, "Страт;Площадь\nЕльник;12,5\nБерезняк;20\n",
+                      {"--strata", "strata.txt"}, 1,
+                      "deadwood-cli: stand.txt: участок 3: Файл данных stand.txt, строка 5: страта \"Сосняк\" нет в "
+                      "таблице стратов strata.txt\n"},
+        StrataRefusal{"OnePlotInAStratum", Stand + "6;Березняк;Б;20;10;1\n", Areas + "Березняк;3\n",
+                      {"--strata", "strata.txt"}, 1,
+                      "deadwood-cli: сводка по стратам: в страте \"Березняк\" (таблица стратов strata.txt, строка 4) "
+                      "один участок: по одному участку дисперсия страта неизвестна; нужно не меньше 2 участков в каждом "
+                      "страте\n"},
+        StrataRefusal{"StratumSmallerThanItsPlots", Stand, "Страт;Площадь\nЕльник;1,5\nСосняк;37,5\n",
+                      {"--strata", "strata.txt"}, 1,
+                      "deadwood-cli: сводка по стратам: площадь страта \"Ельник\" 1,5 га (таблица стратов strata.txt, "
+                      "строка 2) меньше площади его участков 2 га\n"},
+        StrataRefusal{"NoStratumColumn", "Е,21.5,16,2.5\n", Areas, {"--strata", "strata.txt"}, 1,
+                      "deadwood-cli: stand.txt: с --strata у каждого участка нужен страт (столбец «Страт» или "
+                      "stratum), а в файле данных stand.txt его нет\n"},
+        StrataRefusal{"TwoStrataInAFileOfOnePlot", "Страт;Порода;D1;D2;Длина\nЕльник;Е;20;10;1\nСосняк;Е;20;10;1\n",
+                      Areas, {}, 1,
+                      "deadwood-cli: stand.txt: Файл данных stand.txt, строка 3: страт \"Сосняк\", а в строке 2 — "
+                      "\"Ельник\": в файле одного участка страт один\n"},
+        StrataRefusal{"WithAStandArea", Stand, Areas, {"--strata", "strata.txt", "--stand-area", "100"}, 2,
+                      "deadwood-cli: --stand-area и --strata вместе не задаются: площадь насаждения — сумма площадей "
+                      "стратов\nСправка: deadwood-cli --help\n"},
+        StrataRefusal{"ATableWithoutAreas", Stand, "Страт\nЕльник\n", {"--strata", "strata.txt"}, 2,
+                      "deadwood-cli: --strata: Таблица стратов strata.txt, строка 1: в заголовке «Страт» нет столбцов "
+                      "«Площадь» (area)\nСправка: deadwood-cli --help\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Plots of unequal transect lengths: the ratio of means, weighted by area.
+TEST(CliUnequalPlots, TheMeanIsWeightedByThePlotsAreas) {
+  TempDir dir;
+  dir.write("stand.txt",
+            "Участок;Порода;D1;D2;Длина;Длина трансекты\n"
+            "1;Е;21,5;16;2,5;50\n2;Е;27,9;19;5,5;100\n3;С;18;12;6;100\n3;Б;30;22;4,1;100\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "3", "-n", "2", "--summary", "stand.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 4u);
+  const json& s = all[3].at("summary");
+  EXPECT_EQ(s["design"], "ratio");
+  const auto carbon = [&](std::size_t i) { return all[i]["model1"]["carbon"].get<double>(); };
+  EXPECT_NEAR(s["model1"]["carbon"]["mean"].get<double>(),
+              (0.25 * carbon(0) + carbon(1) + carbon(2)) / 2.25, 1e-12);
+  // A stratified summary of such plots is refused, not made wrong.
+  dir.write("strata.txt", "stratum;area\nA;10\n");
+  dir.write("in-a.txt",
+            "Участок;Страт;Порода;D1;D2;Длина;Длина трансекты\n"
+            "1;A;Е;21,5;16;2,5;50\n2;A;Е;27,9;19;5,5;100\n3;A;С;18;12;6;100\n");
+  const CliRun strata = runCli(dir.path(), {"--seed", "3", "-n", "2", "--strata", "strata.txt", "in-a.txt"});
+  EXPECT_EQ(strata.status, 1);
+  EXPECT_TRUE(strata.err.ends_with("deadwood-cli: сводка по стратам: у участков разная длина трансекты (50 м и "
+                                   "другие); стратифицированная сводка — для участков одного размера, без --strata "
+                                   "участки разного размера сводятся отношением средних\n"))
+      << strata.err;
+}
+
+}  // namespace
+}  // namespace deadwood::testing

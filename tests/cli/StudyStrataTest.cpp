@@ -1,0 +1,254 @@
+// The stand's summary as the plots were laid out, against values worked out
+// by hand: strata of their own areas, and plots of unequal size.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Summary.h"
+#include "deadwood/Failure.h"
+
+namespace deadwood::cli {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+void expectNear(double actual, double expected, double relative, const char* what) {
+  if (std::isnan(expected))
+    EXPECT_TRUE(std::isnan(actual)) << what << " " << actual;
+  else
+    EXPECT_NEAR(actual, expected, relative * std::fabs(expected)) << what;
+}
+
+struct Plot {
+  const char* stratum;
+  std::int16_t length;
+  double carbon1, carbon2;
+};
+
+std::vector<FileResult> plotsOf(const std::vector<Plot>& given) {
+  std::vector<FileResult> plots;
+  for (const Plot& p : given) {
+    FileResult r;
+    r.stratum = p.stratum;
+    r.parameters.length = p.length;
+    r.results.carbon1 = p.carbon1;
+    r.results.carbon2 = p.carbon2;
+    plots.push_back(r);
+  }
+  return plots;
+}
+
+const Parameters Hundred{100, 0.5f, 0.25f, 0.5f, 3};
+
+// Two strata of plots of L 100 m, 1 ha each; A 30 ha, B 10 ha, so W = 0.75, 0.25.
+//   model 1 carbon: A 1 3 (mean 2, s² 2), B 4 6 8 (mean 6, s² 4)
+//     mean 0.75 × 2 + 0.25 × 6 = 3
+//     f_A = 2/30, f_B = 3/10
+//     g_A s_A² = 0.75² × 2/2 × (1 - 1/15) = 0.525
+//     g_B s_B² = 0.25² × 4/3 × 0.7 = 7/120
+//     v = 0.525 + 7/120 = 7/12, se √(7/12) = 0.76376261582597333
+//     df = v² / (0.525²/1 + (7/120)²/2) = (49/144) / (7987/28800) = 9800/7987 = 1.2269938650306748
+//     t(0.975, 9800/7987) = 8.3007149383797462 (the t quantile at a fractional df,
+//     from the regularized incomplete beta function), ci 3 ∓ t se
+//     sd of all five plots: mean 4.4, Σ d² = 29.2, √(29.2/4) = 2.7018512172212592
+//   model 2 carbon: A 1 3, B 5 5 5: B has no spread, so only A's part is left:
+//     mean 0.75 × 2 + 0.25 × 5 = 2.75, v 0.525, se 0.72456883730947193,
+//     df 0.525² / (0.525²/1) = 1, the n - 1 of A alone; t(0.975, 1) = 12.706204736174705
+//   per stratum: A se √2/√2 × √(14/15) = 0.96609178307929590;
+//                B se 2/√3 × √0.7 = √(14/15) too, B's model 2 se 0.
+const std::vector<Plot> TwoStrata = {
+    {"A", 100, 1, 1}, {"B", 100, 4, 5}, {"A", 100, 3, 3}, {"B", 100, 6, 5}, {"B", 100, 8, 5},
+};
+
+struct StratifiedCase {
+  std::string name;
+  bool model2;
+  double mean, sd, se, df, ciLow, ciHigh;
+};
+
+void PrintTo(const StratifiedCase& c, std::ostream* os) { *os << c.name; }
+
+const StratifiedCase stratifiedCases[] = {
+    {"BothStrataSpread", false, 3, 2.7018512172212592, 0.76376261582597333, 1.2269938650306748,
+     -3.3397757545626480, 9.3397757545626480},
+    {"OneStratumWithoutSpread", true, 2.75, 1.7888543819998318, 0.72456883730947193, 1, -6.4565199923062113,
+     11.956519992306211},
+};
+
+class StratifiedSummary : public ::testing::TestWithParam<StratifiedCase> {};
+
+TEST_P(StratifiedSummary, WeightsEachStratumByItsArea) {
+  const StratifiedCase& c = GetParam();
+  const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;30\nB;10\n");
+  const StudySummary s = summarise(plotsOf(TwoStrata), 5, Hundred, {{}, {}, &strata});
+  EXPECT_EQ(s.design, "stratified");
+  EXPECT_EQ(s.standArea, 40);
+  const FigureSummary& f = c.model2 ? s.model2[0] : s.model1[0];
+  EXPECT_EQ(f.n, 5u);
+  expectNear(f.mean, c.mean, 1e-15, "mean");
+  expectNear(f.sd, c.sd, 1e-15, "sd");
+  expectNear(f.se, c.se, 1e-15, "se");
+  expectNear(f.df, c.df, 1e-14, "df");
+  expectNear(f.ciLow, c.ciLow, 1e-12, "ci low");
+  expectNear(f.ciHigh, c.ciHigh, 1e-12, "ci high");
+
+  ASSERT_EQ(s.strata.size(), 2u);
+  EXPECT_EQ(s.strata[0].name, "A");
+  EXPECT_EQ(s.strata[0].plots, 2u);
+  EXPECT_EQ(s.strata[0].weight, 0.75);
+  expectNear(s.strata[0].fraction, 1.0 / 15, 1e-15, "A's fraction");
+  EXPECT_EQ(s.strata[0].model1[0].mean, 2);
+  expectNear(s.strata[0].model1[0].se, 0.96609178307929590, 1e-15, "A's se");
+  EXPECT_EQ(s.strata[1].model1[0].mean, 6);
+  EXPECT_EQ(s.strata[1].model1[0].sd, 2);
+  expectNear(s.strata[1].model1[0].se, 0.96609178307929590, 1e-15, "B's se");
+  EXPECT_EQ(s.strata[1].model2[0].se, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StratifiedSummary, ::testing::ValuesIn(stratifiedCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(StratifiedSummary, EqualStrataAddTheirDegreesOfFreedom) {
+  // Two strata alike in area, plots and spread: df = (2g)² / (2 g²/(n - 1)) = 2 (n - 1) = 4.
+  const std::vector<double> values{1, 2, 3};
+  const FigureSummary f = stratifiedFigure({{0.5, 0, values}, {0.5, 0, values}}, {1, 2, 3, 1, 2, 3});
+  expectNear(f.df, 4, 1e-15, "df");
+  // v = 2 × 0.25 × 1/3, se √(1/6); t(0.975, 4) = 2.7764451051977944.
+  expectNear(f.se, 0.40824829046386302, 1e-15, "se");
+  expectNear(f.ciHigh, 2 + 2.7764451051977944 * 0.40824829046386302, 1e-15, "ci high");
+}
+
+struct StrataRefusal {
+  std::string name;
+  std::vector<Plot> plots;
+  std::string strata;
+  std::string message;
+};
+
+void PrintTo(const StrataRefusal& c, std::ostream* os) { *os << c.name; }
+
+const StrataRefusal strataRefusals[] = {
+    {"OnePlotInAStratum", {{"A", 100, 1, 1}, {"A", 100, 2, 2}, {"B", 100, 3, 3}}, "Страт;Площадь\nA;30\nB;10\n",
+     "сводка по стратам: в страте \"B\" (таблица стратов s.txt, строка 3) один участок: по одному участку дисперсия "
+     "страта неизвестна; нужно не меньше 2 участков в каждом страте"},
+    {"NoPlotInAStratum", {{"A", 100, 1, 1}, {"A", 100, 2, 2}}, "Страт;Площадь\nA;30\n\nC;10\n",
+     "сводка по стратам: в страте \"C\" (таблица стратов s.txt, строка 4) нет участков: среднее и дисперсия "
+     "страта неизвестны; нужно не меньше 2 участков в каждом страте"},
+    {"StratumSmallerThanItsPlots", {{"A", 100, 1, 1}, {"A", 100, 2, 2}, {"A", 100, 2, 2}}, "stratum,area\nA,2.5\n",
+     "сводка по стратам: площадь страта \"A\" 2,5 га (таблица стратов s.txt, строка 2) меньше площади его "
+     "участков 3 га"},
+    {"UnequalPlots", {{"A", 100, 1, 1}, {"A", 50, 2, 2}}, "Страт;Площадь\nA;30\n",
+     "сводка по стратам: у участков разная длина трансекты (100 м и другие); стратифицированная сводка — для "
+     "участков одного размера, без --strata участки разного размера сводятся отношением средних"},
+};
+
+class StrataRefused : public ::testing::TestWithParam<StrataRefusal> {};
+
+TEST_P(StrataRefused, NamingTheStratumAndLine) {
+  const StrataRefusal& c = GetParam();
+  const StrataTable strata = StrataTable::fromText("s.txt", c.strata);
+  try {
+    summarise(plotsOf(c.plots), c.plots.size(), Hundred, {{}, {}, &strata});
+    ADD_FAILURE() << "summarised";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrataRefused, ::testing::ValuesIn(strataRefusals),
+                         [](const auto& info) { return info.param.name; });
+
+struct StrataTableCase {
+  std::string name;
+  std::string text;
+  std::string message;  // empty: read
+};
+
+void PrintTo(const StrataTableCase& c, std::ostream* os) { *os << c.name; }
+
+const StrataTableCase strataTableCases[] = {
+    {"SemicolonsAndDecimalComma", "№;Страт;Площадь (га)\n1;Ельник;12,5\n2;Сосняк;7\n", ""},
+    {"CommasAndPoint", "Stratum,Area\nspruce,12.5\npine,7\n", ""},
+    {"NoArea", "Страт;Га\nA;3\n",
+     "Таблица стратов s.txt, строка 1: в заголовке «Страт;Га» нет столбцов «Площадь» (area)"},
+    {"Twice", "Страт;Площадь\nA;3\nA;4\n", "Таблица стратов s.txt, строка 3: страт \"A\" уже задан в строке 2"},
+    {"ZeroArea", "Страт;Площадь\nA;0\n",
+     "Таблица стратов s.txt, строка 2: площадь страта \"A\" \"0\" — не положительное число гектаров"},
+    {"NotANumber", "Страт;Площадь\nA;много\n",
+     "Таблица стратов s.txt, строка 2: площадь страта \"A\" \"много\" не является числом"},
+    {"HeaderOnly", "Страт;Площадь\n", "Таблица стратов s.txt: нет ни одного страта, только заголовок"},
+};
+
+class StrataTableReading : public ::testing::TestWithParam<StrataTableCase> {};
+
+TEST_P(StrataTableReading, ByTheHeadersNames) {
+  const StrataTableCase& c = GetParam();
+  try {
+    const StrataTable t = StrataTable::fromText("s.txt", c.text);
+    EXPECT_EQ(c.message, "");
+    ASSERT_EQ(t.strata().size(), 2u);
+    EXPECT_EQ(t.strata()[0].area, 12.5);
+    EXPECT_EQ(t.strata()[1].area, 7);
+    EXPECT_EQ(t.strata()[1].line, 3);
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrataTableReading, ::testing::ValuesIn(strataTableCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Three plots of L 50, 100 and 200 m: a = 0.25, 1, 4 ha; carbon 8, 4, 2.
+//   R = (0.25 × 8 + 1 × 4 + 4 × 2) / 5.25 = 14 / 5.25 = 8/3
+//   y - R = 16/3, 4/3, -2/3;  Σ a² (y - R)² = 16/9 + 16/9 + 64/9 = 32/3
+//   ā = 1.75: v = 1 / (3 × 1.75²) × (32/3) / 2 = 256/441, se 16/21
+//   with 21 ha: f = 5.25/21 = 0.25, v = 0.75 × 256/441, se √192/21
+//   t(0.975, 2) = 4.3026527297494639; sd of 8 4 2: √(84/9) = 3.0550504633038933
+struct RatioCase {
+  std::string name;
+  std::optional<double> standArea;
+  std::string design;
+  double se, ciLow, ciHigh;
+};
+
+void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.name; }
+
+const RatioCase ratioCases[] = {
+    {"Endless", std::nullopt, "ratio", 16.0 / 21, -0.61154493695197246, 5.9448782702853058},
+    {"TwentyOneHectares", 21.0, "ratio-finite", 0.65982887907385802, -0.17234786104799741, 5.5056811943813307},
+};
+
+class RatioSummary : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(RatioSummary, WeightsEachPlotByItsArea) {
+  const RatioCase& c = GetParam();
+  const StudySummary s =
+      summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), 3, Hundred, {c.standArea, {}});
+  EXPECT_EQ(s.design, c.design);
+  const FigureSummary& f = s.model1[0];
+  expectNear(f.mean, 8.0 / 3, 1e-15, "mean");
+  expectNear(f.sd, 3.0550504633038933, 1e-15, "sd");
+  expectNear(f.se, c.se, 1e-15, "se");
+  expectNear(f.ciLow, c.ciLow, 1e-13, "ci low");
+  expectNear(f.ciHigh, c.ciHigh, 1e-13, "ci high");
+  if (c.standArea) {
+    EXPECT_EQ(s.fraction, 0.25);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RatioSummary, ::testing::ValuesIn(ratioCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RatioSummary, PlotsOfOneSizeKeepTheSimpleMeanBitForBit) {
+  // Σ 0.36 y / (3 × 0.36) is 3.996666666666666 here, one bit off Σ y / 3.
+  const StudySummary s =
+      summarise(plotsOf({{"", 60, 2.55, 2.55}, {"", 60, 4.95, 4.95}, {"", 60, 4.49, 4.49}}), 3, Hundred);
+  EXPECT_EQ(s.design, "srs");
+  EXPECT_EQ(s.model1[0].mean, (2.55 + 4.95 + 4.49) / 3);
+  EXPECT_EQ(s.model1[0].df, 0);
+}
+
+}  // namespace
+}  // namespace deadwood::cli
