@@ -61,7 +61,7 @@
 #'   estimate(records, conifer = k, seed = 1)$model1["carbon"])
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                     seed = NULL, keep_plot = TRUE) {
+                     seed = NULL, keep_plot = TRUE, deciduous_codes = "\u041b", densities = NULL) {
   seed <- check_seed(seed)
   replace <- NULL
   if (is.data.frame(x)) {
@@ -74,9 +74,14 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
     path <- check_path(x, "x")
     file <- path
   }
-  r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, seed, isTRUE(keep_plot)),
+  r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
+                              densities_arg(densities), seed, isTRUE(keep_plot)),
                  replace = replace)
-  warn_all(if (is.na(file)) .dw_text("table") else file, r$warnings)
+  Encoding(r$warnings) <- "UTF-8"
+  if (!is.null(replace)) r$warnings <- gsub(replace[[1]], replace[[2]], r$warnings, fixed = TRUE)
+  where <- if (is.na(file)) .dw_text("table") else file
+  warn_all(where, r$warnings)
+  if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
   quantities <- c("carbon", "volume", "surface", "pieces")
   se <- stats::setNames(r$se, quantities)
   ci95 <- cbind(low = stats::setNames(r$ci_low, quantities), high = r$ci_high)
@@ -85,7 +90,9 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                  seed = r$seed, records = r$records,
                  species = data.frame(code = r$species$code, records = r$species$records,
                                       first_line = r$species$first_line, stringsAsFactors = FALSE),
-                 parameters = r$parameters, file = file, drawing = r$drawing),
+                 parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
+                                             "deciduous_codes", "densities")],
+                 warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
             class = "deadwood_estimate")
 }
 

@@ -20,10 +20,13 @@
 #' head(records)
 #' table(records$code)
 #' @export
-read_debris <- function(path) {
+read_debris <- function(path, deciduous_codes = "\u041b") {
   path <- check_path(path)
-  r <- core_call(.dw_read_debris(path))
+  r <- core_call(.dw_read_debris(path, codes_arg(deciduous_codes)))
   records <- data.frame(code = r$code, d1 = r$d1, d2 = r$d2, length = r$length, stringsAsFactors = FALSE)
+  if (!is.null(r$plot)) records$plot <- r$plot
+  if (!is.null(r$decay)) records$decay <- r$decay
+  if (!is.null(r$transect)) records$transect_length <- r$transect
   attr(records, "line") <- r$line
   warn_all(path, r$warnings)
   records

@@ -35,7 +35,7 @@
 #' summary(s)
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                  seed = NULL) {
+                  seed = NULL, deciduous_codes = "\u041b", densities = NULL) {
   if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
   seed <- check_seed(seed)
   files <- unlist(lapply(enc2utf8(path.expand(paths)), function(p) {
@@ -44,21 +44,29 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     # In the order of the bytes of the names, whatever the locale.
     file.path(p, sort(inside, method = "radix"))
   }), use.names = FALSE)
-  r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs, seed))
+  r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs,
+                           codes_arg(deciduous_codes), densities_arg(densities), seed))
+  warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
-  warn_all(NULL, r$warnings)
+  warn_all(NULL, r$told)
+  for (p in r$nothing_crossed) message("deadwood: ", p, .dw_text("nothing"))
 
   n <- base::length(r$file)
   p <- r$parameters
-  table <- data.frame(file = r$file, seed = r$seed, length = rep(p$length, n), conifer = rep(p$conifer, n),
-                      deciduous = rep(p$deciduous, n), carbon_fraction = rep(p$carbon_fraction, n),
-                      runs = rep(p$runs, n), records = r$records, deciduous_records = r$deciduous_records,
+  table <- data.frame(file = r$file, plot = r$plot, seed = r$seed, length = r$length,
+                      conifer = rep(p$conifer, n), deciduous = rep(p$deciduous, n),
+                      carbon_fraction = rep(p$carbon_fraction, n), runs = rep(p$runs, n),
+                      deciduous_codes = rep(p$deciduous_codes_text, n),
+                      # An empty cell of deadwood-cli's table: no density table.
+                      densities = rep(if (nzchar(p$densities_text)) p$densities_text else NA_character_, n),
+                      records = r$records, deciduous_records = r$deciduous_records,
                       conifer_records = r$conifer_records, stringsAsFactors = FALSE)
   figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
                "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
   for (i in seq_along(figures)) table[[figures[i]]] <- r$figures[[i]]
   spreads <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_sd", "_q025", "_q975"))
   for (i in seq_along(spreads)) table[[spreads[i]]] <- r$spreads[[i]]
+  table$warnings <- r$warnings
   table$error <- r$error
   # After the error, as in deadwood-cli's table, where they were added later.
   model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))

@@ -10,7 +10,8 @@ study_files <- function() {
 
 # The table as texts, its numbers then read by from_chars: each the double
 # nearest its shortest text, which is the double the program wrote.
-read_table <- function(path, texts = c("file", "error", "figure")) {
+read_table <- function(path, texts = c("file", "plot", "deciduous_codes", "densities", "warnings", "error",
+                                       "figure")) {
   table <- utils::read.csv(path, encoding = "UTF-8", na.strings = "", stringsAsFactors = FALSE,
                            colClasses = "character")
   for (column in setdiff(names(table), texts)) table[[column]] <- deadwood:::.dw_parse_numbers(table[[column]])
@@ -159,5 +160,8 @@ test_that("a folder stands for its data files; a results file among them is pass
   writeLines("Carbon_(t/ha) Volume_(m3/ha) Surface_(m2/ha) Pieces_(1/ha)", estimate_file)
   expect_message(s <- study(dir, seed = 2), "Carbon_a.txt")
   expect_identical(basename(s$file), c("a.txt", "b.txt"))
-  expect_identical(s$model2_carbon[2], estimate(file.path(dir, "b.txt"), seed = 2)$model2[["carbon"]])
+  # Each file its own seed, from its place among the three: the results file counts.
+  expect_identical(s$seed[1], 2)
+  expect_false(s$seed[2] == 2)
+  expect_identical(s$model2_carbon[2], estimate(file.path(dir, "b.txt"), seed = s$seed[2])$model2[["carbon"]])
 })
