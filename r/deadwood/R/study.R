@@ -3,26 +3,39 @@
 #' Estimates each data file as one estimate on a fresh state, with the same
 #' parameters and, when given, the same seed, as `deadwood-cli` does for the
 #' files of its command line, and gives the table of `deadwood-cli --csv`: the
-#' same columns, one row per data file, the same numbers.
+#' same columns, one row per data file, the same numbers. The k-th file (from
+#' 0) takes the seed `seedOfPlace(seed, k)` and the j-th plot of a table
+#' `seedOfPlace(that, j)`, as `deadwood-cli --seed` does: the first plot keeps
+#' `seed`, and `estimate(seed = s$seed[i])` on that plot alone gives its
+#' numbers again.
 #'
 #' A file that cannot be estimated gets a row with its message in `error` and
 #' no results; the other files still run. A results file of the program
 #' (`Carbon_...`) among the data is passed by with a message, as
 #' `deadwood-cli` passes it by. A species code that looks like a slip for
-#' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error.
+#' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error,
+#' and so does each warning of the `warnings` column. A plot that crossed
+#' nothing (an empty or header-only file, a plot named only on empty rows) is
+#' a row of zeros, counted in the summary, and told by a message.
 #'
 #' @param paths Paths of data files; a folder stands for its `.txt` files, in
 #'   the order of their names.
 #' @inheritParams estimate
-#' @return A data frame of class `deadwood_study`, one row per data file:
-#'   `file`, `seed`, the parameters as the program used them (`length`,
-#'   `conifer`, `deciduous`, `carbon_fraction`, `runs`), `records`,
+#' @return A data frame of class `deadwood_study`, the columns of
+#'   `deadwood-cli --csv` in its order, one row per data file, and per plot
+#'   of a table with a plot column: `file`, `plot` (`NA` for a file of one
+#'   plot), `seed`, the parameters as the program used them (`length`, the
+#'   plot's own from a transect-length column, `conifer`, `deciduous`,
+#'   `carbon_fraction`, `runs`, `deciduous_codes`, `densities`:
+#'   `"Б=0.52 Е/4=0.30000001192092896"`, `NA` without), `records`,
 #'   `deciduous_records`, `conifer_records`, model 1's `model1_carbon`,
 #'   `model1_pieces`, `model1_volume`, `model1_surface`, model 2's
 #'   `model2_carbon`, `model2_volume`, `model2_surface`, `model2_pieces`, for
 #'   each of model 2's four figures the sample standard deviation across runs
 #'   (`_sd`, `NA` for a single run) and the 2.5 % and 97.5 % quantiles across
-#'   runs as [stats::quantile()] gives them (`_q025`, `_q975`), `error`
+#'   runs as [stats::quantile()] gives them (`_q025`, `_q975`; 0 for a plot
+#'   that crossed nothing), `warnings` (the program's, joined by `" | "`; `NA`
+#'   for none), `error`
 #'   (`NA` for a file that succeeded), and for each of model 1's figures
 #'   carbon, volume, surface, pieces its standard error and 95 % interval
 #'   (`model1_carbon_se`, `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...;
