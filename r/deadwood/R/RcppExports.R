@@ -17,19 +17,19 @@
     .Call(`_deadwood_dw_parse_numbers`, texts)
 }
 
-.dw_read_debris <- function(path) {
-    .Call(`_deadwood_dw_read_debris`, path)
+.dw_read_debris <- function(path, deciduousCodes) {
+    .Call(`_deadwood_dw_read_debris`, path, deciduousCodes)
 }
 
 .dw_write_debris <- function(code, d1, d2, length, path) {
     invisible(.Call(`_deadwood_dw_write_debris`, code, d1, d2, length, path))
 }
 
-.dw_estimate <- function(path, length, conifer, deciduous, carbonFraction, runs, seed, keepPlot) {
-    .Call(`_deadwood_dw_estimate`, path, length, conifer, deciduous, carbonFraction, runs, seed, keepPlot)
+.dw_estimate <- function(path, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot) {
+    .Call(`_deadwood_dw_estimate`, path, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot)
 }
 
-.dw_study <- function(paths, length, conifer, deciduous, carbonFraction, runs, seed) {
-    .Call(`_deadwood_dw_study`, paths, length, conifer, deciduous, carbonFraction, runs, seed)
+.dw_study <- function(paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed) {
+    .Call(`_deadwood_dw_study`, paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed)
 }
 

@@ -57,3 +57,21 @@ warn_all <- function(where, warnings) {
     warning(if (is.null(where)) w else paste0(where, ": ", w), call. = FALSE)
   }
 }
+
+# deciduous_codes: "L,B" or c("L", "B"), checked by the glue.
+codes_arg <- function(codes) {
+  if (!is.character(codes) || !base::length(codes) || anyNA(codes)) refuse(.dw_text("codes"))
+  paste(enc2utf8(codes), collapse = ",")
+}
+
+# densities: NULL, a path, or a data frame of code, decay (optional), density.
+densities_arg <- function(densities) {
+  if (is.null(densities)) return(NULL)
+  if (is.data.frame(densities)) {
+    out <- as.list(densities)
+    if (!is.null(out$code)) out$code <- enc2utf8(as.character(out$code))
+    return(out)
+  }
+  if (is.character(densities)) return(check_path(densities, "densities"))
+  refuse(.dw_text("densities"))
+}

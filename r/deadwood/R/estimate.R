@@ -27,6 +27,15 @@
 #'   `deadwood-cli --seed`.
 #' @param keep_plot Keep the drawing of the last run for [plot()]. Leaving it
 #'   out is faster and gives the same numbers.
+#' @param deciduous_codes The species codes counted deciduous, separated by
+#'   commas (`"Л,Б,Ос"`) or as a character vector; every other code is conifer.
+#'   As `deadwood-cli --deciduous-codes`.
+#' @param densities `NULL`, or a density table as `deadwood-cli --densities`
+#'   takes it: the path of a file with a header (`Код`, optional `Стадия`,
+#'   `Плотность`), or a data frame with the columns `code`, optional `decay`
+#'   (1-5, `NA`: every class) and `density` (t/m³, single precision). A
+#'   (code, class) row goes before a code row, which goes before the group's
+#'   coefficient.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and
 #'   `model2` (named numbers `carbon` t C/ha, `volume` m³/ha, `surface` m²/ha,
 #'   `pieces` per ha), model 1's standard errors `se` (the same names) and its
@@ -39,7 +48,12 @@
 #'   `seed`, `records` (intersections in the field data), `species` (a data
 #'   frame: each `code` in the order first met, its `records` and the
 #'   `first_line` it appears on), `parameters` (the values as the program used
-#'   them), `file` (the data file, `NA` for a data frame) and `drawing` (the
+#'   them, with `deciduous_codes` and the `densities` as a data frame),
+#'   `warnings` (the program's: a parameter rounded to a whole number, a size
+#'   far outside the plot's or any field's, a code that looks like a note;
+#'   each also an R warning), `nothing_crossed` (`TRUE` for an empty or
+#'   header-only file: a plot that crossed nothing, every figure 0 and `runs`
+#'   empty, told by a message), `file` (the data file, `NA` for a data frame) and `drawing` (the
 #'   last run's lines, or `NULL`). A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
 #' @section Errors: A refusal of the program (a parameter that is not a number,
@@ -61,7 +75,7 @@
 #'   estimate(records, conifer = k, seed = 1)$model1["carbon"])
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                     seed = NULL, keep_plot = TRUE) {
+                     seed = NULL, keep_plot = TRUE, deciduous_codes = "\u041b", densities = NULL) {
   seed <- check_seed(seed)
   replace <- NULL
   if (is.data.frame(x)) {
@@ -74,9 +88,14 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
     path <- check_path(x, "x")
     file <- path
   }
-  r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, seed, isTRUE(keep_plot)),
+  r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
+                              densities_arg(densities), seed, isTRUE(keep_plot)),
                  replace = replace)
-  warn_all(if (is.na(file)) .dw_text("table") else file, r$warnings)
+  Encoding(r$warnings) <- "UTF-8"
+  if (!is.null(replace)) r$warnings <- gsub(replace[[1]], replace[[2]], r$warnings, fixed = TRUE)
+  where <- if (is.na(file)) .dw_text("table") else file
+  warn_all(where, r$warnings)
+  if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
   quantities <- c("carbon", "volume", "surface", "pieces")
   se <- stats::setNames(r$se, quantities)
   ci95 <- cbind(low = stats::setNames(r$ci_low, quantities), high = r$ci_high)
@@ -85,7 +104,9 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                  seed = r$seed, records = r$records,
                  species = data.frame(code = r$species$code, records = r$species$records,
                                       first_line = r$species$first_line, stringsAsFactors = FALSE),
-                 parameters = r$parameters, file = file, drawing = r$drawing),
+                 parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
+                                             "deciduous_codes", "densities")],
+                 warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
             class = "deadwood_estimate")
 }
 

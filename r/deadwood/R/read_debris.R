@@ -5,13 +5,19 @@
 #' tab-separated, with or without a header line, in Windows-1251 or UTF-8.
 #'
 #' @param path Path of the data file.
+#' @param deciduous_codes The codes counted deciduous, as in [estimate()]: a
+#'   code that looks like a slip for `"Л"` is warned of only while `"Л"` is one.
 #' @return A data frame with one row per record: `code` (the species code;
 #'   `"Л"` is deciduous, any other code conifer), `d1` (cm), `d2` (cm, a whole
 #'   number as the program holds it), `length` (m). The attribute `line` gives
 #'   the line of the file where each record begins. A species code that
 #'   looks like a slip for `"Л"` (Latin L, lower-case, with a blank or a dot)
 #'   gives a warning naming it, its count and its first line: such records
-#'   count as conifer, as in the program.
+#'   count as conifer, as in the program. A table whose header names them
+#'   adds the columns `plot` (text), `decay` (the decay class, 1-5, `NA`
+#'   where empty) and, beside a plot column, `transect_length` (the plot's
+#'   transect length, m, as the program rounds it; `NA` where not given).
+#'   An empty or header-only file (a plot that crossed nothing) gives no rows.
 #' @section Errors: A file the program refuses (missing, malformed, without
 #'   records) is an error of class `deadwood_error` whose message is the
 #'   program's, naming the file, the line and the field.
@@ -20,10 +26,13 @@
 #' head(records)
 #' table(records$code)
 #' @export
-read_debris <- function(path) {
+read_debris <- function(path, deciduous_codes = "\u041b") {
   path <- check_path(path)
-  r <- core_call(.dw_read_debris(path))
+  r <- core_call(.dw_read_debris(path, codes_arg(deciduous_codes)))
   records <- data.frame(code = r$code, d1 = r$d1, d2 = r$d2, length = r$length, stringsAsFactors = FALSE)
+  if (!is.null(r$plot)) records$plot <- r$plot
+  if (!is.null(r$decay)) records$decay <- r$decay
+  if (!is.null(r$transect)) records$transect_length <- r$transect
   attr(records, "line") <- r$line
   warn_all(path, r$warnings)
   records

@@ -3,26 +3,39 @@
 #' Estimates each data file as one estimate on a fresh state, with the same
 #' parameters and, when given, the same seed, as `deadwood-cli` does for the
 #' files of its command line, and gives the table of `deadwood-cli --csv`: the
-#' same columns, one row per data file, the same numbers.
+#' same columns, one row per data file, the same numbers. The k-th file (from
+#' 0) takes the seed `seedOfPlace(seed, k)` and the j-th plot of a table
+#' `seedOfPlace(that, j)`, as `deadwood-cli --seed` does: the first plot keeps
+#' `seed`, and `estimate(seed = s$seed[i])` on that plot alone gives its
+#' numbers again.
 #'
 #' A file that cannot be estimated gets a row with its message in `error` and
 #' no results; the other files still run. A results file of the program
 #' (`Carbon_...`) among the data is passed by with a message, as
 #' `deadwood-cli` passes it by. A species code that looks like a slip for
-#' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error.
+#' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error,
+#' and so does each warning of the `warnings` column. A plot that crossed
+#' nothing (an empty or header-only file, a plot named only on empty rows) is
+#' a row of zeros, counted in the summary, and told by a message.
 #'
 #' @param paths Paths of data files; a folder stands for its `.txt` files, in
 #'   the order of their names.
 #' @inheritParams estimate
-#' @return A data frame of class `deadwood_study`, one row per data file:
-#'   `file`, `seed`, the parameters as the program used them (`length`,
-#'   `conifer`, `deciduous`, `carbon_fraction`, `runs`), `records`,
+#' @return A data frame of class `deadwood_study`, the columns of
+#'   `deadwood-cli --csv` in its order, one row per data file, and per plot
+#'   of a table with a plot column: `file`, `plot` (`NA` for a file of one
+#'   plot), `seed`, the parameters as the program used them (`length`, the
+#'   plot's own from a transect-length column, `conifer`, `deciduous`,
+#'   `carbon_fraction`, `runs`, `deciduous_codes`, `densities`:
+#'   `"Б=0.52 Е/4=0.30000001192092896"`, `NA` without), `records`,
 #'   `deciduous_records`, `conifer_records`, model 1's `model1_carbon`,
 #'   `model1_pieces`, `model1_volume`, `model1_surface`, model 2's
 #'   `model2_carbon`, `model2_volume`, `model2_surface`, `model2_pieces`, for
 #'   each of model 2's four figures the sample standard deviation across runs
 #'   (`_sd`, `NA` for a single run) and the 2.5 % and 97.5 % quantiles across
-#'   runs as [stats::quantile()] gives them (`_q025`, `_q975`), `error`
+#'   runs as [stats::quantile()] gives them (`_q025`, `_q975`; 0 for a plot
+#'   that crossed nothing), `warnings` (the program's, joined by `" | "`; `NA`
+#'   for none), `error`
 #'   (`NA` for a file that succeeded), and for each of model 1's figures
 #'   carbon, volume, surface, pieces its standard error and 95 % interval
 #'   (`model1_carbon_se`, `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...;
@@ -35,7 +48,7 @@
 #' summary(s)
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                  seed = NULL) {
+                  seed = NULL, deciduous_codes = "\u041b", densities = NULL) {
   if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
   seed <- check_seed(seed)
   files <- unlist(lapply(enc2utf8(path.expand(paths)), function(p) {
@@ -44,21 +57,29 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     # In the order of the bytes of the names, whatever the locale.
     file.path(p, sort(inside, method = "radix"))
   }), use.names = FALSE)
-  r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs, seed))
+  r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs,
+                           codes_arg(deciduous_codes), densities_arg(densities), seed))
+  warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
-  warn_all(NULL, r$warnings)
+  warn_all(NULL, r$told)
+  for (p in r$nothing_crossed) message("deadwood: ", p, .dw_text("nothing"))
 
   n <- base::length(r$file)
   p <- r$parameters
-  table <- data.frame(file = r$file, seed = r$seed, length = rep(p$length, n), conifer = rep(p$conifer, n),
-                      deciduous = rep(p$deciduous, n), carbon_fraction = rep(p$carbon_fraction, n),
-                      runs = rep(p$runs, n), records = r$records, deciduous_records = r$deciduous_records,
+  table <- data.frame(file = r$file, plot = r$plot, seed = r$seed, length = r$length,
+                      conifer = rep(p$conifer, n), deciduous = rep(p$deciduous, n),
+                      carbon_fraction = rep(p$carbon_fraction, n), runs = rep(p$runs, n),
+                      deciduous_codes = rep(p$deciduous_codes_text, n),
+                      # An empty cell of deadwood-cli's table: no density table.
+                      densities = rep(if (nzchar(p$densities_text)) p$densities_text else NA_character_, n),
+                      records = r$records, deciduous_records = r$deciduous_records,
                       conifer_records = r$conifer_records, stringsAsFactors = FALSE)
   figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
                "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
   for (i in seq_along(figures)) table[[figures[i]]] <- r$figures[[i]]
   spreads <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_sd", "_q025", "_q975"))
   for (i in seq_along(spreads)) table[[spreads[i]]] <- r$spreads[[i]]
+  table$warnings <- r$warnings
   table$error <- r$error
   # After the error, as in deadwood-cli's table, where they were added later.
   model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))

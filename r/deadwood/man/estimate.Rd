@@ -12,7 +12,9 @@ estimate(
   carbon_fraction = 0.5,
   runs = 1,
   seed = NULL,
-  keep_plot = TRUE
+  keep_plot = TRUE,
+  deciduous_codes = "Л",
+  densities = NULL
 )
 }
 \arguments{
@@ -38,6 +40,17 @@ the time of day, as the program does. The same seed gives the numbers of
 
 \item{keep_plot}{Keep the drawing of the last run for \code{\link[=plot]{plot()}}. Leaving it
 out is faster and gives the same numbers.}
+
+\item{deciduous_codes}{The species codes counted deciduous, separated by
+commas (\code{"Л,Б,Ос"}) or as a character vector; every other code is conifer.
+As \verb{deadwood-cli --deciduous-codes}.}
+
+\item{densities}{\code{NULL}, or a density table as \verb{deadwood-cli --densities}
+takes it: the path of a file with a header (\code{Код}, optional \code{Стадия},
+\code{Плотность}), or a data frame with the columns \code{code}, optional
+\code{decay} (1--5, \code{NA}: every class) and \code{density} (t/m³, single
+precision). A (code, class) row goes before a code row, which goes before the
+group's coefficient.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and
@@ -52,7 +65,12 @@ and may differ from the program's in the last bits. Then \code{runs} (a data fra
 \code{seed}, \code{records} (intersections in the field data), \code{species} (a data
 frame: each \code{code} in the order first met, its \code{records} and the
 \code{first_line} it appears on), \code{parameters} (the values as the program used
-them), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
+them, with \code{deciduous_codes} and the \code{densities} as a data frame),
+\code{warnings} (the program's: a parameter rounded to a whole number, a size
+far outside the plot's or any field's, a code that looks like a note; each
+also an R warning), \code{nothing_crossed} (\code{TRUE} for an empty or
+header-only file: a plot that crossed nothing, every figure 0 and \code{runs}
+empty, told by a message), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
 last run's lines, or \code{NULL}). A species code that looks like a slip for
 \code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
 }

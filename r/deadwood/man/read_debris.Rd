@@ -3,10 +3,13 @@
 \alias{read_debris}
 \title{Read a field data file as the program reads it}
 \usage{
-read_debris(path)
+read_debris(path, deciduous_codes = "Л")
 }
 \arguments{
 \item{path}{Path of the data file.}
+
+\item{deciduous_codes}{The codes counted deciduous, as in \code{\link[=estimate]{estimate()}}: a
+code that looks like a slip for \code{"Л"} is warned of only while \code{"Л"} is one.}
 }
 \value{
 A data frame with one row per record: \code{code} (the species code;
@@ -15,7 +18,11 @@ number as the program holds it), \code{length} (m). The attribute \code{line} gi
 the line of the file where each record begins. A species code that
 looks like a slip for \code{"Л"} (Latin L, lower-case, with a blank or a dot)
 gives a warning naming it, its count and its first line: such records
-count as conifer, as in the program.
+count as conifer, as in the program. A table whose header names them
+adds the columns \code{plot} (text), \code{decay} (the decay class, 1--5, \code{NA}
+where empty) and, beside a plot column, \code{transect_length} (the plot's
+transect length, m, as the program rounds it; \code{NA} where not given).
+An empty or header-only file (a plot that crossed nothing) gives no rows.
 }
 \description{
 Reads the records of a field data file with the program's own reader: one

@@ -10,7 +10,9 @@ study(
   deciduous = 0.361,
   carbon_fraction = 0.5,
   runs = 1,
-  seed = NULL
+  seed = NULL,
+  deciduous_codes = "Л",
+  densities = NULL
 )
 }
 \arguments{
@@ -30,17 +32,34 @@ the order of their names.}
 \item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: from
 the time of day, as the program does. The same seed gives the numbers of
 \verb{deadwood-cli --seed}.}
+
+\item{deciduous_codes}{The species codes counted deciduous, separated by
+commas (\code{"Л,Б,Ос"}) or as a character vector; every other code is conifer.
+As \verb{deadwood-cli --deciduous-codes}.}
+
+\item{densities}{\code{NULL}, or a density table as \verb{deadwood-cli --densities}
+takes it: the path of a file with a header (\code{Код}, optional \code{Стадия},
+\code{Плотность}), or a data frame with the columns \code{code}, optional
+\code{decay} (1--5, \code{NA}: every class) and \code{density} (t/m³, single
+precision). A (code, class) row goes before a code row, which goes before the
+group's coefficient.}
 }
 \value{
-A data frame of class \code{deadwood_study}, one row per data file:
-\code{file}, \code{seed}, the parameters as the program used them (\code{length},
-\code{conifer}, \code{deciduous}, \code{carbon_fraction}, \code{runs}), \code{records},
+A data frame of class \code{deadwood_study}, the columns of
+\verb{deadwood-cli --csv} in its order, one row per data file, and per plot of a
+table with a plot column:
+\code{file}, \code{plot} (\code{NA} for a file of one plot), \code{seed}, the parameters as the program used them (\code{length}, the plot's own
+from a transect-length column,
+\code{conifer}, \code{deciduous}, \code{carbon_fraction}, \code{runs}, \code{deciduous_codes},
+\code{densities}: \code{"Б=0.52 Е/4=0.30000001192092896"}, \code{NA} without), \code{records},
 \code{deciduous_records}, \code{conifer_records}, model 1's \code{model1_carbon},
 \code{model1_pieces}, \code{model1_volume}, \code{model1_surface}, model 2's
 \code{model2_carbon}, \code{model2_volume}, \code{model2_surface}, \code{model2_pieces}, for
 each of model 2's four figures the sample standard deviation across runs
 (\verb{_sd}, \code{NA} for a single run) and the 2.5 \% and 97.5 \% quantiles across
-runs as \code{\link[stats:quantile]{stats::quantile()}} gives them (\verb{_q025}, \verb{_q975}), \code{error}
+runs as \code{\link[stats:quantile]{stats::quantile()}} gives them (\verb{_q025}, \verb{_q975}; 0 for a plot
+that crossed nothing), \code{warnings} (the program's, joined by \code{" | "}; \code{NA}
+for none), \code{error}
 (\code{NA} for a file that succeeded), and for each of model 1's figures
 carbon, volume, surface, pieces its standard error and 95 \% interval
 (\code{model1_carbon_se}, \code{model1_carbon_ci_low}, \code{model1_carbon_ci_high}, ...;
@@ -50,14 +69,21 @@ see \code{\link[=estimate]{estimate()}}'s \code{se} and \code{ci95}).
 Estimates each data file as one estimate on a fresh state, with the same
 parameters and, when given, the same seed, as \code{deadwood-cli} does for the
 files of its command line, and gives the table of \verb{deadwood-cli --csv}: the
-same columns, one row per data file, the same numbers.
+same columns, one row per data file, the same numbers. The k-th file (from 0)
+takes the seed \code{seedOfPlace(seed, k)} and the j-th plot of a table
+\code{seedOfPlace(that, j)}, as \code{deadwood-cli --seed} does: the first plot keeps
+\code{seed}, and \code{estimate(seed = s$seed[i])} on that plot alone gives its
+numbers again.
 }
 \details{
 A file that cannot be estimated gets a row with its message in \code{error} and
 no results; the other files still run. A results file of the program
 (\verb{Carbon_...}) among the data is passed by with a message, as
 \code{deadwood-cli} passes it by. A species code that looks like a slip for
-\code{"Л"} gives a warning naming the file, as deadwood-cli's on standard error.
+\code{"Л"} gives a warning naming the file, as deadwood-cli's on standard error,
+and so does each warning of the \code{warnings} column. A plot that crossed
+nothing (an empty or header-only file, a plot named only on empty rows) is a
+row of zeros, counted in the summary, and told by a message.
 }
 \examples{
 plots <- system.file("extdata", "study", package = "deadwood")

@@ -55,13 +55,14 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_read_debris
-Rcpp::List dw_read_debris(std::string path);
-RcppExport SEXP _deadwood_dw_read_debris(SEXP pathSEXP) {
+Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes);
+RcppExport SEXP _deadwood_dw_read_debris(SEXP pathSEXP, SEXP deciduousCodesSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_read_debris(path));
+    Rcpp::traits::input_parameter< SEXP >::type deciduousCodes(deciduousCodesSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_read_debris(path, deciduousCodes));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -80,8 +81,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_estimate
-Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP seed, bool keepPlot);
-RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP seedSEXP, SEXP keepPlotSEXP) {
+Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot);
+RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -91,15 +92,17 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type deciduous(deciduousSEXP);
     Rcpp::traits::input_parameter< SEXP >::type carbonFraction(carbonFractionSEXP);
     Rcpp::traits::input_parameter< SEXP >::type runs(runsSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type deciduousCodes(deciduousCodesSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type densities(densitiesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type seed(seedSEXP);
     Rcpp::traits::input_parameter< bool >::type keepPlot(keepPlotSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, length, conifer, deciduous, carbonFraction, runs, seed, keepPlot));
+    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_study
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP seed);
-RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP seedSEXP) {
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed);
+RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -109,8 +112,10 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type deciduous(deciduousSEXP);
     Rcpp::traits::input_parameter< SEXP >::type carbonFraction(carbonFractionSEXP);
     Rcpp::traits::input_parameter< SEXP >::type runs(runsSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type deciduousCodes(deciduousCodesSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type densities(densitiesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type seed(seedSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_study(paths, length, conifer, deciduous, carbonFraction, runs, seed));
+    rcpp_result_gen = Rcpp::wrap(dw_study(paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -120,10 +125,10 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_general", (DL_FUNC) &_deadwood_dw_general, 1},
     {"_deadwood_dw_read_reason", (DL_FUNC) &_deadwood_dw_read_reason, 1},
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
-    {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 1},
+    {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 2},
     {"_deadwood_dw_write_debris", (DL_FUNC) &_deadwood_dw_write_debris, 5},
-    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 8},
-    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 7},
+    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 10},
+    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 9},
     {NULL, NULL, 0}
 };
 

@@ -18,10 +18,15 @@
 
 #include "deadwood/Boxes.h"
 #include "deadwood/DataFile.h"
+#include "deadwood/DataPaths.h"
+#include "deadwood/Densities.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/Random.h"
+#include "deadwood/Slips.h"
+#include "deadwood/Species.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
 
@@ -67,6 +72,60 @@ std::string boxText(SEXP value, const char* argument, bool single) {
 
 // ---- Parameters -------------------------------------------------------------
 
+// "Б, Ос,Л" as the codes Б, Ос and Л, as deadwood-cli's --deciduous-codes
+// reads them (its parseDeciduousCodes, ported): blanks around a code dropped,
+// an empty code refused, a repeat kept once.
+deadwood::DeciduousCodes parseDeciduousCodes(const std::string& text) {
+  deadwood::DeciduousCodes codes;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    const std::size_t first = item.find_first_not_of(" \t");
+    if (first == std::string::npos)
+      throw deadwood::Failure("deciduous_codes: " + deadwood::quotedForMessage(text) +
+                              ": пустой код породы; коды лиственных перечисляются через запятую, например Л,Б,Ос");
+    const std::string code = item.substr(first, item.find_last_not_of(" \t") - first + 1);
+    if (!deadwood::isDeciduous(code, codes)) codes.push_back(code);
+    if (comma == std::string::npos) return codes;
+    from = comma + 1;
+  }
+}
+
+std::string joinedCodes(const deadwood::DeciduousCodes& codes) {
+  std::string out;
+  for (const std::string& code : codes) out += (out.empty() ? "" : ",") + code;
+  return out;
+}
+
+// The warning for a whole-number parameter whose text has a fraction
+// ("12,5" runs as 12), as deadwood-cli's roundedWarning words it (ported).
+std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used) {
+  std::string pointed(text);
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  const auto first = pointed.find_first_not_of(" \t+");
+  const auto last = pointed.find_last_not_of(" \t");
+  if (first == std::string::npos) return "";
+  double value = 0;
+  const char* begin = pointed.data() + first;
+  const char* end = pointed.data() + last + 1;
+  const auto [stop, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc{} || stop != end || value == static_cast<double>(used)) return "";
+  return std::string(label) + ": \"" + std::string(text) + "\" округлено до целого, расчёт идёт с " +
+         std::to_string(used);
+}
+
+// The densities as the study table's column writes them: "Б=0.52 Е/4=0.3",
+// each density widened to the shortest double text; empty without a table.
+std::string densitiesText(const deadwood::DensityTable& table) {
+  std::string out;
+  for (const deadwood::DensityRow& d : table.rows()) {
+    if (!out.empty()) out += ' ';
+    out += d.code + (d.decay.empty() ? "" : "/" + d.decay) + "=" + shortest(static_cast<double>(d.density));
+  }
+  return out;
+}
+
 // The box texts, checked once before any data file by the rules of the boxes,
 // a refusal naming the R argument as the user wrote it.
 struct Parameters {
@@ -74,9 +133,55 @@ struct Parameters {
   std::int16_t lengthValue = 0;
   float coniferValue = 0, deciduousValue = 0, carbonFractionValue = 0;
   std::int16_t runsValue = 0;
+  deadwood::DeciduousCodes deciduousCodes = deadwood::defaultDeciduousCodes();
+  deadwood::DensityTable densities;
+  std::vector<std::string> warnings;  // a text rounded to a whole number
 };
 
-Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs) {
+// densities: NULL, a path, or a data frame of code, decay, density.
+// A data frame of code, decay (optional) and density as the text of a density
+// table, each density the shortest text of its float, so the table holds the
+// single-precision value of the number given.
+std::string densityTableText(const Rcpp::List& frame) {
+  const Rcpp::CharacterVector names = frame.names();
+  const auto has = [&](const char* name) {
+    for (R_xlen_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return true;
+    return false;
+  };
+  if (!has("code") || !has("density"))
+    throw deadwood::Failure("densities: в таблице плотностей нужны столбцы code и density (decay — по желанию)");
+  const SEXP codes = frame["code"], densities = frame["density"];
+  if (TYPEOF(codes) != STRSXP) throw deadwood::Failure("densities$code: нужны коды пород (текст)");
+  if (TYPEOF(densities) != REALSXP && TYPEOF(densities) != INTSXP)
+    throw deadwood::Failure("densities$density: нужны числа");
+  const Rcpp::NumericVector density(densities);
+  Rcpp::IntegerVector decay;
+  const bool decays = has("decay");
+  if (decays) {
+    const SEXP d = frame["decay"];
+    if (TYPEOF(d) != REALSXP && TYPEOF(d) != INTSXP) throw deadwood::Failure("densities$decay: нужны числа 1–5 или NA");
+    decay = Rcpp::IntegerVector(Rcpp::as<Rcpp::IntegerVector>(d));
+  }
+  std::string text = decays ? "code;decay;density\n" : "code;density\n";
+  for (R_xlen_t i = 0; i < Rf_xlength(codes); ++i) {
+    const std::string row = ", строка " + std::to_string(i + 1) + ": ";
+    if (STRING_ELT(codes, i) == NA_STRING) throw deadwood::Failure("densities$code" + row + "код породы NA");
+    const std::string code = Rf_translateCharUTF8(STRING_ELT(codes, i));
+    if (code.find_first_of(";\"\r\n") != std::string::npos)
+      throw deadwood::Failure("densities$code" + row + "код породы с «;», кавычкой или концом строки");
+    if (!std::isfinite(density[i])) throw deadwood::Failure("densities$density" + row + "значение не число");
+    text += code + ";";
+    if (decays) text += (decay[i] == NA_INTEGER ? std::string() : std::to_string(decay[i])) + ";";
+    const float f = static_cast<float>(density[i]);
+    text += std::isfinite(f) ? shortest(f) : shortest(static_cast<double>(density[i]));
+    text += '\n';
+  }
+  return text;
+}
+
+Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
+                          SEXP deciduousCodes, SEXP densities) {
   Parameters p;
   p.length = boxText(length, "length", false);
   p.conifer = boxText(conifer, "conifer", true);
@@ -93,16 +198,53 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
   p.runsValue = deadwood::toWhole16(p.runs, std::string_view("runs"));
   if (p.runsValue < 1)
     throw deadwood::Failure("runs: число прогонов должно быть не меньше 1, задано " + std::to_string(p.runsValue));
+  if (TYPEOF(deciduousCodes) != STRSXP || Rf_length(deciduousCodes) < 1)
+    throw deadwood::Failure("deciduous_codes: нужны коды пород лиственных, например \"Л,Б,Ос\"");
+  std::string codes;
+  for (R_xlen_t i = 0; i < Rf_xlength(deciduousCodes); ++i) {
+    if (STRING_ELT(deciduousCodes, i) == NA_STRING) throw deadwood::Failure("deciduous_codes: значение NA");
+    codes += (i > 0 ? "," : "") + std::string(Rf_translateCharUTF8(STRING_ELT(deciduousCodes, i)));
+  }
+  p.deciduousCodes = parseDeciduousCodes(codes);
+  if (TYPEOF(densities) == STRSXP) {
+    if (Rf_length(densities) != 1 || STRING_ELT(densities, 0) == NA_STRING)
+      throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
+    p.densities = deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0)));
+  } else if (TYPEOF(densities) == VECSXP) {
+    p.densities = deadwood::DensityTable::fromText("(таблица плотностей)", densityTableText(Rcpp::List(densities)));
+  } else if (!Rf_isNull(densities)) {
+    throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
+  }
+  for (const std::string& w : {roundedWarning(p.length, "length", p.lengthValue),
+                               roundedWarning(p.runs, "runs", p.runsValue)})
+    if (!w.empty()) p.warnings.push_back(w);
   return p;
 }
 
 Rcpp::List parameterList(const Parameters& p) {
   // The single-precision values widened, as the estimate used them.
+  Rcpp::CharacterVector codes(p.deciduousCodes.size());
+  for (std::size_t i = 0; i < p.deciduousCodes.size(); ++i) codes[i] = utf8(p.deciduousCodes[i]);
+  const std::size_t n = p.densities.rows().size();
+  Rcpp::CharacterVector code(n), decay(n);
+  Rcpp::NumericVector density(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const deadwood::DensityRow& d = p.densities.rows()[i];
+    code[i] = utf8(d.code);
+    decay[i] = d.decay.empty() ? Rcpp::String(NA_STRING) : utf8(d.decay);
+    density[i] = static_cast<double>(d.density);
+  }
   return Rcpp::List::create(Rcpp::Named("length") = static_cast<int>(p.lengthValue),
                             Rcpp::Named("conifer") = static_cast<double>(p.coniferValue),
                             Rcpp::Named("deciduous") = static_cast<double>(p.deciduousValue),
                             Rcpp::Named("carbon_fraction") = static_cast<double>(p.carbonFractionValue),
-                            Rcpp::Named("runs") = static_cast<int>(p.runsValue));
+                            Rcpp::Named("runs") = static_cast<int>(p.runsValue),
+                            Rcpp::Named("deciduous_codes") = codes,
+                            Rcpp::Named("densities") = Rcpp::DataFrame::create(
+                                Rcpp::Named("code") = code, Rcpp::Named("decay") = decay,
+                                Rcpp::Named("density") = density, Rcpp::Named("stringsAsFactors") = false),
+                            Rcpp::Named("deciduous_codes_text") = utf8(joinedCodes(p.deciduousCodes)),
+                            Rcpp::Named("densities_text") = utf8(densitiesText(p.densities)));
 }
 
 std::optional<std::uint32_t> readSeed(SEXP seed) {
@@ -152,6 +294,7 @@ class RWindow final : public deadwood::Window {
 
   const Drawing& drawing() const { return drawing_; }
 
+  void setInput(InputBox box, const std::string& text) { inputs_[deadwood::indexOf(box)] = text; }
   std::string readInput(InputBox box) override { return inputs_[deadwood::indexOf(box)]; }
   bool readCheck() override { return false; }  // no results file beside the data
   void setResult(ResultBox, const std::string&) override {}
@@ -247,18 +390,58 @@ bool looksLikeDeciduousSlip(std::string_view code) {
   return core == "Л" || core == "л" || core == "L" || core == "l";
 }
 
-// One warning per code that looks like a slip for «Л», as deadwood-cli gives them.
-Rcpp::CharacterVector slipWarnings(const std::vector<deadwood::SpeciesTally>& species) {
+// One warning per code that looks like a slip for «Л», as deadwood-cli gives
+// them; only while «Л» is deciduous: in a notation without it «Л» is larch.
+std::vector<std::string> slipWarnings(const std::vector<deadwood::SpeciesTally>& species,
+                                      const deadwood::DeciduousCodes& deciduous) {
   std::vector<std::string> out;
+  if (!deadwood::isDeciduous(Deciduous, deciduous)) return out;
+  std::string listed;
+  for (const std::string& code : deciduous) listed += (listed.empty() ? "" : ", ") + deadwood::quotedForMessage(code);
   for (const auto& s : species) {
-    if (!looksLikeDeciduousSlip(s.code)) continue;
+    if (deadwood::isDeciduous(s.code, deciduous) || !looksLikeDeciduousSlip(s.code)) continue;
     out.push_back("код породы " + deadwood::quotedForMessage(s.code) + " (записей: " + std::to_string(s.records) +
-                  ", первая в строке " + std::to_string(s.firstLine) +
-                  ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква");
+                  ", первая в строке " + std::to_string(s.firstLine) + ") похож на «Л», но считается хвойным: " +
+                  (deciduous.size() == 1 ? std::string("лиственные — только код «Л», заглавная кириллическая буква")
+                                         : "лиственные — только коды " + listed + " (deciduous_codes)"));
   }
-  Rcpp::CharacterVector v(out.size());
-  for (std::size_t i = 0; i < out.size(); ++i) v[i] = utf8(out[i]);
-  return v;
+  return out;
+}
+
+// The warnings of one estimate as deadwood-cli's table has them: the
+// parameters' first, then the records' slips, then the codes that look like
+// notes (a slip for «Л» is told as such, apart).
+std::vector<std::string> estimateWarnings(const deadwood::StartReport& r, const std::vector<std::string>& parameters,
+                                          const deadwood::DeciduousCodes& deciduous) {
+  std::vector<std::string> out = parameters;
+  out.insert(out.end(), r.warnings.begin(), r.warnings.end());
+  const bool lSlips = deadwood::isDeciduous(Deciduous, deciduous);
+  for (const auto& s : r.species)
+    if (deadwood::looksLikeNote(s.code) && !deadwood::isDeciduous(s.code, deciduous) &&
+        !(lSlips && looksLikeDeciduousSlip(s.code)))
+      out.push_back("строка " + std::to_string(s.firstLine) + ": код породы " + deadwood::shownCode(s.code) +
+                    " похоже на примечание (пробел, скобка или больше трёх букв), считается хвойным (записей: " +
+                    std::to_string(s.records) + ")");
+  return out;
+}
+
+Rcpp::CharacterVector texts(const std::vector<std::string>& v) {
+  Rcpp::CharacterVector out(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) out[i] = utf8(v[i]);
+  return out;
+}
+
+// deadwood-cli's seed of the plot at `place` in a call whose first plot has
+// `first` (its seedOfPlace, ported exactly): first ^ fmix32(place ×
+// 0x9E3779B9), so place 0 keeps `first` and no two places share a seed.
+std::uint32_t seedOfPlace(std::uint32_t first, std::uint64_t place) {
+  std::uint32_t h = static_cast<std::uint32_t>(place) * 0x9E3779B9u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return first ^ h;
 }
 
 // ---- One Start --------------------------------------------------------------
@@ -275,18 +458,40 @@ FileLocation locate(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// One Start on a fresh state. dataText: one plot of a table, read in place
+// of the file; transect: that plot's transect length as the table writes it.
 deadwood::StartReport startOne(const Parameters& p, const std::string& path, std::optional<std::uint32_t> seed,
-                               RWindow*& window, std::optional<RWindow>& holder, bool record) {
+                               RWindow*& window, std::optional<RWindow>& holder, bool record,
+                               std::optional<std::string> dataText = std::nullopt, const std::string& transect = "") {
   const FileLocation where = locate(path);
   holder.emplace(p, where.name, record);
   window = &*holder;
+  if (!transect.empty()) holder->setInput(InputBox::Text1, transect);
   deadwood::StartSettings settings;
   settings.dataDir = where.dir;
   settings.decimalSeparator = ".";
   settings.seed = seed;
+  settings.deciduousCodes = p.deciduousCodes;
+  settings.densities = p.densities;
+  settings.dataText = std::move(dataText);
   // As at the program's start: nothing of an earlier call carries over.
   deadwood::EstimateState state;
   return deadwood::Start(state, *window, settings);
+}
+
+// The plots of a table with a plot column, as deadwood-cli's tablePlots finds
+// them; none for a file without one or that cannot be read (Start says why).
+std::optional<std::vector<deadwood::DataFile::Plot>> tablePlots(const std::string& path,
+                                                                std::optional<deadwood::DataFile>& file) {
+  const FileLocation where = locate(path);
+  try {
+    if (where.name.empty()) return std::nullopt;
+    file.emplace(deadwood::dataPaths(where.dir, where.name).data);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!file->columns() || !file->columns()->plot) return std::nullopt;
+  return file->plots();
 }
 
 // Sample standard deviation (n - 1), sums in the order of the runs.
@@ -379,6 +584,9 @@ constexpr Text Texts[] = {
     {"plan", "План: 95% ДИ среднего не шире ±"},
     {"plan_finite", " (с поправкой на площадь насаждения)"},
     {"interval", "95% ДИ модели 1"},
+    {"nothing", ": пересечений нет, запас 0"},
+    {"codes", "deciduous_codes: нужны коды пород лиственных (текст), например \"Л,Б,Ос\""},
+    {"densities", "densities: нужен путь к таблице плотностей или таблица code, decay, density"},
 };
 
 }  // namespace
@@ -423,38 +631,61 @@ Rcpp::NumericVector dw_parse_numbers(Rcpp::CharacterVector texts) {
   return out;
 }
 
+// The records as the estimate reads them, and of a table with the columns
+// the plot, the decay class and the plot's transect length of each.
 // [[Rcpp::export(.dw_read_debris)]]
-Rcpp::List dw_read_debris(std::string path) {
+Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
   try {
+    const deadwood::DeciduousCodes codes = Rf_isNull(deciduousCodes)
+                                               ? deadwood::defaultDeciduousCodes()
+                                               : parseDeciduousCodes(Rf_translateCharUTF8(STRING_ELT(deciduousCodes, 0)));
     deadwood::DataFile file(path);
     std::vector<deadwood::DebrisRecord> records;
     std::vector<double> lines;
+    std::vector<std::string> plots, decays;
     deadwood::DebrisRecord record;
     std::vector<deadwood::SpeciesTally> species;
-    // As the estimate reads it: a first record, then to the end; a file
-    // without any is refused by the reader.
-    do {
+    // A file of no records is a plot that crossed nothing: no rows.
+    while (!file.atEnd()) {
       file.readRecord(record);
       records.push_back(record);
+      plots.push_back(file.plot());
+      decays.push_back(file.decay());
       lines.push_back(static_cast<double>(file.lineNumber()));
       auto at = std::find_if(species.begin(), species.end(),
                              [&](const deadwood::SpeciesTally& t) { return t.code == record.SpeciesCode; });
       if (at == species.end()) at = species.insert(species.end(), {record.SpeciesCode, 0, file.lineNumber()});
       ++at->records;
-    } while (!file.atEnd());
+    }
     const std::size_t n = records.size();
-    Rcpp::CharacterVector code(n);
+    Rcpp::CharacterVector code(n), plot(n);
+    Rcpp::IntegerVector transect(n);
     Rcpp::NumericVector d1(n), length(n);
-    Rcpp::IntegerVector d2(n);
+    Rcpp::IntegerVector d2(n), decay(n);
+    const auto& columns = file.columns();
+    const bool hasPlot = columns && columns->plot, hasDecay = columns && columns->decay,
+               hasTransect = columns && columns->transect && columns->plot;
+    std::vector<deadwood::DataFile::Plot> tablePlots;
+    if (hasTransect) tablePlots = file.plots();
     for (std::size_t i = 0; i < n; ++i) {
       code[i] = utf8(records[i].SpeciesCode);
       d1[i] = records[i].D1;
       d2[i] = records[i].D2;
       length[i] = records[i].PieceLen;
+      plot[i] = utf8(plots[i]);
+      decay[i] = decays[i].empty() ? NA_INTEGER : decays[i][0] - '0';
+      transect[i] = NA_INTEGER;
+      for (const auto& t : tablePlots)
+        if (t.name == plots[i] && !t.transect.empty())
+          transect[i] = deadwood::toTransectLength(t.transect, "участок " + t.name + ", длина трансекты");
     }
-    return Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
-                              Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
-                              Rcpp::Named("warnings") = slipWarnings(species));
+    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
+                                        Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
+                                        Rcpp::Named("warnings") = texts(slipWarnings(species, codes)));
+    out["plot"] = hasPlot ? SEXP(plot) : R_NilValue;
+    out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
+    out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
+    return out;
   } catch (const std::exception& e) {
     Rcpp::stop(e.what());
   }
@@ -498,9 +729,10 @@ void dw_write_debris(Rcpp::CharacterVector code, Rcpp::NumericVector d1, Rcpp::N
 
 // [[Rcpp::export(.dw_estimate)]]
 Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
-                       SEXP seed, bool keepPlot) {
+                       SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot) {
   try {
-    const Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs);
+    const Parameters p =
+        readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     std::optional<RWindow> holder;
     RWindow* window = nullptr;
     const deadwood::StartReport report = startOne(p, path, readSeed(seed), window, holder, keepPlot);
@@ -535,7 +767,9 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
       counts[i] = static_cast<double>(report.species[i].records);
       firstLines[i] = static_cast<double>(report.species[i].firstLine);
     }
-    return Rcpp::List::create(
+    std::vector<std::string> warnings = estimateWarnings(report, p.warnings, p.deciduousCodes);
+    for (std::string& w : slipWarnings(report.species, p.deciduousCodes)) warnings.push_back(std::move(w));
+    Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("model1") = model1, Rcpp::Named("model2") = model2, Rcpp::Named("se") = se,
         Rcpp::Named("ci_low") = low, Rcpp::Named("ci_high") = high,
         Rcpp::Named("runs") = Rcpp::List::create(Rcpp::Named("carbon") = carbon, Rcpp::Named("volume") = volume,
@@ -545,109 +779,187 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
         Rcpp::Named("records") = static_cast<double>(f.records),
         Rcpp::Named("species") = Rcpp::List::create(Rcpp::Named("code") = codes, Rcpp::Named("records") = counts,
                                                     Rcpp::Named("first_line") = firstLines),
-        Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = slipWarnings(report.species),
-        Rcpp::Named("drawing") = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue);
+        Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = texts(warnings));
+    out["nothing_crossed"] = report.nothingCrossed;
+    out["drawing"] = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue;
+    return out;
   } catch (const std::exception& e) {
     Rcpp::stop(e.what());
   }
 }
 
-// Every file with the same parameters, each one Start on a fresh state: the
-// columns of the study table. A file that fails gets its message and no
-// results; a results file of the program among the data is passed by, and
-// its path returned in `passed`.
+namespace {
+
+// The study table's columns as they fill, a row per plot.
+struct StudyColumns {
+  std::vector<std::string> files, plots, errors, warnings, lengths;
+  std::vector<bool> hasPlot, failed;
+  std::vector<double> seeds, records, deciduousRecords, coniferRecords;
+  std::vector<std::vector<double>> figures = std::vector<std::vector<double>>(8);  // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
+  std::vector<std::vector<double>> spreads = std::vector<std::vector<double>>(12);  // carbon, volume, surface, pieces: sd, q025, q975 each
+  std::vector<std::vector<double>> model1Spreads = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
+  std::vector<double> lengthValues;
+  std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
+  std::vector<std::string> nothing;  // the plots that crossed nothing, as named
+
+  void start(const std::string& file, const std::optional<std::string>& plot) {
+    files.push_back(file);
+    plots.push_back(plot.value_or(""));
+    hasPlot.push_back(plot.has_value());
+  }
+
+  void add(const deadwood::StartReport& r, const std::vector<std::string>& parameterWarnings, double length,
+           const deadwood::DeciduousCodes& deciduousCodes, const std::string& named) {
+    const double NA = NA_REAL;
+    const deadwood::FinalResults& f = r.results;
+    errors.emplace_back();
+    failed.push_back(false);
+    lengthValues.push_back(length);
+    seeds.push_back(static_cast<double>(r.seed));
+    records.push_back(static_cast<double>(f.records));
+    double deciduous = 0, conifer = 0;
+    for (const auto& s : r.species)
+      (deadwood::isDeciduous(s.code, deciduousCodes) ? deciduous : conifer) += static_cast<double>(s.records);
+    deciduousRecords.push_back(deciduous);
+    coniferRecords.push_back(conifer);
+    const double values[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
+    for (int i = 0; i < 8; ++i) figures[i].push_back(values[i]);
+    double deadwood::RunRecord::*const quantities[] = {&deadwood::RunRecord::carbon, &deadwood::RunRecord::volume,
+                                                      &deadwood::RunRecord::surface, &deadwood::RunRecord::pieces};
+    for (int q = 0; q < 4; ++q) {
+      // A single run has no spread; a plot that crossed nothing no runs, its quantiles 0 as deadwood-cli's.
+      spreads[3 * q].push_back(r.runs.size() > 1 ? sampleDeviation(r.runs, quantities[q]) : NA);
+      spreads[3 * q + 1].push_back(r.runs.empty() ? 0 : runQuantile(r.runs, quantities[q], 0.025));
+      spreads[3 * q + 2].push_back(r.runs.empty() ? 0 : runQuantile(r.runs, quantities[q], 0.975));
+    }
+    for (int q = 0; q < 4; ++q) {
+      const double se = r.model1Error.*Model1Spreads[q].se;
+      const auto bounds = model1Interval(f.*Model1Spreads[q].value, se, f.records);
+      model1Spreads[3 * q].push_back(se);
+      model1Spreads[3 * q + 1].push_back(bounds[0]);
+      model1Spreads[3 * q + 2].push_back(bounds[1]);
+    }
+    const std::vector<std::string> w = estimateWarnings(r, parameterWarnings, deciduousCodes);
+    std::string joined;
+    for (const std::string& one : w) joined += (joined.empty() ? "" : " | ") + one;
+    warnings.push_back(joined);
+    // As deadwood-cli tells them: the slips for «Л», then the rest past the call's own parameters'.
+    for (const std::string& one : slipWarnings(r.species, deciduousCodes)) told.push_back(named + ": " + one);
+    for (std::size_t i = callWarnings; i < w.size(); ++i) told.push_back(named + ": " + w[i]);
+    if (r.nothingCrossed) nothing.push_back(named);
+  }
+
+  void addFailure(const std::string& message, double length) {
+    const double NA = NA_REAL;
+    errors.push_back(message);
+    failed.push_back(true);
+    warnings.emplace_back();
+    lengthValues.push_back(length);
+    for (auto* column : {&seeds, &records, &deciduousRecords, &coniferRecords}) column->push_back(NA);
+    for (auto& column : figures) column.push_back(NA);
+    for (auto& column : spreads) column.push_back(NA);
+    for (auto& column : model1Spreads) column.push_back(NA);
+  }
+
+  std::size_t callWarnings = 0;
+};
+
+}  // namespace
+
+// Every file with the same parameters, each one Start on a fresh state, and
+// each plot of a table with a plot column one of its own: the columns of
+// deadwood-cli's study table. The k-th file takes seedOfPlace(first, k), its
+// j-th plot seedOfPlace(that, j), as deadwood-cli's. A file or plot that fails
+// gets its message and no results; a results file of the program among the
+// data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
-                    SEXP runs, SEXP seed) {
+                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed) {
   std::optional<Parameters> parameters;
   try {
-    parameters = readParameters(length, conifer, deciduous, carbonFraction, runs);
+    parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
   } catch (const std::exception& e) {
     Rcpp::stop(e.what());
   }
   const Parameters& p = *parameters;
-  const std::optional<std::uint32_t> theSeed = readSeed(seed);
-  const double NA = NA_REAL;
+  const std::optional<std::uint32_t> given = readSeed(seed);
+  // Taken once: every file of the call has a seed of its own from it.
+  const std::uint32_t firstSeed = given ? *given : deadwood::seedFromTimeOfDay();
 
+  StudyColumns c;
+  c.callWarnings = p.warnings.size();
+  std::vector<std::string> passed;
   const R_xlen_t n = paths.size();
-  std::vector<std::string> files, errors, passed, warnings;
-  std::vector<double> seeds, records, deciduousRecords, coniferRecords;
-  std::vector<std::vector<double>> figures(8);   // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
-  std::vector<std::vector<double>> spreads(12);  // carbon, volume, surface, pieces: sd, q025, q975 each
-  std::vector<std::vector<double>> model1Spreads(12);  // carbon, volume, surface, pieces: se, ci_low, ci_high each
-  std::vector<bool> failed;
   for (R_xlen_t k = 0; k < n; ++k) {
     const std::string path = Rf_translateCharUTF8(paths[k]);
-    std::optional<RWindow> holder;
-    RWindow* window = nullptr;
+    const std::uint32_t fileSeed = seedOfPlace(firstSeed, static_cast<std::uint64_t>(k));
     try {
-      const deadwood::StartReport r = startOne(p, path, theSeed, window, holder, false);
-      const deadwood::FinalResults& f = r.results;
-      files.push_back(path);
-      errors.emplace_back();
-      failed.push_back(false);
-      seeds.push_back(static_cast<double>(r.seed));
-      records.push_back(static_cast<double>(f.records));
-      double deciduous = 0, conifer = 0;
-      for (const auto& s : r.species) (s.code == Deciduous ? deciduous : conifer) += static_cast<double>(s.records);
-      for (const auto& w : slipWarnings(r.species)) warnings.push_back(path + ": " + Rcpp::as<std::string>(w));
-      deciduousRecords.push_back(deciduous);
-      coniferRecords.push_back(conifer);
-      const double values[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
-      for (int i = 0; i < 8; ++i) figures[i].push_back(values[i]);
-      double deadwood::RunRecord::*const quantities[] = {&deadwood::RunRecord::carbon, &deadwood::RunRecord::volume,
-                                                        &deadwood::RunRecord::surface, &deadwood::RunRecord::pieces};
-      for (int q = 0; q < 4; ++q) {
-        // A single run has no spread.
-        spreads[3 * q].push_back(r.runs.size() > 1 ? sampleDeviation(r.runs, quantities[q]) : NA);
-        spreads[3 * q + 1].push_back(runQuantile(r.runs, quantities[q], 0.025));
-        spreads[3 * q + 2].push_back(runQuantile(r.runs, quantities[q], 0.975));
+      std::optional<deadwood::DataFile> table;
+      const auto plots = tablePlots(path, table);
+      if (plots && !plots->empty()) {
+        for (std::size_t j = 0; j < plots->size(); ++j) {
+          const deadwood::DataFile::Plot& plot = (*plots)[j];
+          c.start(path, plot.name);
+          const std::string named = path + ": участок " + plot.name;
+          try {
+            Parameters own = p;
+            if (!plot.transect.empty()) {
+              const std::string label = "участок " + plot.name + ", длина трансекты";
+              own.lengthValue = deadwood::toTransectLength(plot.transect, label);
+              if (const std::string w = roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
+                own.warnings.push_back(w);
+            }
+            std::optional<RWindow> holder;
+            RWindow* window = nullptr;
+            const deadwood::StartReport r = startOne(own, path, seedOfPlace(fileSeed, j), window, holder, false,
+                                                     table->plotText(plot), plot.transect);
+            c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, named);
+          } catch (const Rcpp::internal::InterruptedException&) {
+            throw;
+          } catch (const std::exception& e) {
+            c.addFailure("участок " + plot.name + ": " + e.what(), p.lengthValue);
+          }
+        }
+        continue;
       }
-      for (int q = 0; q < 4; ++q) {
-        const double se = r.model1Error.*Model1Spreads[q].se;
-        const auto bounds = model1Interval(f.*Model1Spreads[q].value, se, f.records);
-        model1Spreads[3 * q].push_back(se);
-        model1Spreads[3 * q + 1].push_back(bounds[0]);
-        model1Spreads[3 * q + 2].push_back(bounds[1]);
-      }
+      std::optional<RWindow> holder;
+      RWindow* window = nullptr;
+      const deadwood::StartReport r = startOne(p, path, fileSeed, window, holder, false);
+      c.start(path, std::nullopt);
+      c.add(r, p.warnings, p.lengthValue, p.deciduousCodes, path);
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {
       throw;
     } catch (const std::exception& e) {
-      files.push_back(path);
-      errors.push_back(e.what());
-      failed.push_back(true);
-      for (auto* column : {&seeds, &records, &deciduousRecords, &coniferRecords}) column->push_back(NA);
-      for (auto& column : figures) column.push_back(NA);
-      for (auto& column : spreads) column.push_back(NA);
-      for (auto& column : model1Spreads) column.push_back(NA);
+      c.start(path, std::nullopt);
+      c.addFailure(e.what(), p.lengthValue);
     }
   }
 
-  const std::size_t rows = files.size();
-  Rcpp::CharacterVector file(rows), error(rows), passedBy(passed.size());
+  const std::size_t rows = c.files.size();
+  Rcpp::CharacterVector file(rows), plot(rows), error(rows), warning(rows);
   for (std::size_t i = 0; i < rows; ++i) {
-    file[i] = utf8(files[i]);
-    if (failed[i])
-      error[i] = utf8(errors[i]);
-    else
-      error[i] = NA_STRING;
+    file[i] = utf8(c.files[i]);
+    // Empty cells of deadwood-cli's table, read back as NA.
+    plot[i] = c.hasPlot[i] ? utf8(c.plots[i]) : Rcpp::String(NA_STRING);
+    error[i] = c.failed[i] ? utf8(c.errors[i]) : Rcpp::String(NA_STRING);
+    warning[i] = c.warnings[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.warnings[i]);
   }
-  for (std::size_t i = 0; i < passed.size(); ++i) passedBy[i] = utf8(passed[i]);
-  Rcpp::CharacterVector warningTexts(warnings.size());
-  for (std::size_t i = 0; i < warnings.size(); ++i) warningTexts[i] = utf8(warnings[i]);
   const auto column = [](const std::vector<double>& v) { return Rcpp::NumericVector(v.begin(), v.end()); };
   Rcpp::List figureColumns(8), spreadColumns(12), model1Columns(12);
-  for (int i = 0; i < 8; ++i) figureColumns[i] = column(figures[i]);
-  for (int i = 0; i < 12; ++i) spreadColumns[i] = column(spreads[i]);
-  for (int i = 0; i < 12; ++i) model1Columns[i] = column(model1Spreads[i]);
-  return Rcpp::List::create(Rcpp::Named("file") = file, Rcpp::Named("seed") = column(seeds),
-                            Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("records") = column(records),
-                            Rcpp::Named("deciduous_records") = column(deciduousRecords),
-                            Rcpp::Named("conifer_records") = column(coniferRecords),
-                            Rcpp::Named("figures") = figureColumns, Rcpp::Named("spreads") = spreadColumns,
-                            Rcpp::Named("error") = error, Rcpp::Named("model1_spreads") = model1Columns,
-                            Rcpp::Named("passed") = passedBy,
-                            Rcpp::Named("warnings") = warningTexts);
+  for (int i = 0; i < 8; ++i) figureColumns[i] = column(c.figures[i]);
+  for (int i = 0; i < 12; ++i) spreadColumns[i] = column(c.spreads[i]);
+  for (int i = 0; i < 12; ++i) model1Columns[i] = column(c.model1Spreads[i]);
+  Rcpp::List out = Rcpp::List::create(
+      Rcpp::Named("file") = file, Rcpp::Named("plot") = plot, Rcpp::Named("seed") = column(c.seeds),
+      Rcpp::Named("length") = column(c.lengthValues), Rcpp::Named("parameters") = parameterList(p),
+      Rcpp::Named("records") = column(c.records), Rcpp::Named("deciduous_records") = column(c.deciduousRecords),
+      Rcpp::Named("conifer_records") = column(c.coniferRecords), Rcpp::Named("figures") = figureColumns,
+      Rcpp::Named("spreads") = spreadColumns, Rcpp::Named("warnings") = warning, Rcpp::Named("error") = error,
+      Rcpp::Named("model1_spreads") = model1Columns, Rcpp::Named("passed") = texts(passed));
+  out["told"] = texts(c.told);
+  out["call_warnings"] = texts(p.warnings);
+  out["nothing_crossed"] = texts(c.nothing);
+  return out;
 }

@@ -5,8 +5,12 @@ test_that("the coefficients are the program's single-precision values", {
   expect_identical(e$parameters$carbon_fraction, 0.5)
   expect_identical(e$parameters$length, 100L)
   # Whole numbers are rounded halves to even, as the window rounds its boxes.
-  expect_identical(estimate(example_file(), length = 30.5, runs = 2.5, seed = 1)$parameters[c("length", "runs")],
-                   list(length = 30L, runs = 2L))
+  # A fraction rounded away is a warning naming the value used.
+  expect_warning(expect_warning(e <- estimate(example_file(), length = 30.5, runs = 2.5, seed = 1),
+                                "length: \"30.5\" округлено до целого, расчёт идёт с 30", fixed = TRUE),
+                 "runs: \"2.5\" округлено до целого, расчёт идёт с 2", fixed = TRUE)
+  expect_identical(e$parameters[c("length", "runs")], list(length = 30L, runs = 2L))
+  expect_identical(e$warnings[1], "length: \"30.5\" округлено до целого, расчёт идёт с 30")
 })
 
 test_that("the same seed gives the same numbers, the seed used is returned", {
@@ -75,4 +79,45 @@ test_that("model 1's standard errors and intervals are deadwood-cli's --json", {
   }
   expect_true(all(is.na(estimate(one, seed = 1)$ci95)))
   expect_output(print(estimate(example_file(), seed = 1)), "model1_se")
+})
+
+test_that("a plot whose transect crossed nothing gives zeros and no runs", {
+  for (text in c("", "\n\n", "Порода;D1;D2;Длина\n", "Участок;Порода;D1;D2;Длина\n4;;;;\n")) {
+    expect_message(e <- estimate(fixture(text), runs = 5, seed = 1), "пересечений нет, запас 0")
+    expect_true(e$nothing_crossed)
+    expect_identical(c(unname(e$model1), unname(e$model2), e$records), rep(0, 9))
+    expect_identical(nrow(e$runs), 0L)
+    expect_identical(nrow(read_debris(fixture(text))), 0L)
+  }
+  expect_false(estimate(example_file(), seed = 1)$nothing_crossed)
+})
+
+test_that("the crew's deciduous codes give the numbers of the same file written with «Л»", {
+  crew <- fixture("Б,24.5,18,6.3\nЕ,20.4,6,9.5\nОс,13.1,8,2.4\nЛ,22.7,7,2.7\n")
+  recoded <- fixture("Л,24.5,18,6.3\nЕ,20.4,6,9.5\nЛ,13.1,8,2.4\nЕ,22.7,7,2.7\n")
+  a <- estimate(crew, runs = 3, seed = 2, deciduous_codes = "Б, Ос", keep_plot = FALSE)
+  b <- estimate(recoded, runs = 3, seed = 2, keep_plot = FALSE)
+  expect_identical(a[c("model1", "model2", "runs", "se")], b[c("model1", "model2", "runs", "se")])
+  expect_identical(a$parameters$deciduous_codes, c("Б", "Ос"))
+  # Without them, Б and Ос are conifer.
+  expect_false(identical(estimate(crew, runs = 3, seed = 2)$model1, a$model1))
+  expect_match(refusal(estimate(crew, deciduous_codes = "Б,,Ос")), "^deciduous_codes: .*пустой код породы")
+})
+
+test_that("a density table: a (code, class) row before the code's row, which goes before the group's", {
+  by_class <- data.frame(code = c("Е", "Е"), decay = c(4, NA), density = c(0.3, 0.4))
+  carbon <- function(text, ...) estimate(fixture(text), seed = 1, keep_plot = FALSE, ...)$model1[["carbon"]]
+  header <- "Порода;D1;D2;Длина;Стадия\n"
+  cases <- list(
+    list(record = "Е;24,5;18;6,3;4", as = list(conifer = 0.3)),   # its (code, class) row
+    list(record = "Е;24,5;18;6,3;2", as = list(conifer = 0.4)),   # its code's row
+    list(record = "Е;24,5;18;6,3;", as = list(conifer = 0.4)),    # no class: the code's row
+    list(record = "Х;24,5;18;6,3;4", as = list()))                # a code the table does not name
+  for (c in cases)
+    expect_identical(carbon(paste0(header, c$record, "\n"), densities = by_class),
+                     do.call(carbon, c(list(paste0("Е,24.5,18,6.3\n")), c$as)), label = c$record)
+  e <- estimate(fixture(paste0(header, "Е;24,5;18;6,3;4\n")), seed = 1, densities = by_class)
+  expect_identical(e$parameters$densities,
+                   data.frame(code = c("Е", "Е"), decay = c("4", NA), density = c(0.30000001192092896, 0.40000000596046448)))
+  expect_match(refusal(estimate(example_file(), densities = data.frame(code = "Е"))), "^densities: ")
 })

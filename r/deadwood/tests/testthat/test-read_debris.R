@@ -30,3 +30,15 @@ test_that("a code that looks like a slip for the deciduous code is warned of, on
   }
   expect_no_warning(read_debris(fixture("Л,24.5,18,6.3\nХ,20.4,6,9.5\nLX,13.1,8,2.4\n")))
 })
+
+test_that("a field table's plot, decay class and transect length come with the records", {
+  path <- fixture(paste0("Участок;№;Порода;D1;D2;Длина;Стадия;Длина трансекты;Примечание\n",
+                         "1;1;Л;24,5;18;6,3;2;40;\n2;1;Х;13,1;8;2,4;;;гниль\n1;2;Б;20,4;6;9,5;5;40;\n"))
+  records <- read_debris(path)
+  expect_identical(records$plot, c("1", "2", "1"))
+  expect_identical(records$decay, c(2L, NA, 5L))
+  expect_identical(records$transect_length, c(40L, NA, 40L))
+  expect_identical(records$code, c("Л", "Х", "Б"))
+  expect_null(read_debris(example_file())$plot)
+  expect_null(read_debris(example_file())$decay)
+})

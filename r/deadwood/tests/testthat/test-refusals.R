@@ -6,8 +6,7 @@ test_that("refusals of the data file carry the reader's message", {
     list(text = "Л,24.5,18,6.3\nЛ,сорок,18,6.3\n",
          message = ", строка 2, запись 2, поле D1: \"сорок\" не является числом"),
     list(text = "Л,24.5,18,6.3,1\n",
-         message = ", строка 1: 5 полей вместо 4"),
-    list(text = "\n\n", message = " не содержит ни одной записи"))
+         message = ", строка 1: 5 полей вместо 4"))
   for (c in cases) {
     path <- fixture(c$text)
     expected <- paste0("Файл данных ", path, c$message)

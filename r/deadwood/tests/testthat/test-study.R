@@ -10,38 +10,98 @@ study_files <- function() {
 
 # The table as texts, its numbers then read by from_chars: each the double
 # nearest its shortest text, which is the double the program wrote.
-read_table <- function(path, texts = c("file", "error", "figure")) {
+read_table <- function(path, texts = c("file", "plot", "deciduous_codes", "densities", "warnings", "error",
+                                       "figure")) {
   table <- utils::read.csv(path, encoding = "UTF-8", na.strings = "", stringsAsFactors = FALSE,
                            colClasses = "character")
   for (column in setdiff(names(table), texts)) table[[column]] <- deadwood:::.dw_parse_numbers(table[[column]])
   table
 }
 
+# study()'s table against deadwood-cli's read back: every column alike, the
+# t-quantile columns to R's qt() against Boost's.
+expect_cli_table <- function(s, expected, label) {
+  expect_s3_class(s, "deadwood_study")
+  expect_identical(names(s), names(expected))
+  expect_identical(nrow(s), nrow(expected))
+  for (column in names(s)) {
+    if (is.character(s[[column]]))
+      expect_identical(enc2utf8(s[[column]]), enc2utf8(expected[[column]]), label = paste(column, label))
+    else if (grepl("^model1_.*_ci_", column))
+      expect_equal(as.double(s[[column]]), as.double(expected[[column]]), tolerance = 1e-13,
+                   label = paste(column, label))
+    else
+      expect_identical(as.double(s[[column]]), as.double(expected[[column]]), label = paste(column, label))
+  }
+}
+
+cli_csv <- function(args) {
+  csv <- tempfile(fileext = ".csv")
+  status <- system2(cli(), c("--jobs", "1", "--csv", shQuote(csv), args), stdout = FALSE, stderr = FALSE)
+  list(status = status, table = read_table(csv))
+}
+
 test_that("study() is deadwood-cli's --csv table", {
   program <- cli()
   files <- study_files()
   for (runs in c(1, 4)) {
-    csv <- tempfile(fileext = ".csv")
-    status <- system2(program, c("--seed", "7", "-n", runs, "-L", "40", "--conifer", "0,45", "--jobs", "1",
-                                 "--csv", shQuote(csv), shQuote(files)), stdout = FALSE, stderr = FALSE)
-    expect_identical(status, 1L)  # the bad file
-    expected <- read_table(csv)
+    out <- cli_csv(c("--seed", "7", "-n", runs, "-L", "40", "--conifer", "0,45", shQuote(files)))
+    expect_identical(out$status, 1L)  # the bad file
     s <- study(files, runs = runs, length = 40, conifer = 0.45, seed = 7)
-    expect_s3_class(s, "deadwood_study")
-    expect_identical(names(s), names(expected))
     expect_identical(nrow(s), length(files))
-    for (column in names(s)) {
-      if (is.character(s[[column]]))
-        expect_identical(enc2utf8(s[[column]]), enc2utf8(expected[[column]]), label = column)
-      else if (grepl("^model1_.*_ci_", column))
-        # The t quantile: R's qt() against Boost's, as for the summary's interval.
-        expect_equal(as.double(s[[column]]), as.double(expected[[column]]), tolerance = 1e-13,
-                     label = paste(column, "runs", runs))
-      else
-        expect_identical(as.double(s[[column]]), as.double(expected[[column]]), label = paste(column, "runs", runs))
-    }
+    expect_cli_table(s, out$table, paste("runs", runs))
     expect_true(all(is.na(s$error[-3])))
   }
+})
+
+# A study as a crew keeps it: one sheet with a plot column, a piece number,
+# notes, decay classes and a transect length; a plot with nothing on it.
+field_table <- function() {
+  fixture(paste0("Участок;№;Порода;D1;D2;Длина;Стадия;Длина трансекты;Примечание\n",
+                 "1;1;Л;24,5;18;6,3;2;40;\n",
+                 "1;2;Б;20,4;6;9,5;3;40;гниль\n",
+                 "2;1;Х;13,1;8;2,4;1;;\n",
+                 "7;;;;;;;;ничего\n",
+                 "2;2;Ос;22,7;7;2,7;;;\n",
+                 "1;3;Х;36,1;13;4,8;3;40;\n"), "field.txt")
+}
+
+test_that("a table of several plots gives a row per plot, as deadwood-cli's, codes and densities too", {
+  program <- cli()
+  table <- field_table()
+  densities <- fixture("Код;Стадия;Плотность\nБ;;0,52\nХ;3;0,3\n", "densities.txt")
+  frame <- data.frame(code = c("Б", "Х"), decay = c(NA, 3), density = c(0.52, 0.3))
+  files <- c(table, file.path(study_dir(), "plot001.txt"))
+  for (runs in c(1, 3)) {
+    out <- cli_csv(c("--seed", "11", "-n", runs, "-L", "30", "--deciduous-codes", shQuote("Л,Б,Ос"),
+                     "--densities", shQuote(densities), shQuote(files)))
+    expect_identical(out$status, 0L)
+    s <- study(files, runs = runs, length = 30, seed = 11, deciduous_codes = "Л,Б,Ос", densities = densities)
+    expect_cli_table(s, out$table, paste("runs", runs))
+    expect_identical(s$plot, c("1", "2", "7", NA))
+    expect_identical(s$length, c(40, 30, 30, 30))
+    # The same densities as a data frame: the same table.
+    expect_identical(study(files, runs = runs, length = 30, seed = 11, deciduous_codes = c("Л", "Б", "Ос"),
+                           densities = frame), s)
+  }
+  # Every plot of the table its own seed, from the call's and its place.
+  expect_identical(anyDuplicated(s$seed[1:3]), 0L)
+  expect_identical(s$seed[1], 11)
+  # The zero plot: counted, with zeros.
+  zero <- s[s$plot %in% "7", ]
+  expect_identical(c(zero$records, zero$model1_carbon, zero$model2_carbon), c(0, 0, 0))
+  expect_true(is.na(zero$error))
+  expect_identical(attr(summary(s), "files"), 4L)
+  expect_identical(summary(s)$plots[1], 4L)
+})
+
+test_that("a plot of a table is the plot as a file of its own, with its printed seed", {
+  s <- study(field_table(), runs = 2, length = 30, seed = 5)
+  alone <- fixture("Порода;D1;D2;Длина\nХ;13,1;8;2,4\nОс;22,7;7;2,7\n")
+  e <- estimate(alone, runs = 2, length = 30, seed = s$seed[2], keep_plot = FALSE)
+  expect_identical(s$model2_carbon[2], e$model2[["carbon"]])
+  expect_identical(s$model1_carbon[2], e$model1[["carbon"]])
+  expect_message(study(field_table(), seed = 5), "участок 7: пересечений нет, запас 0", fixed = TRUE)
 })
 
 test_that("summary() is deadwood-cli's --summary-csv table", {
@@ -159,5 +219,9 @@ test_that("a folder stands for its data files; a results file among them is pass
   writeLines("Carbon_(t/ha) Volume_(m3/ha) Surface_(m2/ha) Pieces_(1/ha)", estimate_file)
   expect_message(s <- study(dir, seed = 2), "Carbon_a.txt")
   expect_identical(basename(s$file), c("a.txt", "b.txt"))
-  expect_identical(s$model2_carbon[2], estimate(file.path(dir, "b.txt"), seed = 2)$model2[["carbon"]])
+  # Each file its own seed, from its place among the three: the results file
+  # (the first) counts, so neither keeps the seed given.
+  expect_false(any(s$seed == 2))
+  expect_false(s$seed[1] == s$seed[2])
+  expect_identical(s$model2_carbon[2], estimate(file.path(dir, "b.txt"), seed = s$seed[2])$model2[["carbon"]])
 })
