@@ -18,7 +18,7 @@
 #include "InOrder.h"
 #include "Interrupt.h"
 #include "JsonOutput.h"
-#include "PlotSeeds.h"
+#include "deadwood/PlotSeeds.h"
 #include "ProgressLine.h"
 #include "TablePlots.h"
 #include "TreeCodes.h"
@@ -95,10 +95,10 @@ void checkStratum(const Options& o, const std::string& file, const TablePlot& pl
 }
 
 // A table with a plot column: each plot one Start on a fresh state and
-// window, from the plot's own text, seeded by its place in the table; a plot
-// that fails does not stop the others.
-void estimatePlots(const Options& o, const std::string& file, const PathParts& where,
-                   const std::vector<TablePlot>& plots, std::uint32_t fileSeed, const std::string& decimalSeparator,
+// window, from the plot's own text, seeded by its place in the call (file k,
+// plot j); a plot that fails does not stop the others.
+void estimatePlots(const Options& o, const std::string& file, std::size_t k, const PathParts& where,
+                   const std::vector<TablePlot>& plots, std::uint32_t firstSeed, const std::string& decimalSeparator,
                    ProgressLine& progress, bool textToOut, FileOutcome& outcome) {
   if (o.results && plots.size() > 1)
     throw Failure("--results: в таблице " + std::to_string(plots.size()) + " участков, а файл результатов " +
@@ -125,7 +125,7 @@ void estimatePlots(const Options& o, const std::string& file, const PathParts& w
       StartSettings settings;
       settings.dataDir = where.folder;
       settings.decimalSeparator = decimalSeparator;
-      settings.seed = seedOfPlace(fileSeed, j);
+      settings.seed = seedOfPlace(firstSeed, k, j);
       settings.deciduousCodes = o.parameters.deciduousCodes;
       settings.densities = o.parameters.densities;
       settings.dataText = plot.text;
@@ -191,7 +191,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
   try {
     // A table of no rows is a file of no records, a plot of zeros, as Start reads it.
     if (const auto plots = tablePlots(where.folder, where.name); plots && !plots->empty()) {
-      estimatePlots(o, file, where, *plots, settings.seed.value(), decimalSeparator, progress, textToOut, outcome);
+      estimatePlots(o, file, k, where, *plots, firstSeed, decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }
     const TablePlot whole = fileStratum(where.folder, where.name);

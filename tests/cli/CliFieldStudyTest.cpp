@@ -250,32 +250,44 @@ TEST_P(CliStudyTable, GivesEachPlotTheNumbersOfItsOwnFile) {
     dir.write(name, text);
     separate.push_back(name);
   }
-  std::vector<std::string> common{"--json", "--seed", "21", "-n", "3", "--deciduous-codes", "Л,Б"};
-  std::vector<std::string> args = common;
-  args.push_back("study.txt");
-  const CliRun table = runCli(dir.path(), args);
-  args = common;
-  args.insert(args.end(), separate.begin(), separate.end());
-  const CliRun files = runCli(dir.path(), args);
+  const CliRun table = runCli(dir.path(), {"--json", "--seed", "21", "-n", "3", "--deciduous-codes", "Л,Б", "study.txt"});
   ASSERT_EQ(table.status, 0) << table.err;
-  ASSERT_EQ(files.status, 0) << files.err;
-  const auto plots = objects(table), own = objects(files);
+  const auto plots = objects(table);
   ASSERT_EQ(plots.size(), 3u);
-  ASSERT_EQ(own.size(), 3u);
   const char* names[] = {"7", "12", "3"};
+  std::set<std::uint32_t> seeds;
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(plots[i]["file"], "study.txt");
     EXPECT_EQ(plots[i]["plot"], names[i]);
-    EXPECT_FALSE(own[i].contains("plot"));
-    // The i-th plot of a table has the seed of the i-th file of a call.
-    EXPECT_EQ(plots[i]["seed"], own[i]["seed"]);
-    expectSameNumbers(plots[i], own[i]);
+    seeds.insert(plots[i]["seed"].get<std::uint32_t>());
+    // The plot as a four-column file of its own, with the plot's printed seed.
+    const CliRun alone = runCli(dir.path(), {"--json", "--seed", std::to_string(plots[i]["seed"].get<std::uint32_t>()),
+                                             "-n", "3", "--deciduous-codes", "Л,Б", separate[i]});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const auto own = objects(alone);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_FALSE(own[0].contains("plot"));
+    expectSameNumbers(plots[i], own[0]);
   }
-  // And a plot's printed seed gives its numbers alone.
-  const CliRun alone = runCli(dir.path(), {"--json", "--seed", std::to_string(plots[1]["seed"].get<std::uint32_t>()),
-                                           "-n", "3", "--deciduous-codes", "Л,Б", "p12.txt"});
-  expectSameNumbers(plots[1], objects(alone).at(0));
+  EXPECT_EQ(plots[0]["seed"], 21);  // the first plot of the call keeps the seed given
+  EXPECT_EQ(seeds.size(), 3u);
+}
+
+// A table's plots and the files after it in one call: no two share a seed
+// (file k, plot j once had the seed of file j, plot k).
+TEST(CliStudyTableSeeds, NoPlotSharesASeedWithAnotherFileOrPlot) {
+  TempDir dir;
+  dir.write("study.txt", "plot;code;D1;D2;length\n1;Е;21;16;2\n2;Е;30;22;4\n3;Л;18;12;6\n");
+  dir.write("a.txt", "Е,21,16,2\n");
+  dir.write("b.txt", "Л,18,12,6\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "11", "study.txt", "a.txt", "b.txt", "study.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::set<std::uint32_t> seeds;
+  const auto all = objects(run);
+  for (const auto& j : all) seeds.insert(j["seed"].get<std::uint32_t>());
+  ASSERT_EQ(all.size(), 8u);
+  EXPECT_EQ(seeds.size(), 8u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,7 +9,7 @@
 
 #include "DirectStart.h"
 #include "Fixtures.h"
-#include "PlotSeeds.h"
+#include "deadwood/PlotSeeds.h"
 #include "RunCli.h"
 
 namespace deadwood::testing {
@@ -76,7 +76,7 @@ TEST(CliPlot, DrawsTheLastRunOfTheLastFile) {
   // What the plot view was given in the last run.
   // b.txt is the second plot of the call: the seed of its place.
   const auto d = startDirect(dir.dir(), "b.txt", {{InputBox::Text1, "60"}, {InputBox::Text5, "2"}},
-                             cli::seedOfPlace(5, 1));
+                             deadwood::seedOfPlace(5, 1));
   const auto& calls = d->window.calls;
   std::size_t lastClear = 0;
   for (std::size_t i = 0; i < calls.size(); ++i)
@@ -138,7 +138,7 @@ TEST(CliPlot, APassedByLastFileLeavesThePictureOfTheFileBefore) {
     const CliRun run = runCli(dir.path(), {"--results", "--plot", "pic.svg", "-n", "2", "--seed", "5", "-j", jobs,
                                            "a.txt", "b.txt", "Carbon_b.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string second = std::to_string(cli::seedOfPlace(5, 1));
+    const std::string second = std::to_string(deadwood::seedOfPlace(5, 1));
     ASSERT_EQ(runCli(alone.path(), {"--plot", "pic.svg", "-n", "2", "--seed", second, "b.txt"}).status, 0);
     EXPECT_EQ(dir.read("pic.svg"), alone.read("pic.svg"));
   }

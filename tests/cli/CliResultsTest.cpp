@@ -11,7 +11,7 @@
 
 #include "DirectStart.h"
 #include "Fixtures.h"
-#include "PlotSeeds.h"
+#include "deadwood/PlotSeeds.h"
 #include "RunCli.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/Utf8Path.h"
@@ -283,7 +283,7 @@ TEST(CliSeed, SameSeedSameOutputAndThePrintedSeedReproducesARun) {
 // has an empty first draw.
 std::uint32_t seedWithEmptyFirstDraw(const TempDir& dir) {
   for (std::uint32_t seed = 0; seed < 1000; ++seed) {
-    const auto d = startDirect(dir.dir(), "b.txt", {}, cli::seedOfPlace(seed, 1));
+    const auto d = startDirect(dir.dir(), "b.txt", {}, deadwood::seedOfPlace(seed, 1));
     std::vector<Call> pieceLines;
     for (const Call& c : d->window.calls)
       if (c.op == "line" && !c.colour) pieceLines.push_back(c);
@@ -300,14 +300,14 @@ TEST(CliSeed, EveryFileStartsFromTheSeedOfItsPlaceOnAFreshState) {
   const std::uint32_t given = seedWithEmptyFirstDraw(dir);
   const std::string seed = std::to_string(given);
   const CliRun alone =
-      runCli(dir.path(), {"--json", "--seed", std::to_string(cli::seedOfPlace(given, 1)), "-n", "2", "b.txt"});
+      runCli(dir.path(), {"--json", "--seed", std::to_string(deadwood::seedOfPlace(given, 1)), "-n", "2", "b.txt"});
   const CliRun after = runCli(dir.path(), {"--json", "--seed", seed, "-n", "2", "a.txt", "b.txt"});
   ASSERT_EQ(after.status, 0) << after.err;
   const auto afterLines = lines(after.out);
   ASSERT_EQ(afterLines.size(), 2u);
   // Not even the piece left over from a.txt reaches b.txt.
   EXPECT_EQ(afterLines[1] + "\n", alone.out);
-  EXPECT_EQ(json::parse(afterLines[1])["seed"], cli::seedOfPlace(given, 1));
+  EXPECT_EQ(json::parse(afterLines[1])["seed"], deadwood::seedOfPlace(given, 1));
 }
 
 struct BrokenCase {

@@ -7,7 +7,7 @@
 #include "DirectStart.h"
 #include "Fixtures.h"
 #include "RunCli.h"
-#include "PlotSeeds.h"
+#include "deadwood/PlotSeeds.h"
 
 namespace deadwood::testing {
 namespace {
@@ -61,7 +61,7 @@ TEST_P(CliStdout, AFailedWriteIsExitStatus1WithAMessage) {
     for (std::size_t k = 0; k < std::size(names); ++k) {
       const std::string& name = names[k];
       SCOPED_TRACE(name);
-      startDirect(window.dir(), name, {{InputBox::Text5, c.runs}}, cli::seedOfPlace(1, k), true);
+      startDirect(window.dir(), name, {{InputBox::Text5, c.runs}}, deadwood::seedOfPlace(1, k), true);
       EXPECT_EQ(dir.read("Carbon_" + name), window.read("Carbon_" + name));
       EXPECT_EQ(dir.read(name), window.read(name));
     }

@@ -15,7 +15,7 @@
 
 #include "Fixtures.h"
 #include "RunCli.h"
-#include "PlotSeeds.h"
+#include "deadwood/PlotSeeds.h"
 
 namespace deadwood::testing {
 namespace {
@@ -227,7 +227,7 @@ TEST(CliTable, FormulaLikeCellsAreTextForASpreadsheet) {
   const auto rows = lines(dir.read("t.csv"));
   ASSERT_EQ(rows.size(), 5u);
   // Each row with the seed of its place in the call.
-  const auto seed = [](std::size_t k) { return std::to_string(cli::seedOfPlace(3, k)); };
+  const auto seed = [](std::size_t k) { return std::to_string(deadwood::seedOfPlace(3, k)); };
   EXPECT_TRUE(rows[1].starts_with("\"'=cmd.txt\";;3;")) << rows[1];
   EXPECT_TRUE(rows[2].starts_with("\"'+1.txt\";;" + seed(1) + ";")) << rows[2];
   EXPECT_TRUE(rows[3].starts_with("\"'@a.txt\";;" + seed(2) + ";")) << rows[3];

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "PlotSeeds.h"
+#include "deadwood/PlotSeeds.h"
 
 namespace deadwood::cli {
 namespace {

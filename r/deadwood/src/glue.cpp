@@ -23,6 +23,7 @@
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/PlotSeeds.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/Random.h"
 #include "deadwood/Slips.h"
@@ -429,19 +430,6 @@ Rcpp::CharacterVector texts(const std::vector<std::string>& v) {
   Rcpp::CharacterVector out(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) out[i] = utf8(v[i]);
   return out;
-}
-
-// deadwood-cli's seed of the plot at `place` in a call whose first plot has
-// `first` (its seedOfPlace, ported exactly): first ^ fmix32(place ×
-// 0x9E3779B9), so place 0 keeps `first` and no two places share a seed.
-std::uint32_t seedOfPlace(std::uint32_t first, std::uint64_t place) {
-  std::uint32_t h = static_cast<std::uint32_t>(place) * 0x9E3779B9u;
-  h ^= h >> 16;
-  h *= 0x85EBCA6Bu;
-  h ^= h >> 13;
-  h *= 0xC2B2AE35u;
-  h ^= h >> 16;
-  return first ^ h;
 }
 
 // ---- One Start --------------------------------------------------------------
@@ -869,7 +857,7 @@ struct StudyColumns {
 // Every file with the same parameters, each one Start on a fresh state, and
 // each plot of a table with a plot column one of its own: the columns of
 // deadwood-cli's study table. The k-th file takes seedOfPlace(first, k), its
-// j-th plot seedOfPlace(that, j), as deadwood-cli's. A file or plot that fails
+// j-th plot seedOfPlace(first, k, j), as deadwood-cli's. A file or plot that fails
 // gets its message and no results; a results file of the program among the
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
@@ -892,7 +880,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   const R_xlen_t n = paths.size();
   for (R_xlen_t k = 0; k < n; ++k) {
     const std::string path = Rf_translateCharUTF8(paths[k]);
-    const std::uint32_t fileSeed = seedOfPlace(firstSeed, static_cast<std::uint64_t>(k));
+    const std::uint32_t fileSeed = deadwood::seedOfPlace(firstSeed, k);
     try {
       std::optional<deadwood::DataFile> table;
       const auto plots = tablePlots(path, table);
@@ -911,7 +899,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
             }
             std::optional<RWindow> holder;
             RWindow* window = nullptr;
-            const deadwood::StartReport r = startOne(own, path, seedOfPlace(fileSeed, j), window, holder, false,
+            const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, k, j), window, holder, false,
                                                      table->plotText(plot), plot.transect);
             c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, named);
           } catch (const Rcpp::internal::InterruptedException&) {
