@@ -43,11 +43,13 @@ void StartController::start() {
   running_ = true;
   finishRequested_ = false;
   // Disabling Старт would move the focus on, to Финиш, where one key press
-  // more would end the program: it goes to the results first. Afterwards it
-  // goes back, unless the user has put it elsewhere meanwhile.
+  // more would end the program: it goes to the results first, and Tab passes
+  // Финиш by while Старт is disabled. Afterwards the focus goes back, unless
+  // the user has put it elsewhere meanwhile.
   const std::string focusBefore = view_.focusedControl();
   const std::string focusDuring = isButton(focusBefore) ? FocusWhileRunning : focusBefore;
   if (focusDuring != focusBefore) view_.focusControl(focusDuring);
+  view_.letFinishTakeFocus(false);
   view_.enableStart(false);
   bool abandoned = false;
   std::string failure;
@@ -60,6 +62,7 @@ void StartController::start() {
   }
   running_ = false;
   view_.enableStart(true);
+  view_.letFinishTakeFocus(true);
 
   if (abandoned) {
     ended_ = true;
@@ -91,7 +94,9 @@ void StartController::finish() {
 }
 
 void StartController::eventsRan() {
-  if (finishRequested_) throw FinishRequest{};
+  // Outside a run there is no estimate to leave: an event pass of the
+  // window's own loop after the program has ended throws nothing.
+  if (running_ && finishRequested_) throw FinishRequest{};
 }
 
 }  // namespace deadwood::frontend

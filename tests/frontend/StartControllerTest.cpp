@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordingWindow.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/frontend/StartController.h"
 
 using namespace deadwood;
@@ -24,6 +25,7 @@ class View : public FormView {
   RecordingWindow recording;
   std::string focus;
   bool startEnabled = true;
+  bool finishTakesFocus = true;
   std::vector<std::string> failures;  // title ": " message
   int ended = 0;
   std::string separator = ",";
@@ -35,7 +37,22 @@ class View : public FormView {
     startEnabled = enabled;
     if (!enabled && focus == "Command1") focus = "Command2";
   }
+  void letFinishTakeFocus(bool yes) override { finishTakesFocus = yes; }
   void activate() override {}
+  // Tab or Shift+Tab as a toolkit goes: to the next control of the tab order
+  // that may take the focus now.
+  void tab(bool forward = true) {
+    const auto& order = deadwood::layout::TabOrder;
+    const std::size_t n = order.size();
+    std::size_t at = 0;
+    while (at < n && focus != order[at]) ++at;
+    for (std::size_t step = 1; step <= n; ++step) {
+      const std::string next = order[(at + (forward ? step : n - step)) % n];
+      if ((next == "Command1" && !startEnabled) || (next == "Command2" && !finishTakesFocus)) continue;
+      focus = next;
+      return;
+    }
+  }
   void showFailure(const std::string& title, const std::string& message) override {
     failures.push_back(title + ": " + message);
     focus.clear();
@@ -195,6 +212,39 @@ TEST(StartController, FinishMidRunEndsAtTheNextEventPass) {
   controller.start();  // the program has ended
   controller.finish();
   EXPECT_EQ(view.ended, 1);
+}
+
+// Tab from the check box, or back from the results, would land on Финиш
+// once Старт is disabled; a key there would end the program.
+TEST(StartController, NoKeyReachesFinishWhileRunning) {
+  View view;
+  StartController* self = nullptr;
+  std::vector<std::string> reached;
+  bool keyAccepted = true;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    view.focus = "Check1";
+    view.tab();
+    reached.push_back(view.focus);
+    view.tab(false);
+    reached.push_back(view.focus);
+    view.focus = "Text10";
+    view.tab(false);
+    reached.push_back(view.focus);
+    keyAccepted = self->acceptsKeyOnFinish();
+    return StartReport{};
+  });
+  self = &controller;
+  view.focus = "Command1";
+  controller.start();
+  EXPECT_EQ(reached, (std::vector<std::string>{"Text10", "Check1", "Check1"}));
+  EXPECT_FALSE(keyAccepted);
+  // Afterwards both buttons are in the tab order again, and a key on Финиш ends the program.
+  EXPECT_TRUE(controller.acceptsKeyOnFinish());
+  view.focus = "Check1";
+  view.tab();
+  EXPECT_EQ(view.focus, "Command1");
+  view.tab();
+  EXPECT_EQ(view.focus, "Command2");
 }
 
 TEST(StartController, FinishOutsideARunEndsAtOnce) {

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -492,6 +493,71 @@ const FocusRow FocusRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Focus, ::testing::ValuesIn(FocusRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text5 20000, Enter on Старт, then keys a moment later, through the
+// window's own message handling: the estimate goes on; a click on Финиш
+// still ends it at once.
+struct KeysRow {
+  const char* name;
+  const char* focusFirst;  // put there mid-run; empty: where Start left it
+  std::vector<WPARAM> keys;
+};
+
+void PrintTo(const KeysRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1KeysMidRun : public ::testing::TestWithParam<KeysRow> {};
+
+TEST_P(Form1KeysMidRun, EndNothing) {
+  const KeysRow& row = GetParam();
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "20000");
+  SetFocus(form.control("Command1"));
+
+  std::size_t step = 0;
+  bool runningAfterKeys = false;
+  std::vector<std::string> focusWhileRunning;
+  {
+    // A step per tick; the runs last until the last step clicks Финиш.
+    Ticker ticker([&] {
+      if (!form.isRunning()) return;
+      focusWhileRunning.push_back(focusName(form));
+      if (step == 0 && *row.focusFirst) SetFocus(form.control(row.focusFirst));
+      if (step < row.keys.size()) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, row.keys[step], 1);
+        PostMessageW(GetFocus(), WM_KEYUP, row.keys[step], 0xC0000001);
+      } else if (step == row.keys.size() + 1) {
+        runningAfterKeys = !form.hasEnded();
+        click(form, "Command2");
+      }
+      ++step;
+    });
+    PostMessageW(form.control("Command1"), WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageW(form.control("Command1"), WM_KEYUP, VK_SPACE, 0xC0000001);
+    for (int i = 0; i < 100 && !form.hasEnded(); ++i) {
+      form.letEventsRun();
+      Sleep(1);
+    }
+  }
+  std::string seen;
+  for (const std::string& name : focusWhileRunning) seen += name + " ";
+  EXPECT_TRUE(runningAfterKeys) << "focus while running: " << seen;
+  EXPECT_EQ(std::count(focusWhileRunning.begin(), focusWhileRunning.end(), "Command2"), 0) << seen;
+  EXPECT_TRUE(form.hasEnded());
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+const KeysRow KeysRows[] = {
+    {"EnterAgain", "", {VK_RETURN}},
+    {"SpaceAgain", "", {VK_SPACE}},
+    {"TabFromTheCheckBoxThenEnter", "Check1", {VK_TAB, VK_RETURN}},
+    {"TabFromTheCheckBoxThenSpace", "Check1", {VK_TAB, VK_SPACE}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1KeysMidRun, ::testing::ValuesIn(KeysRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A file dropped on the window ----

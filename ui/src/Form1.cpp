@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   command1_->setAutoDefault(true);
   command2_->setAutoDefault(true);
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  command2_->installEventFilter(this);
 
   controlFont_ = fittingControlFont();
   setFont(controlFont_);
@@ -190,6 +192,8 @@ void Form1::focusControl(std::string_view name) {
 
 void Form1::enableStart(bool enabled) { command1_->setEnabled(enabled); }
 
+void Form1::letFinishTakeFocus(bool yes) { command2_->setFocusPolicy(yes ? Qt::StrongFocus : Qt::NoFocus); }
+
 void Form1::activate() {
   // Only from the plot view or a closed message box, never from another program.
   const QWidget* active = QApplication::activeWindow();
@@ -244,6 +248,14 @@ void Form1::dropEvent(QDropEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (watched == command2_ && !controller_.acceptsKeyOnFinish()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)
+          return true;
+      }
+      break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

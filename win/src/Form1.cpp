@@ -49,6 +49,18 @@ bool fits(HDC dc, const std::wstring& caption, LONG width, LONG height) {
   return needed.right <= width && needed.bottom <= height;
 }
 
+// A key that presses the focused button: Space (on its release), Enter (the
+// dialog keys send it on).
+bool isPressingKey(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      return message.wParam == VK_SPACE || message.wParam == VK_RETURN;  // also the characters ' ', '\r'
+  }
+  return false;
+}
+
 }  // namespace
 
 Form1::Form1() {
@@ -242,6 +254,7 @@ void Form1::command(int index) {
 // The one place a message is handled: Tab and the arrow keys move between
 // Form1's controls as in a dialog.
 void Form1::dispatch(MSG& message) {
+  if (message.hwnd == controls_[Command2] && isPressingKey(message) && !controller_.acceptsKeyOnFinish()) return;
   if (IsDialogMessageW(hwnd_, &message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
@@ -302,6 +315,12 @@ void Form1::focusControl(std::string_view name) {
 }
 
 void Form1::enableStart(bool enabled) { EnableWindow(controls_[Command1], enabled); }
+
+void Form1::letFinishTakeFocus(bool yes) {
+  const HWND finish = controls_[Command2];
+  const LONG_PTR style = GetWindowLongPtrW(finish, GWL_STYLE);
+  SetWindowLongPtrW(finish, GWL_STYLE, yes ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+}
 
 void Form1::activate() {
   // Only from the plot view or a closed message box, never from another program.

@@ -33,6 +33,9 @@ class FormView {
   virtual std::string focusedControl() = 0;
   virtual void focusControl(std::string_view name) = 0;
   virtual void enableStart(bool enabled) = 0;
+  // Whether Tab (and any other way of the keyboard) may take the focus to
+  // Финиш; a click still does.
+  virtual void letFinishTakeFocus(bool yes) = 0;
   // Form1 the active window again (the plot view or a message box may have
   // taken the keyboard).
   virtual void activate() = 0;
@@ -69,6 +72,10 @@ class StartController {
   // Финиш, or the window's close control: the program ends now, or mid-run at
   // the estimate's next event pass.
   void finish();
+  // Whether a key press on Финиш (Space, Enter) may press it now: not while
+  // a Start runs, where a key meant for Старт a moment ago would end the
+  // program and lose the estimate. A toolkit drops the keys it refuses.
+  bool acceptsKeyOnFinish() const { return !running_; }
   // The window calls this at the end of its letEventsRun: when the program is
   // to end it throws, and the estimate closes its files on unwinding.
   void eventsRan();

@@ -80,7 +80,8 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  // A file dragged over a box goes to Text4, not into that box as text.
+  // A file dragged over a box goes to Text4, not into that box as text; a
+  // key on Финиш the controller refuses goes nowhere.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -89,6 +90,7 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   std::string focusedControl() override;
   void focusControl(std::string_view name) override;
   void enableStart(bool enabled) override;
+  void letFinishTakeFocus(bool yes) override;
   void activate() override;
   void showFailure(const std::string& title, const std::string& message) override;
   void endProgram() override;

@@ -88,6 +88,7 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   std::string focusedControl() override;
   void focusControl(std::string_view name) override;
   void enableStart(bool enabled) override;
+  void letFinishTakeFocus(bool yes) override;
   void activate() override;
   void showFailure(const std::string& title, const std::string& message) override;
   void endProgram() override;
