@@ -381,7 +381,7 @@ void Form1Test::command1IgnoredWhileRunning() {
   bool disabledEachTime = true;
   QString carbon1WhileRunning;
   QTimer clicker;
-  clicker.setInterval(1);
+  clicker.setInterval(0);  // fires in each of the run's own event passes
   connect(&clicker, &QTimer::timeout, [&] {
     if (!form.isRunning()) return;
     disabledEachTime = disabledEachTime && !command1->isEnabled();
@@ -422,7 +422,7 @@ void Form1Test::finishMidRunKeepsFinishedRuns() {
 
   // Ends the program once two runs are in the results file.
   QTimer watcher;
-  watcher.setInterval(1);
+  watcher.setInterval(0);
   connect(&watcher, &QTimer::timeout, [&] {
     if (!form.isRunning() || lineCount(dir.read("Carbon_test.txt")) < 3) return;
     watcher.stop();

@@ -79,7 +79,7 @@ void KeyboardTest::focusAfterStart() {
 
   bool movedWhileRunning = false;
   QTimer user;
-  user.setInterval(1);
+  user.setInterval(0);
   connect(&user, &QTimer::timeout, [&] {
     if (!f.form.isRunning() || focusDuringRun.isEmpty() || movedWhileRunning) return;
     f.form.findChild<QWidget*>(focusDuringRun)->setFocus();

@@ -72,18 +72,44 @@ int lineCount(const std::string& bytes) {
   return n;
 }
 
-// Calls `tick` every few milliseconds while a click runs, from whatever
-// message loop runs then: the estimate's event pass or a message box's.
+// Calls `tick` in the estimate's event pass at the start of every run,
+// however fast the machine is (the run's text, set just before it, posts a
+// message to a window of the ticker's own), and every few milliseconds from
+// whatever message loop runs: a message box's too.
 class Ticker {
  public:
   explicit Ticker(std::function<void()> tick) {
     current() = std::move(tick);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message != WM_APP) return DefWindowProcW(window, message, wParam, lParam);
+      posted() = false;
+      if (current()) current()();
+      return 0;
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DeadwoodTestTicker";
+    RegisterClassW(&wc);  // fails harmlessly when already registered
+    window() = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    hook_ = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+          const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+          if (code == HC_ACTION && call->message == WM_SETTEXT && !posted() && window())
+            posted() = PostMessageW(window(), WM_APP, 0, 0) != 0;
+          return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
     id_ = SetTimer(nullptr, 0, 2, [](HWND, UINT, UINT_PTR, DWORD) {
       if (current()) current()();
     });
   }
   ~Ticker() {
     KillTimer(nullptr, id_);
+    UnhookWindowsHookEx(hook_);
+    DestroyWindow(window());
+    window() = nullptr;
+    posted() = false;
     current() = nullptr;
   }
 
@@ -92,7 +118,16 @@ class Ticker {
     static std::function<void()> tick;
     return tick;
   }
+  static HWND& window() {
+    static HWND w = nullptr;
+    return w;
+  }
+  static bool& posted() {
+    static bool p = false;
+    return p;
+  }
   UINT_PTR id_;
+  HHOOK hook_;
 };
 
 // The message box this thread shows, if any.
@@ -457,7 +492,7 @@ TEST_P(Form1Focus, OffFinishWhileRunningThenBackWhereItWas) {
   Form1& form = shown.form;
   shown.dir.write("test.txt", exampleData());
   setText(form, "Text4", row.text4);
-  setText(form, "Text5", "5");  // long enough for the ticker to see it running
+  setText(form, "Text5", "5");
   SetFocus(form.control(row.focusFirst));
   ASSERT_EQ(focusName(form), row.focusFirst);
 
@@ -480,6 +515,9 @@ TEST_P(Form1Focus, OffFinishWhileRunningThenBackWhereItWas) {
   const bool good = std::string(row.text4) == "test.txt";
   EXPECT_EQ(boxes, good ? 0 : 1);
   EXPECT_EQ(textOf(form.control("Text9")).empty(), !good);
+  if (good) {
+    EXPECT_FALSE(whileRunning.empty());
+  }
   for (const std::string& name : whileRunning) EXPECT_NE(name, "Command2");
   EXPECT_EQ(focusName(form), row.focusFirst);
 }
@@ -520,9 +558,9 @@ TEST_P(Form1KeysMidRun, EndNothing) {
   bool runningAfterKeys = false;
   std::vector<std::string> focusWhileRunning;
   {
-    // A step per tick; the runs last until the last step clicks Финиш.
+    // A step per tick; the runs go on until the last step clicks Финиш.
     Ticker ticker([&] {
-      if (!form.isRunning()) return;
+      if (!form.isRunning() || step > row.keys.size() + 1) return;  // or Финиш was clicked
       focusWhileRunning.push_back(focusName(form));
       if (step == 0 && *row.focusFirst) SetFocus(form.control(row.focusFirst));
       if (step < row.keys.size()) {
