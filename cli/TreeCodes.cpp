@@ -1,6 +1,7 @@
 #include "TreeCodes.h"
 
 #include "deadwood/QuotedText.h"
+#include "deadwood/SpeciesCodes.h"
 
 namespace deadwood::cli {
 namespace {
@@ -18,19 +19,7 @@ SpeciesGroups speciesGroups(const std::vector<SpeciesTally>& species) {
   return g;
 }
 
-bool looksLikeDeciduousSlip(std::string_view code) {
-  if (code == Deciduous) return false;
-  std::string core;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (code[i] == ' ' || code[i] == '\t' || code[i] == '.') continue;
-    if (code.substr(i, 2) == "\xC2\xA0") {  // no-break space, as spreadsheets put it
-      ++i;
-      continue;
-    }
-    core += code[i];
-  }
-  return core == "Л" || core == "л" || core == "L" || core == "l";
-}
+bool looksLikeDeciduousSlip(std::string_view code) { return doubtAbout(code) == CodeDoubt::SlipForDeciduous; }
 
 std::string speciesLine(const std::vector<SpeciesTally>& species) {
   const SpeciesGroups g = speciesGroups(species);
@@ -47,12 +36,11 @@ std::string speciesLine(const std::vector<SpeciesTally>& species) {
 std::string slipWarnings(std::string_view file, const std::vector<SpeciesTally>& species) {
   std::string out;
   for (const SpeciesTally& s : species) {
-    if (!looksLikeDeciduousSlip(s.code)) continue;
+    const std::string warning = codeWarning(s);
+    if (warning.empty()) continue;
     out += "deadwood-cli: ";
     out += file;
-    out += ": предупреждение: код породы " + quotedForMessage(s.code) + " (записей: " + std::to_string(s.records) +
-           ", первая в строке " + std::to_string(s.firstLine) +
-           ") похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква\n";
+    out += ": предупреждение: " + warning + "\n";
   }
   return out;
 }

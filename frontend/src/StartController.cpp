@@ -3,7 +3,9 @@
 #include <exception>
 #include <new>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/SpeciesCodes.h"
 #include "deadwood/frontend/Layout.h"
 
 namespace deadwood::frontend {
@@ -38,6 +40,29 @@ std::string StartController::failureMessage() const {
   }
 }
 
+std::string StartController::codeWarnings(const StartReport& report) const {
+  std::string lines;
+  for (const SpeciesTally& tally : report.species) {
+    const std::string warning = codeWarning(tally);
+    if (warning.empty()) continue;
+    // «код породы ...» starts a sentence here.
+    lines += "\nКод" + warning.substr(std::string_view("код").size());
+  }
+  if (lines.empty()) return {};
+  return "Файл данных " + dataPaths(dataDir_, view_.window().readInput(InputBox::Text4)).data + ":" + lines;
+}
+
+void StartController::showMessage(bool failure, const std::string& message, const std::string& focus) {
+  if (failure)
+    view_.showFailure(FailureTitle, message);
+  else
+    view_.showWarning(WarningTitle, message);
+  // Back from the message box to this window and its control, not to
+  // whichever is next.
+  view_.activate();
+  if (!focus.empty() && view_.focusedControl() != focus) view_.focusControl(focus);
+}
+
 void StartController::start() {
   if (running_ || ended_) return;
   running_ = true;
@@ -51,10 +76,14 @@ void StartController::start() {
   if (focusDuring != focusBefore) view_.focusControl(focusDuring);
   view_.letFinishTakeFocus(false);
   view_.enableStart(false);
+  // Results of the last Start go: a Start refused after model 1 would show
+  // its carbon beside the other figures of another estimate.
+  for (const ResultBoxEntry& e : ResultBoxes) view_.window().setResult(e.box, "");
   bool abandoned = false;
-  std::string failure;
+  std::string failure, warnings;
   try {
-    estimate_(state_, view_.window(), StartSettings{dataDir_, view_.decimalSeparator(), seed_});
+    const StartReport report = estimate_(state_, view_.window(), StartSettings{dataDir_, view_.decimalSeparator(), seed_});
+    warnings = codeWarnings(report);
   } catch (const FinishRequest&) {
     abandoned = true;
   } catch (...) {
@@ -74,13 +103,10 @@ void StartController::start() {
   const std::string now = view_.focusedControl();
   const std::string after = now.empty() || now == focusDuring ? focusBefore : now;
   if (after != now && !after.empty()) view_.focusControl(after);
-  if (!failure.empty()) {
-    view_.showFailure(FailureTitle, failure);
-    // Back from the message box to this window and its control, not to
-    // whichever is next.
-    view_.activate();
-    if (!after.empty() && view_.focusedControl() != after) view_.focusControl(after);
-  }
+  // After the results are shown: a Start that worked, but perhaps not on the
+  // species the user meant.
+  if (!failure.empty()) showMessage(true, failure, after);
+  if (!warnings.empty()) showMessage(false, warnings, after);
 }
 
 void StartController::finish() {

@@ -27,6 +27,7 @@ class View : public FormView {
   bool startEnabled = true;
   bool finishTakesFocus = true;
   std::vector<std::string> failures;  // title ": " message
+  std::vector<std::string> warnings;  // title ": " message
   int ended = 0;
   std::string separator = ",";
 
@@ -55,6 +56,10 @@ class View : public FormView {
   }
   void showFailure(const std::string& title, const std::string& message) override {
     failures.push_back(title + ": " + message);
+    focus.clear();
+  }
+  void showWarning(const std::string& title, const std::string& message) override {
+    warnings.push_back(title + ": " + message);
     focus.clear();
   }
   void endProgram() override { ++ended; }
@@ -169,6 +174,81 @@ const FailureRow FailureRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Failures, ::testing::ValuesIn(FailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The result boxes ----
+
+// A Start refused after model 1 (its run count, say) leaves model 1's
+// carbon, and no figure of the Start before beside it.
+TEST(StartController, ARefusedStartLeavesNoResultOfTheStartBefore) {
+  View view;
+  for (const ResultBoxEntry& e : ResultBoxes) view.recording.results[e.box] = "9,5";
+  StartController controller(view, [&](EstimateState&, Window& w, const StartSettings&) -> StartReport {
+    w.setResult(ResultBox::Text10, "1,25");
+    endAs(Outcome::Refused);
+    return {};
+  });
+  controller.start();
+  ASSERT_EQ(view.failures.size(), 1u);
+  for (const ResultBoxEntry& e : ResultBoxes)
+    EXPECT_EQ(view.recording.results[e.box], e.box == ResultBox::Text10 ? "1,25" : "") << e.name;
+}
+
+// ---- Species codes that count as conifer ----
+
+struct CodesRow {
+  const char* name;
+  std::vector<SpeciesTally> species;
+  const char* warning;  // after the title; empty for no message
+};
+
+void PrintTo(const CodesRow& row, std::ostream* os) { *os << row.name; }
+
+class Codes : public ::testing::TestWithParam<CodesRow> {};
+
+TEST_P(Codes, ToldOnceAfterTheResults) {
+  const CodesRow& row = GetParam();
+  View view;
+  view.focus = "Command1";
+  view.recording.inputs[InputBox::Text4] = "test.txt";
+  StartController controller(view, [&](EstimateState&, Window& w, const StartSettings&) {
+    w.setResult(ResultBox::Text6, "2,5");
+    StartReport report;
+    report.species = row.species;
+    return report;
+  });
+  controller.setDataDir("/data/");
+  controller.start();
+  EXPECT_TRUE(view.failures.empty());
+  if (!*row.warning) {
+    EXPECT_TRUE(view.warnings.empty());
+    return;
+  }
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0], std::string("Предупреждение: ") + row.warning);
+  EXPECT_EQ(view.recording.results[ResultBox::Text6], "2,5");
+  EXPECT_EQ(view.focus, "Command1");
+}
+
+const CodesRow CodesRows[] = {
+    {"OnlyLAndConifer", {{"Л", 5, 1}, {"Е", 3, 2}, {"ЛП", 1, 9}}, ""},
+    {"LatinL", {{"Л", 5, 1}, {"L", 2, 4}},
+     "Файл данных /data/test.txt:\nКод породы \"L\" (записей: 2, первая в строке 4) похож на «Л», но считается "
+     "хвойным: лиственные — только код «Л», заглавная кириллическая буква"},
+    {"SlipsAndNames",
+     {{"л", 1, 3}, {"Е", 3, 1}, {"Б", 4, 5}, {"Л.", 1, 7}, {"Ос ", 2, 8}},
+     "Файл данных /data/test.txt:"
+     "\nКод породы \"л\" (записей: 1, первая в строке 3) похож на «Л», но считается хвойным: лиственные — только "
+     "код «Л», заглавная кириллическая буква"
+     "\nКод породы \"Б\" (записей: 4, первая в строке 5) — обозначение лиственной породы, но считается хвойным: "
+     "лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»"
+     "\nКод породы \"Л.\" (записей: 1, первая в строке 7) похож на «Л», но считается хвойным: лиственные — только "
+     "код «Л», заглавная кириллическая буква"
+     "\nКод породы \"Ос \" (записей: 2, первая в строке 8) — обозначение лиственной породы, но считается хвойным: "
+     "лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Codes, ::testing::ValuesIn(CodesRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Running and ending ----

@@ -78,6 +78,8 @@ class Form1Test : public QObject {
   void failureShowsMessageAndStaysUsable();
   void refusedRunCountKeepsTheResultsFile_data();
   void refusedRunCountKeepsTheResultsFile();
+  void refusedStartShowsNoResultOfTheStartBefore();
+  void codesCountedAsConiferAreToldOnce();
   void command1IgnoredWhileRunning();
   void finishMidRunKeepsFinishedRuns_data();
   void finishMidRunKeepsFinishedRuns();
@@ -362,6 +364,55 @@ void Form1Test::refusedRunCountKeepsTheResultsFile() {
   QCOMPARE(catcher.text, message);
   QCOMPARE(dir.read("Carbon_test.txt"), previous);
   QCOMPARE(openFilesIn(dir.path()), 0);
+}
+
+// A Start refused for its run count, after model 1, on another file than the
+// Start before: model 1's carbon of the new file, and nothing of the old one.
+void Form1Test::refusedStartShowsNoResultOfTheStartBefore() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  dir.write("other.txt", "L,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QVERIFY(!box(form, "Text6")->text().isEmpty());
+
+  box(form, "Text4")->setText("other.txt");
+  box(form, "Text5")->setText("0");
+  const Direct expected = runDirect(form, dir, Seed);
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 1);
+  for (ResultBox which : AllResults) {
+    const auto at = expected.results.find(which);
+    QCOMPARE(box(form, name(which))->text().toStdString(), at == expected.results.end() ? "" : at->second);
+  }
+  QVERIFY(!box(form, "Text10")->text().isEmpty());
+}
+
+// Latin L and «Б» (берёза) count as conifer: a message after the results.
+void Form1Test::codesCountedAsConiferAreToldOnce() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\nL,12.0,5,4.5\nБ,10,5,3\nL,9.8,6,1.7\n");
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  const Direct expected = runDirect(form, dir, Seed);
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 1);
+  QCOMPARE(catcher.title, QStringLiteral("Предупреждение"));
+  QCOMPARE(catcher.text,
+           QString::fromStdString("Файл данных " + dir.dir() + "test.txt:") +
+               "\nКод породы \"L\" (записей: 2, первая в строке 2) похож на «Л», но считается хвойным: лиственные — "
+               "только код «Л», заглавная кириллическая буква"
+               "\nКод породы \"Б\" (записей: 1, первая в строке 3) — обозначение лиственной породы, но считается "
+               "хвойным: лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»");
+  QCOMPARE(catcher.resultWhenShown, QString::fromStdString(expected.results.at(ResultBox::Text6)));
+  for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
 }
 
 void Form1Test::command1IgnoredWhileRunning() {

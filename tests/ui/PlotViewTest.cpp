@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <fstream>
 
 #include "UiTestSupport.h"
@@ -102,6 +103,7 @@ class PlotViewTest : public QObject {
   void repaintsDuringRunNotPerPiece();
   void runBoxLiesAboveTheDrawing();
   void clearKeepsRunTextAndCloseOnlyHides();
+  void neverBlankDuringAnEstimate();
 };
 
 void PlotViewTest::pictureAfterRun_data() {
@@ -386,11 +388,52 @@ void PlotViewTest::clearKeepsRunTextAndCloseOnlyHides() {
   QVERIFY(form2.isVisible());
   QCOMPARE(form2.picture(), drawn);
 
+  // The clear takes effect with the next drawing: until then the last picture.
   form2.clearPlot();
+  QCOMPARE(form2.picture(), drawn);
+  form2.drawLine(20, 20, 30, 30, std::nullopt);  // outside the picture
   QImage blank(drawn.size(), QImage::Format_RGB32);
   blank.fill(form2.palette().color(QPalette::Window));
   QCOMPARE(form2.picture(), blank);
   QCOMPARE(form2.findChild<QLineEdit*>("Text1")->text(), QStringLiteral("7"));
+}
+
+// The window as the screen would show it, in every event pass of a 200-run
+// estimate (a zero-interval timer fires in each, the forced one at a run's
+// start included): the outline and the red transect always there.
+void PlotViewTest::neverBlankDuringAnEstimate() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(11);
+  box(form, "Text5")->setText("200");
+  int captures = 0;
+  QStringList blank;
+  QTimer camera;
+  camera.setInterval(0);
+  connect(&camera, &QTimer::timeout, [&] {
+    if (!form.isRunning() || !form.form2() || !form.form2()->isVisible()) return;
+    const QImage shot = form.form2()->grab().toImage();
+    ++captures;
+    // Most of each line's column in its colour: a piece may cross it here and there.
+    auto column = [&](double atX, QRgb colour) {
+      const int x = int(std::lround(atX / 102 * shot.width()));
+      int n = 0;
+      for (int y = 0; y < shot.height(); ++y) n += shot.pixel(x, y) == colour;
+      return n > shot.height() * 3 / 4;
+    };
+    if (!column(50, Red) || !column(100, Black)) blank << form.form2()->findChild<QLineEdit*>("Text1")->text();
+  });
+  camera.start();
+  form.findChild<QPushButton*>("Command1")->click();
+  camera.stop();
+  QVERIFY2(captures >= 200, qPrintable(QString::number(captures)));
+  QVERIFY2(blank.isEmpty(), qPrintable(QString("%1 of %2 captures blank, in runs %3")
+                                           .arg(blank.size())
+                                           .arg(captures)
+                                           .arg(blank.mid(0, 10).join(", "))));
 }
 
 QTEST_MAIN(PlotViewTest)

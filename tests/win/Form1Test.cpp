@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -24,10 +25,15 @@
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form1.h"
 #include "deadwood/win/Form2.h"
+#include "deadwood/win/Handles.h"
 
 using namespace deadwood;
 using namespace deadwood::testing;
+using deadwood::win::BitmapHandle;
 using deadwood::win::Form1;
+using deadwood::win::MemoryDc;
+using deadwood::win::Selected;
+using deadwood::win::WindowDc;
 
 namespace {
 
@@ -143,6 +149,9 @@ HWND messageBox() {
       reinterpret_cast<LPARAM>(&found));
   return found;
 }
+
+// A message box's title and text (its static control, id 0xFFFF).
+std::string messageOf(HWND box) { return textOf(box) + ": " + textOf(GetDlgItem(box, 0xFFFF)); }
 
 struct Direct {
   std::map<ResultBox, std::string> results;
@@ -440,6 +449,106 @@ const FailureRow FailureRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Failure, ::testing::ValuesIn(FailureRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What a Start leaves in the result boxes ----
+
+// A Start refused for its run count, after model 1, on another file than the
+// Start before: model 1's carbon of the new file, and nothing of the old one.
+TEST(Form1Results, ARefusedStartShowsNoResultOfTheStartBefore) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  shown.dir.write("other.txt", "L,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  click(form, "Command1");
+  ASSERT_NE(textOf(form.control("Text6")), "");
+
+  setText(form, "Text4", "other.txt");
+  setText(form, "Text5", "0");
+  const Direct direct = runDirect(form, shown.dir);
+  ASSERT_NE(direct.failure, "");
+  int boxes = 0;
+  {
+    Ticker ticker([&] {
+      if (HWND box = messageBox()) {
+        ++boxes;
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+    });
+    click(form, "Command1");
+  }
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(resultBoxes(form), direct.results);
+  EXPECT_NE(textOf(form.control("Text10")), "");
+}
+
+// Latin L and «Б» (берёза) count as conifer: a message after the results.
+TEST(Form1Results, CodesCountedAsConiferAreToldOnce) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\nL,12.0,5,4.5\nБ,10,5,3\nL,9.8,6,1.7\n");
+  const Direct direct = runDirect(form, shown.dir);
+  std::vector<std::string> messages;
+  std::string text6WhenShown;
+  {
+    Ticker ticker([&] {
+      if (HWND box = messageBox()) {
+        messages.push_back(messageOf(box));
+        text6WhenShown = textOf(form.control("Text6"));
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+    });
+    click(form, "Command1");
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Предупреждение: Файл данных " + form.dataDir() + "test.txt:" +
+                "\nКод породы \"L\" (записей: 2, первая в строке 2) похож на «Л», но считается хвойным: лиственные — "
+                "только код «Л», заглавная кириллическая буква"
+                "\nКод породы \"Б\" (записей: 1, первая в строке 3) — обозначение лиственной породы, но считается "
+                "хвойным: лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»");
+  EXPECT_EQ(text6WhenShown, direct.results.at(ResultBox::Text6));
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+// ---- The plot view during an estimate ----
+
+// Form2 as PrintWindow takes it, in the event pass at the start of every run
+// of a 200-run estimate and between: the outline and the red transect always there.
+TEST(Form2Live, NeverBlankDuringAnEstimate) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "200");
+  int captures = 0;
+  std::vector<std::string> blank;
+  {
+    Ticker ticker([&] {
+      win::Form2* form2 = form.form2();
+      if (!form.isRunning() || !form2 || !IsWindowVisible(form2->hwnd())) return;
+      RECT client;
+      GetClientRect(form2->hwnd(), &client);
+      WindowDc screen(form2->hwnd());
+      MemoryDc dc(CreateCompatibleDC(screen.get()));
+      BitmapHandle bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+      Selected selected(dc.get(), bitmap.get());
+      PrintWindow(form2->hwnd(), dc.get(), PW_CLIENTONLY);
+      ++captures;
+      // Most of each line's column in its colour: a piece may cross it here and there.
+      auto column = [&](double atX, COLORREF colour) {
+        const int x = static_cast<int>(std::lround(atX / 102 * client.right));
+        int n = 0;
+        for (int y = 0; y < client.bottom; ++y) n += GetPixel(dc.get(), x, y) == colour;
+        return n > client.bottom * 3 / 4;
+      };
+      if (!column(50, RGB(200, 0, 0)) || !column(100, form2->foreground())) blank.push_back(textOf(form2->runBox()));
+    });
+    click(form, "Command1");
+  }
+  EXPECT_GE(captures, 200);
+  std::string runs;
+  for (std::size_t i = 0; i < blank.size() && i < 10; ++i) runs += blank[i] + " ";
+  EXPECT_TRUE(blank.empty()) << blank.size() << " of " << captures << " captures blank, in runs " << runs;
+}
 
 // ---- The keyboard ----
 

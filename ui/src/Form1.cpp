@@ -204,6 +204,10 @@ void Form1::showFailure(const std::string& title, const std::string& message) {
   QMessageBox::critical(this, QString::fromStdString(title), QString::fromStdString(message));
 }
 
+void Form1::showWarning(const std::string& title, const std::string& message) {
+  QMessageBox::warning(this, QString::fromStdString(title), QString::fromStdString(message));
+}
+
 std::string Form1::decimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "ShowText.h"
@@ -74,9 +75,13 @@ void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
   changed();
 }
 
-void Form2::paintEvent(QPaintEvent*) {
+void Form2::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage& image = picture_.image();
+  // The run box changes at every run's start and has the area beneath it
+  // painted, which it then covers: no need to render the drawing for that.
+  // The drawing is rendered at most once a frame.
+  const bool underRunBoxOnly = runBox_->geometry().contains(event->region().boundingRect());
+  const QImage& image = underRunBoxOnly ? picture_.renderedImage() : picture_.image();
   painter.drawImage(QRectF(rect()), image, QRectF(image.rect()));
 }
 

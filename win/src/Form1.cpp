@@ -332,6 +332,10 @@ void Form1::showFailure(const std::string& title, const std::string& message) {
   MessageBoxW(hwnd_, toWide(message).c_str(), toWide(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
+void Form1::showWarning(const std::string& title, const std::string& message) {
+  MessageBoxW(hwnd_, toWide(message).c_str(), toWide(title).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 std::string Form1::decimalSeparator() { return frontend::windowsDecimalSeparator(); }
 
 void Form1::endProgram() {

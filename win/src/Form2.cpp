@@ -74,6 +74,9 @@ LRESULT Form2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINTCLIENT:
+      print(reinterpret_cast<HDC>(wParam));
+      return 0;
     case WM_SIZE:
       resizePicture();
       return 0;
@@ -108,6 +111,12 @@ void Form2::paint() {
   EndPaint(hwnd_, &ps);
 }
 
+// What a paint would show now, into another DC (PrintWindow, a screenshot).
+void Form2::print(HDC dc) {
+  renderPending();
+  BitBlt(dc, 0, 0, size_.cx, size_.cy, dc_.get(), 0, 0, SRCCOPY);
+}
+
 void Form2::resizePicture() {
   if (!dc_) return;
   RECT client;
@@ -122,15 +131,13 @@ void Form2::resizePicture() {
   bitmap_ = std::move(bitmap);
   size_ = size;
 
-  const RECT all{0, 0, size.cx, size.cy};
-  if (base_) {
+  if (base_ && !list_.restartPending()) {
     MemoryDc baseDc(CreateCompatibleDC(dc_.get()));
     Selected selected(baseDc.get(), base_.get());
     SetStretchBltMode(dc_.get(), COLORONCOLOR);
     StretchBlt(dc_.get(), 0, 0, size.cx, size.cy, baseDc.get(), 0, 0, baseSize_.cx, baseSize_.cy, SRCCOPY);
   } else {
-    SetBkColor(dc_.get(), background_);
-    ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+    fillBackground();
   }
   list_.renderAllAgain();
   renderPending();
@@ -141,10 +148,6 @@ void Form2::setPlotScale(float width, float height) { list_.setScale(width, heig
 
 void Form2::clearPlot() {
   list_.clear();
-  base_.reset();
-  const RECT all{0, 0, size_.cx, size_.cy};
-  SetBkColor(dc_.get(), background_);
-  ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
   changed();
 }
 
@@ -178,7 +181,17 @@ void Form2::fold() {
   baseSize_ = size_;
 }
 
+void Form2::fillBackground() {
+  const RECT all{0, 0, size_.cx, size_.cy};
+  SetBkColor(dc_.get(), background_);
+  ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+}
+
 void Form2::renderPending() {
+  if (list_.restartPending()) {
+    base_.reset();
+    fillBackground();
+  }
   const auto& ops = list_.ops();
   for (std::size_t i = list_.rendered(); i < ops.size(); ++i) render(ops[i]);
   list_.markRendered();

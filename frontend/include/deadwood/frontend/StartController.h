@@ -19,6 +19,9 @@ namespace deadwood::frontend {
 
 // The window's title of a failed Start's message box.
 inline constexpr const char* FailureTitle = "Ошибка";
+// The title of the message after a Start whose data hold species codes that
+// count as conifer but probably were not meant so.
+inline constexpr const char* WarningTitle = "Предупреждение";
 
 // The control that takes the focus while Старт is disabled, when it was on a
 // button: away from Финиш, where one key press would end the program.
@@ -40,6 +43,7 @@ class FormView {
   // taken the keyboard).
   virtual void activate() = 0;
   virtual void showFailure(const std::string& title, const std::string& message) = 0;
+  virtual void showWarning(const std::string& title, const std::string& message) = 0;
   // Closes the windows and leaves the event loop.
   virtual void endProgram() = 0;
   // The user's decimal separator, read at each Start.
@@ -84,6 +88,10 @@ class StartController {
   // The message a failure of a Start shows, for the failure being handled
   // (called inside a catch block).
   std::string failureMessage() const;
+  // The data file's doubtful species codes, one line each; empty when none.
+  std::string codeWarnings(const StartReport& report) const;
+  // A message box, and back to this window and its control `focus`.
+  void showMessage(bool failure, const std::string& message, const std::string& focus);
 
   FormView& view_;
   Estimate estimate_;

@@ -93,6 +93,7 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   void letFinishTakeFocus(bool yes) override;
   void activate() override;
   void showFailure(const std::string& title, const std::string& message) override;
+  void showWarning(const std::string& title, const std::string& message) override;
   void endProgram() override;
   std::string decimalSeparator() override;
 

@@ -91,6 +91,7 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   void letFinishTakeFocus(bool yes) override;
   void activate() override;
   void showFailure(const std::string& title, const std::string& message) override;
+  void showWarning(const std::string& title, const std::string& message) override;
   void endProgram() override;
   std::string decimalSeparator() override;
 

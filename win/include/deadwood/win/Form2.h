@@ -49,12 +49,14 @@ class Form2 : private frontend::PlotSurface {
   friend LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint();
+  void print(HDC dc);
   void resizePicture();
   void placeRunBox();
   void dpiChanged(const RECT& suggested);
   void fold() override;
   void render(const frontend::PlotOp& op);
   void renderPending();
+  void fillBackground();
   void changed();
 
   HWND hwnd_ = nullptr;
