@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordingWindow.h"
+#include "deadwood/frontend/DropAction.h"
 #include "deadwood/frontend/Layout.h"
 #include "deadwood/frontend/StartController.h"
 
@@ -250,6 +251,17 @@ const CodesRow CodesRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Codes, ::testing::ValuesIn(CodesRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A file dropped onto Form1 ----
+
+TEST(DropAction, ACopyOrALinkNeverAMove) {
+  using deadwood::frontend::DropAction;
+  using deadwood::frontend::dropActionFor;
+  EXPECT_EQ(dropActionFor(true, true), DropAction::Copy);
+  EXPECT_EQ(dropActionFor(true, false), DropAction::Copy);
+  EXPECT_EQ(dropActionFor(false, true), DropAction::Link);
+  EXPECT_EQ(dropActionFor(false, false), DropAction::Refuse);  // a move only
+}
 
 // ---- Running and ending ----
 

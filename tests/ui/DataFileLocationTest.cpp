@@ -41,6 +41,8 @@ class DataFileLocationTest : public QObject {
   void fullPathInText4();
   void dropOntoForm1_data();
   void dropOntoForm1();
+  void dropTakenAsACopyNeverAMove_data();
+  void dropTakenAsACopyNeverAMove();
 };
 
 void DataFileLocationTest::fullPathInText4_data() {
@@ -138,6 +140,55 @@ void DataFileLocationTest::dropOntoForm1() {
   QCOMPARE(box(form, "Text9")->text(), QStringLiteral("3"));
   QVERIFY(std::filesystem::exists(elsewhere.path() / "Carbon_участок с очень длинным именем файла данных.txt"));
   QVERIFY(std::filesystem::is_empty(dataDir.path()));
+}
+
+void DataFileLocationTest::dropTakenAsACopyNeverAMove_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<int>("offered");  // Qt::DropActions
+  QTest::addColumn<int>("taken");    // the drop action accepted; 0 refused
+
+  const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+  QTest::newRow("copy or move onto the window") << "Form1" << copyOrMove << int(Qt::CopyAction);
+  QTest::newRow("copy or move onto a box") << "Text1" << copyOrMove << int(Qt::CopyAction);
+  QTest::newRow("move, link or copy") << "Form1" << (copyOrMove | Qt::LinkAction) << int(Qt::CopyAction);
+  QTest::newRow("link or move") << "Text4" << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::LinkAction);
+  QTest::newRow("move only onto the window") << "Form1" << int(Qt::MoveAction) << 0;
+  QTest::newRow("move only onto a box") << "Text10" << int(Qt::MoveAction) << 0;
+}
+
+// A file manager carries out a move by deleting the file: the drop never
+// asks for one, whatever the source proposes.
+void DataFileLocationTest::dropTakenAsACopyNeverAMove() {
+  QFETCH(QString, target);
+  QFETCH(int, offered);
+  QFETCH(int, taken);
+  TempDir elsewhere;
+  const QString path = QString::fromStdString(elsewhere.write("a.txt", Data));
+  Form1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QWidget* onto = target == "Form1" ? &form : form.findChild<QWidget*>(target);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at(onto->width() / 2, onto->height() / 2);
+  const auto actions = Qt::DropActions(offered);
+
+  QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::MoveAction);  // what the source proposes
+  QApplication::sendEvent(onto, &enter);
+  QCOMPARE(enter.isAccepted(), taken != 0);
+  if (taken) QCOMPARE(int(enter.dropAction()), taken);
+  QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  move.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(onto, &move);
+  QCOMPARE(move.isAccepted(), taken != 0);
+  if (taken) QCOMPARE(int(move.dropAction()), taken);
+  QDropEvent drop(QPointF(at), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(onto, &drop);
+  QCOMPARE(drop.isAccepted(), taken != 0);
+  if (taken) QCOMPARE(int(drop.dropAction()), taken);
+  QCOMPARE(box(form, "Text4")->text(), taken ? QDir::toNativeSeparators(path) : QStringLiteral("test.txt"));
 }
 
 QTEST_MAIN(DataFileLocationTest)

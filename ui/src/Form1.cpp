@@ -21,6 +21,7 @@
 #include "ShowText.h"
 #include "WrappingCheckBox.h"
 #include "deadwood/Boxes.h"
+#include "deadwood/frontend/DropAction.h"
 #include "deadwood/frontend/Layout.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
@@ -235,19 +236,32 @@ std::optional<QString> Form1::droppedFile(const QMimeData* mime) {
   return std::nullopt;
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-  if (droppedFile(event->mimeData())) event->acceptProposedAction();
+// Whatever the source proposes, as a copy or a link only.
+bool Form1::acceptAsCopy(QDropEvent* event) {
+  if (!droppedFile(event->mimeData())) return false;
+  const Qt::DropActions offered = event->possibleActions();
+  switch (frontend::dropActionFor(offered.testFlag(Qt::CopyAction), offered.testFlag(Qt::LinkAction))) {
+    case frontend::DropAction::Copy:
+      event->setDropAction(Qt::CopyAction);
+      break;
+    case frontend::DropAction::Link:
+      event->setDropAction(Qt::LinkAction);
+      break;
+    case frontend::DropAction::Refuse:
+      event->ignore();
+      return false;
+  }
+  event->accept();
+  return true;
 }
 
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-  if (droppedFile(event->mimeData())) event->acceptProposedAction();
-}
+void Form1::dragEnterEvent(QDragEnterEvent* event) { acceptAsCopy(event); }
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void Form1::dropEvent(QDropEvent* event) {
-  const std::optional<QString> path = droppedFile(event->mimeData());
-  if (!path) return;
-  showText(*inputs_[indexOf(InputBox::Text4)], *path);
-  event->acceptProposedAction();
+  if (!acceptAsCopy(event)) return;
+  showText(*inputs_[indexOf(InputBox::Text4)], *droppedFile(event->mimeData()));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -267,7 +281,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Drop)
           dropEvent(static_cast<QDropEvent*>(event));
         else
-          static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+          acceptAsCopy(static_cast<QDropEvent*>(event));
         return true;
       }
       break;

@@ -230,7 +230,9 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The first file among those dropped (folders are passed over) goes into
-// «Файл данных» as its full path: the estimate reads it where it is.
+// «Файл данных» as its full path: the estimate reads it where it is. A window
+// that takes WM_DROPFILES is a copy target to Explorer (DROPEFFECT_COPY), so
+// the user's file is never moved.
 void Form1::dropped(HDROP drop) {
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {

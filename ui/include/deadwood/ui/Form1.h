@@ -20,6 +20,7 @@ class QGroupBox;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
+class QDropEvent;
 
 namespace deadwood::ui {
 
@@ -99,6 +100,8 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
 
   Form2& plot();
   QFont fittingControlFont() const;
+  // Takes a drag of a local file as a copy or a link; false when refused.
+  static bool acceptAsCopy(QDropEvent* event);
 
   frontend::StartController controller_{*this};
   std::unique_ptr<Form2> form2_;
