@@ -77,7 +77,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     switch (c.kind) {
       case Kind::Frame: {
         auto* frame = new QGroupBox(caption, owner);
-        frame->setFont(frameCaptionFont());
         frames[++frameCount] = frame;
         widget = frame;
         break;
@@ -100,7 +99,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         break;
     }
     widget->setObjectName(QString::fromLatin1(c.name));
-    widget->setGeometry(twipsRect(*this, c.left, c.top, c.width, c.height));
   }
   for (const InputBoxEntry& e : InputBoxes) inputs_[indexOf(e.box)] = findChild<QLineEdit*>(QLatin1String(e.name));
   for (const ResultBoxEntry& e : ResultBoxes) results_[indexOf(e.box)] = findChild<QLineEdit*>(QLatin1String(e.name));
@@ -115,18 +113,39 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   command2_->setAutoDefault(true);
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
   command2_->installEventFilter(this);
-
-  controlFont_ = fittingControlFont();
-  setFont(controlFont_);
-  // The frames' own font would otherwise reach their controls.
-  for (QGroupBox* frame : {frames[1], frames[2]})
-    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(controlFont_);
+  layOut(1);
 
   connect(command1_, &QPushButton::clicked, this, [this] { controller_.start(); });
   connect(command2_, &QPushButton::clicked, this, [this] { controller_.finish(); });
 }
 
 Form1::~Form1() = default;
+
+void Form1::layOut(double scale) {
+  scale_ = scale;
+  using layout::Form1Window;
+  resize(twipsRect(*this, 0, 0, Form1Window.width, Form1Window.height, scale).size());
+  for (const Control& c : Controls)
+    findChild<QWidget*>(QLatin1String(c.name))->setGeometry(twipsRect(*this, c.left, c.top, c.width, c.height, scale));
+  QFont frameFont = frameCaptionFont();
+  frameFont.setPointSizeF(frameFont.pointSizeF() * scale);
+  const auto frames = findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+  for (QGroupBox* frame : frames) frame->setFont(frameFont);
+
+  controlFont_ = fittingControlFont();
+  setFont(controlFont_);
+  // The frames' own font would otherwise reach their controls.
+  for (QGroupBox* frame : frames)
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(controlFont_);
+  if (form2_) form2_->setFont(controlFont_);
+}
+
+void Form1::fitScreen() {
+  using layout::Form1Window;
+  const double scale = fittingScale(*this, twipsRect(*this, 0, 0, Form1Window.width, Form1Window.height).size());
+  if (scale < scale_) layOut(scale);
+  keepOnScreen(*this);
+}
 
 QFont Form1::fittingControlFont() const {
   QFont font = QApplication::font();
@@ -220,9 +239,9 @@ void Form1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placed_) return;  // later, the window stays where the user put it
   placed_ = true;
-  keepOnScreen(*this);
+  fitScreen();
   // A window manager may tell the frame's size only once the window is up.
-  QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
+  QTimer::singleShot(0, this, [this] { fitScreen(); });
 }
 
 std::optional<QString> Form1::droppedFile(const QMimeData* mime) {

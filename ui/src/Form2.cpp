@@ -75,6 +75,17 @@ void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
   changed();
 }
 
+void Form2::fitScreen() {
+  const double scale = fittingScale(*this, twipsRect(*this, 0, 0, Form2Window.width, Form2Window.height).size());
+  if (scale < scale_) {
+    scale_ = scale;
+    resize(twipsRect(*this, 0, 0, Form2Window.width, Form2Window.height, scale).size());
+    runBox_->setGeometry(
+        twipsRect(*this, Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, scale));
+  }
+  keepOnScreen(*this);
+}
+
 void Form2::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // The run box changes at every run's start and has the area beneath it
@@ -100,9 +111,9 @@ void Form2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placed_) return;  // shown again, it comes back where the user left it
   placed_ = true;
-  keepOnScreen(*this);
+  fitScreen();
   // A window manager may tell the frame's size only once the window is up.
-  QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
+  QTimer::singleShot(0, this, [this] { fitScreen(); });
 }
 
 }  // namespace deadwood::ui

@@ -54,6 +54,8 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   // largest size at which every label's caption fits its box.
   static QFont frameCaptionFont();
   QFont controlFont() const { return controlFont_; }
+  // Of the layout: 1, or less on a screen too small for the window.
+  double layoutScale() const { return scale_; }
 
   // The local file a drag brings, when it brings one: dropped onto the
   // window, its full path goes into Text4.
@@ -100,6 +102,11 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
 
   Form2& plot();
   QFont fittingControlFont() const;
+  // Every control and the window at `scale` of their sizes in twips, the
+  // fonts fitted to them.
+  void layOut(double scale);
+  // Laid out smaller if the window cannot fit its screen, and moved inside it.
+  void fitScreen();
   // Takes a drag of a local file as a copy or a link; false when refused.
   static bool acceptAsCopy(QDropEvent* event);
 
@@ -107,6 +114,7 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   std::unique_ptr<Form2> form2_;
   PlotPicture::Drawing plotDrawing_ = PlotPicture::Drawing::DropRepeats;
   bool placed_ = false;  // moved inside the screen at its first show
+  double scale_ = 1;     // of the layout, below 1 on a screen too small for it
 
   std::array<QLineEdit*, InputBoxes.size()> inputs_{};    // by indexOf(InputBox)
   std::array<QLineEdit*, ResultBoxes.size()> results_{};  // by indexOf(ResultBox)

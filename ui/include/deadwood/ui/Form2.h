@@ -39,11 +39,14 @@ class Form2 : public QWidget {
  private:
   QSize devicePixels() const;
   void changed();
+  // Made smaller if the window cannot fit its screen, and moved inside it.
+  void fitScreen();
 
   QLineEdit* runBox_;
   PlotPicture picture_;
   QTimer frame_;
   bool placed_ = false;  // moved inside the screen at its first show
+  double scale_ = 1;     // below 1 on a screen too small for the window
 };
 
 }  // namespace deadwood::ui
