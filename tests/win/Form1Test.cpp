@@ -334,6 +334,63 @@ TEST(Form1Windows, AtTheirPlacesAndForm2HidesOnClose) {
   EXPECT_TRUE(IsWindowVisible(form2->hwnd()));
 }
 
+// A long result whole in the volume and surface boxes, at any DPI (run at 192
+// too): the text no wider than the box's formatting rectangle.
+TEST(Form1Fonts, ALongResultWholeInTheVolumeAndSurfaceBoxes) {
+  Shown shown;
+  Form1& form = shown.form;
+  for (const char* name : {"Text12", "Text13"}) {
+    HWND box = form.control(name);
+    const std::wstring text = L"202,290827873583";
+    SetWindowTextW(box, text.c_str());
+    RECT formatting;
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&formatting));
+    WindowDc dc(box);
+    Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    EXPECT_LE(size.cx, formatting.right - formatting.left) << name;
+  }
+}
+
+// ---- On a screen too small for the windows ----
+
+// The work areas of 1366 × 768 and 1024 × 768 at 200 %, less a taskbar, in
+// the pixels of this DPI: Form1 (913 wide at 96 DPI) and Form2 (384 high and
+// its frame) do not fit at their sizes.
+class Form1SmallScreen : public ::testing::TestWithParam<SIZE> {};
+
+TEST_P(Form1SmallScreen, EveryControlAndTitleBarOnIt) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\n");
+  click(form, "Command1");
+  const UINT dpi = GetDpiForWindow(form.hwnd());
+  const RECT work{0, 0, MulDiv(GetParam().cx, static_cast<int>(dpi), 96), MulDiv(GetParam().cy, static_cast<int>(dpi), 96)};
+  form.fitInto(work);
+  form.form2()->fitInto(work);
+  auto inside = [&](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
+  };
+  // The whole window, its title bar at the top of it.
+  EXPECT_TRUE(inside(form.hwnd()));
+  EXPECT_TRUE(inside(form.form2()->hwnd()));
+  for (const ControlOracle& row : Form1Oracle) EXPECT_TRUE(inside(form.control(row.name))) << row.name;
+  EXPECT_LT(form.layoutScale(), 1.0);
+  // In proportion, and still a working window.
+  const RECT start = placeOf(form.control("Command1")), finish = placeOf(form.control("Command2"));
+  EXPECT_GT(finish.top, start.bottom);
+  shown.dir.write("test.txt", exampleData());
+  const Direct direct = runDirect(form, shown.dir);
+  click(form, "Command1");
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Form1SmallScreen, ::testing::Values(SIZE{683, 364}, SIZE{512, 364}),
+                         [](const auto& info) { return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy); });
+
 // ---- Start through Command1 ----
 
 struct StartRow {

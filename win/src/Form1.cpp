@@ -3,11 +3,15 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cmath>
+#include <iterator>
+
 
 #include "deadwood/Boxes.h"
 #include "deadwood/WideText.h"
 #include "deadwood/frontend/DecimalSeparator.h"
 #include "deadwood/frontend/Layout.h"
+#include "deadwood/frontend/ScreenFit.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form2.h"
 #include "deadwood/win/Twips.h"
@@ -30,10 +34,14 @@ constexpr int Command1 = controlIndex("Command1"), Command2 = controlIndex("Comm
               Check1 = controlIndex("Check1");
 
 // The control's place in Form1's client area, in pixels.
-RECT placeOf(const Control& c, UINT dpi) {
+RECT placeOf(const Control& c, UINT dpi, double scale) {
   const layout::Twips t = layout::placeInForm1(c);
-  return twipsRect(t.left, t.top, t.width, t.height, dpi);
+  return twipsRect(t.left, t.top, t.width, t.height, dpi, scale);
 }
+
+// The widest text a volume or surface box gets: 15 significant digits, three
+// before the separator (deadwood/NumberFormat.h).
+constexpr wchar_t WidestResult[] = L"888,888888888888";
 
 std::wstring windowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -72,13 +80,36 @@ Form1::Form1() {
   createControls();
 
   const UINT dpi = GetDpiForWindow(hwnd_);
+  place(dpi);
+  makeFonts(dpi);
+  layOut(dpi);
+  fitInto(workAreaOf(hwnd_));
+}
+
+void Form1::place(UINT dpi) {
   using layout::Form1Window;
-  RECT outer = twipsRect(Form1Window.left, Form1Window.top, Form1Window.width, Form1Window.height, dpi);
+  RECT outer = twipsRect(Form1Window.left, Form1Window.top, Form1Window.width, Form1Window.height, dpi, scale_);
   AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  makeFonts(dpi);
-  layOut(dpi);
+}
+
+void Form1::fitInto(const RECT& work) {
+  using layout::Form1Window;
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  const RECT client = twipsRect(0, 0, Form1Window.width, Form1Window.height, dpi);
+  RECT outer = client;
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
+  const double scale = frontend::fittingScale(client.right, client.bottom, outer.right - outer.left - client.right,
+                                              outer.bottom - outer.top - client.bottom, work.right - work.left,
+                                              work.bottom - work.top);
+  if (scale < scale_) {
+    scale_ = scale;
+    place(dpi);
+    makeFonts(dpi);
+    layOut(dpi);
+  }
+  keepInside(hwnd_, work);
 }
 
 Form1::~Form1() {
@@ -146,6 +177,7 @@ void Form1::makeFonts(UINT dpi) {
   using layout::FrameCaptionFont;
   LOGFONTW frame{};
   frame.lfHeight = -MulDiv(FrameCaptionFont.hundredthsOfPoint, static_cast<int>(dpi), 7200);
+  if (scale_ < 1) frame.lfHeight = static_cast<LONG>(std::lround(frame.lfHeight * scale_));
   frame.lfWeight = FW_NORMAL;
   frame.lfUnderline = FrameCaptionFont.underline;
   frame.lfCharSet = FrameCaptionFont.cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
@@ -173,9 +205,22 @@ void Form1::makeFonts(UINT dpi) {
     bool all = true;
     for (const Control& c : Controls) {
       if (c.kind != Kind::Label && c.kind != Kind::Check) continue;
-      const RECT r = placeOf(c, dpi);
+      const RECT r = placeOf(c, dpi, scale_);
       const LONG width = r.right - r.left - (c.kind == Kind::Check ? checkGlyph : 0);
       all = all && fits(screen.get(), toWide(layout::captionOf(c)), width, r.bottom - r.top);
+    }
+    // A long result whole in the volume and surface boxes, inside their
+    // borders and the box's own margins for this font.
+    for (const char* name : {"Text12", "Text13"}) {
+      HWND box = control(name);
+      SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(candidate.get()), FALSE);
+      const DWORD margins = static_cast<DWORD>(SendMessageW(box, EM_GETMARGINS, 0, 0));
+      const RECT r = placeOf(Controls[controlIndex(name)], dpi, scale_);
+      const LONG inside = r.right - r.left - 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi) - LOWORD(margins) -
+                          HIWORD(margins) - 1;  // the caret
+      SIZE text{};
+      GetTextExtentPoint32W(screen.get(), WidestResult, static_cast<int>(std::size(WidestResult)) - 1, &text);
+      all = all && text.cx <= inside;
     }
     if (all || font.lfHeight >= smallest) break;  // the smallest tried when none fits
   }
@@ -185,7 +230,7 @@ void Form1::makeFonts(UINT dpi) {
 
 void Form1::layOut(UINT dpi) {
   for (std::size_t i = 0; i < std::size(Controls); ++i) {
-    const RECT r = placeOf(Controls[i], dpi);
+    const RECT r = placeOf(Controls[i], dpi, scale_);
     SetWindowPos(controls_[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = Controls[i].kind == Kind::Frame ? frameFont_.get() : controlFont_.get();

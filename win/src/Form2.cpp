@@ -15,6 +15,7 @@ constexpr wchar_t ClassName[] = L"DeadwoodForm2";
 // second, the screen need not show each one.
 constexpr UINT FrameMilliseconds = 16;
 constexpr UINT_PTR FrameTimer = 1;
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 using layout::Form2RunBox;
 using layout::Form2Window;
 // GDI takes 27-bit coordinates; a piece far outside is clamped on its way.
@@ -30,8 +31,7 @@ Form2::Form2(HFONT font)
       foreground_(GetSysColor(COLOR_WINDOWTEXT)),
       list_(*this, Form2Window.width, Form2Window.height) {
   registerWindowClass<Form2>(ClassName, nullptr, nullptr);  // the picture covers the client area
-  constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
+  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
   runBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", toWide(Form2RunBox.caption).c_str(),
                             WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, hwnd_, nullptr,
@@ -41,7 +41,7 @@ Form2::Form2(HFONT font)
   const UINT dpi = GetDpiForWindow(hwnd_);
   RECT client = twipsRect(Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height, dpi);
   RECT outer = client;
-  AdjustWindowRectExForDpi(&outer, style, FALSE, 0, dpi);
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, dpi);
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
   placeRunBox();
@@ -49,6 +49,26 @@ Form2::Form2(HFONT font)
   WindowDc screen(hwnd_);
   dc_.reset(CreateCompatibleDC(screen.get()));
   resizePicture();
+  fitInto(workAreaOf(hwnd_));
+}
+
+void Form2::fitInto(const RECT& work) {
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  const RECT client = twipsRect(0, 0, Form2Window.width, Form2Window.height, dpi);
+  RECT outer = client;
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, dpi);
+  const double scale = frontend::fittingScale(client.right, client.bottom, outer.right - outer.left - client.right,
+                                              outer.bottom - outer.top - client.bottom, work.right - work.left,
+                                              work.bottom - work.top);
+  if (scale < scale_) {
+    scale_ = scale;
+    RECT placed = twipsRect(Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height, dpi, scale);
+    AdjustWindowRectExForDpi(&placed, Style, FALSE, 0, dpi);
+    SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    placeRunBox();
+  }
+  keepInside(hwnd_, work);
 }
 
 Form2::~Form2() {
@@ -62,8 +82,8 @@ Form2::~Form2() {
 void Form2::setFont(HFONT font) { SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
 
 void Form2::placeRunBox() {
-  const RECT r =
-      twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, GetDpiForWindow(hwnd_));
+  const RECT r = twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height,
+                           GetDpiForWindow(hwnd_), scale_);
   SetWindowPos(runBox_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

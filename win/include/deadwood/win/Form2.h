@@ -43,6 +43,9 @@ class Form2 : private frontend::PlotSurface {
   COLORREF background() const { return background_; }
   COLORREF foreground() const { return foreground_; }
   void setFont(HFONT font);
+  // Made smaller if the window does not fit `work` (a monitor's work area)
+  // at its size, and moved inside it. At creation the work area of its monitor.
+  void fitInto(const RECT& work);
 
  private:
   template <class W>
@@ -72,6 +75,7 @@ class Form2 : private frontend::PlotSurface {
   BitmapHandle base_;
   SIZE baseSize_{0, 0};
   bool framePending_ = false;
+  double scale_ = 1;  // below 1 on a screen too small for the window
   PenHandle pen_;  // the last colour's
   COLORREF penColour_ = 0;
 };
