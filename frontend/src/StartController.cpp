@@ -67,6 +67,7 @@ void StartController::start() {
   if (running_ || ended_) return;
   running_ = true;
   finishRequested_ = false;
+  plotClosed_ = false;
   // Disabling Старт would move the focus on, to Финиш, where one key press
   // more would end the program: it goes to the results first, and Tab passes
   // Финиш by while Старт is disabled. Afterwards the focus goes back, unless

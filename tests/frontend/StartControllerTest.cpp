@@ -339,6 +339,27 @@ TEST(StartController, NoKeyReachesFinishWhileRunning) {
   EXPECT_EQ(view.focus, "Command2");
 }
 
+// Every run asks to show the plot view: closed by the user mid-run, it stays
+// closed for the rest of that Start, and the next Start brings it back.
+TEST(StartController, APlotViewClosedMidRunStaysClosedUntilTheNextStart) {
+  View view;
+  StartController* self = nullptr;
+  std::vector<bool> mayShow;
+  bool closeMidRun = true;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    mayShow.push_back(self->mayShowPlot());
+    if (closeMidRun) self->plotClosed();
+    mayShow.push_back(self->mayShowPlot());
+    return StartReport{};
+  });
+  self = &controller;
+  controller.start();
+  closeMidRun = false;
+  controller.plotClosed();  // between Starts: only hidden, as ever
+  controller.start();
+  EXPECT_EQ(mayShow, (std::vector<bool>{true, false, true, true}));
+}
+
 TEST(StartController, FinishOutsideARunEndsAtOnce) {
   View view;
   StartController controller(view);

@@ -104,6 +104,7 @@ class PlotViewTest : public QObject {
   void runBoxLiesAboveTheDrawing();
   void clearKeepsRunTextAndCloseOnlyHides();
   void neverBlankDuringAnEstimate();
+  void closedMidRunStaysClosedUntilTheNextStart();
 };
 
 void PlotViewTest::pictureAfterRun_data() {
@@ -434,6 +435,39 @@ void PlotViewTest::neverBlankDuringAnEstimate() {
                                            .arg(blank.size())
                                            .arg(captures)
                                            .arg(blank.mid(0, 10).join(", "))));
+}
+
+// Every run asks to show the plot view; closed by the user in the first run's
+// event pass, it stays closed for the rest of the estimate.
+void PlotViewTest::closedMidRunStaysClosedUntilTheNextStart() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(5);
+  box(form, "Text5")->setText("50");
+  bool closed = false;
+  int shownAfterClose = 0;
+  QTimer user;
+  user.setInterval(0);
+  connect(&user, &QTimer::timeout, [&] {
+    if (!form.isRunning() || !form.form2()) return;
+    if (!closed) {
+      closed = form.form2()->isVisible() && form.form2()->close() == false;
+      return;
+    }
+    shownAfterClose += form.form2()->isVisible();
+  });
+  user.start();
+  form.findChild<QPushButton*>("Command1")->click();
+  user.stop();
+  QVERIFY(closed);
+  QCOMPARE(shownAfterClose, 0);
+  QVERIFY(!form.form2()->isVisible());
+  QVERIFY(!box(form, "Text6")->text().isEmpty());
+  form.findChild<QPushButton*>("Command1")->click();
+  QVERIFY(form.form2()->isVisible());
 }
 
 QTEST_MAIN(PlotViewTest)

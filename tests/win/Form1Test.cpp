@@ -607,6 +607,35 @@ TEST(Form2Live, NeverBlankDuringAnEstimate) {
   EXPECT_TRUE(blank.empty()) << blank.size() << " of " << captures << " captures blank, in runs " << runs;
 }
 
+// Every run asks to show the plot view; closed by the user in the first run's
+// event pass, it stays closed for the rest of the estimate.
+TEST(Form2Live, ClosedMidRunStaysClosedUntilTheNextStart) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "50");
+  bool closed = false;
+  int shownAfterClose = 0;
+  {
+    Ticker ticker([&] {
+      win::Form2* form2 = form.form2();
+      if (!form.isRunning() || !form2) return;
+      if (!closed) {
+        closed = IsWindowVisible(form2->hwnd()) && SendMessageW(form2->hwnd(), WM_CLOSE, 0, 0) == 0;
+        return;
+      }
+      shownAfterClose += IsWindowVisible(form2->hwnd()) ? 1 : 0;
+    });
+    click(form, "Command1");
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(shownAfterClose, 0);
+  EXPECT_FALSE(IsWindowVisible(form.form2()->hwnd()));
+  EXPECT_NE(textOf(form.control("Text6")), "");
+  click(form, "Command1");
+  EXPECT_TRUE(IsWindowVisible(form.form2()->hwnd()));
+}
+
 // ---- The keyboard ----
 
 // The Form1 control that has the focus, by name; "<none>" when none has.

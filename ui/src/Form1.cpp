@@ -186,6 +186,7 @@ Form2& Form1::plot() {
   if (!form2_) {
     form2_ = std::make_unique<Form2>(plotDrawing_);
     form2_->setFont(controlFont_);
+    connect(form2_.get(), &Form2::closedByUser, this, [this] { controller_.plotClosed(); });
   }
   return *form2_;
 }
@@ -193,7 +194,10 @@ Form2& Form1::plot() {
 void Form1::setPlotScale(float width, float height) { plot().setPlotScale(width, height); }
 void Form1::clearPlot() { plot().clearPlot(); }
 void Form1::setRunText(const std::string& text) { plot().setRunText(QString::fromStdString(text)); }
-void Form1::showPlot() { plot().showPlot(); }
+void Form1::showPlot() {
+  Form2& view = plot();
+  if (controller_.mayShowPlot()) view.showPlot();
+}
 void Form1::drawBox(float x1, float y1, float x2, float y2) { plot().drawBox(x1, y1, x2, y2); }
 void Form1::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
   plot().drawLine(x1, y1, x2, y2, colour);

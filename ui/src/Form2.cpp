@@ -105,6 +105,7 @@ void Form2::closeEvent(QCloseEvent* event) {
   // Only hidden: the next show plot brings it back with its scale and picture.
   event->ignore();
   hide();
+  emit closedByUser();
 }
 
 void Form2::showEvent(QShowEvent* event) {

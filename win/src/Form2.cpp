@@ -111,6 +111,7 @@ LRESULT Form2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Only hidden: the next show plot brings it back with its scale and picture.
       ShowWindow(hwnd_, SW_HIDE);
+      if (onClose_) onClose_();
       return 0;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);

@@ -80,6 +80,13 @@ class StartController {
   // a Start runs, where a key meant for Старт a moment ago would end the
   // program and lose the estimate. A toolkit drops the keys it refuses.
   bool acceptsKeyOnFinish() const { return !running_; }
+  // The user closed the plot view. During a Start it stays closed until the
+  // next Start, though every run asks to show it.
+  void plotClosed() {
+    if (running_) plotClosed_ = true;
+  }
+  // Whether the estimate's show plot is to show the plot view now.
+  bool mayShowPlot() const { return !plotClosed_; }
   // The window calls this at the end of its letEventsRun: when the program is
   // to end it throws, and the estimate closes its files on unwinding.
   void eventsRan();
@@ -100,6 +107,7 @@ class StartController {
   std::optional<std::uint32_t> seed_;
   bool running_ = false;
   bool finishRequested_ = false;
+  bool plotClosed_ = false;
   bool ended_ = false;
 };
 

@@ -30,6 +30,10 @@ class Form2 : public QWidget {
   const QImage& picture() { return picture_.image(); }
   const PlotPicture& plotPicture() const { return picture_; }
 
+ signals:
+  // The user closed the window (it is only hidden).
+  void closedByUser();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class Form2 : private frontend::PlotSurface {
   COLORREF background() const { return background_; }
   COLORREF foreground() const { return foreground_; }
   void setFont(HFONT font);
+  // Called when the user closes the window (it is only hidden).
+  void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
   // Made smaller if the window does not fit `work` (a monitor's work area)
   // at its size, and moved inside it. At creation the work area of its monitor.
   void fitInto(const RECT& work);
@@ -76,6 +79,7 @@ class Form2 : private frontend::PlotSurface {
   SIZE baseSize_{0, 0};
   bool framePending_ = false;
   double scale_ = 1;  // below 1 on a screen too small for the window
+  std::function<void()> onClose_;
   PenHandle pen_;  // the last colour's
   COLORREF penColour_ = 0;
 };
