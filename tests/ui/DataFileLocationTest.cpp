@@ -43,6 +43,7 @@ class DataFileLocationTest : public QObject {
   void dropOntoForm1();
   void dropTakenAsACopyNeverAMove_data();
   void dropTakenAsACopyNeverAMove();
+  void pathShowsItsEndWithoutTheFocus();
 };
 
 void DataFileLocationTest::fullPathInText4_data() {
@@ -126,7 +127,8 @@ void DataFileLocationTest::dropOntoForm1() {
 
   QLineEdit* text4 = box(form, "Text4");
   QCOMPARE(text4->text(), taken ? QDir::toNativeSeparators(path) : QStringLiteral("test.txt"));
-  if (taken) QCOMPARE(text4->cursorPosition(), 0);
+  // The end of the path, the file's name, is what the box shows.
+  if (taken) QCOMPARE(text4->cursorPosition(), text4->text().size());
   // Nothing went into the box it was dropped onto.
   QCOMPARE(box(form, "Text1")->text(), text1Before);
   QCOMPARE(box(form, "Text10")->text(), QString());
@@ -189,6 +191,23 @@ void DataFileLocationTest::dropTakenAsACopyNeverAMove() {
   QCOMPARE(drop.isAccepted(), taken != 0);
   if (taken) QCOMPARE(int(drop.dropAction()), taken);
   QCOMPARE(box(form, "Text4")->text(), taken ? QDir::toNativeSeparators(path) : QStringLiteral("test.txt"));
+}
+
+// A long path typed into «Файл данных»: once the focus is elsewhere, the box
+// shows the file's name at its end, not the folders.
+void DataFileLocationTest::pathShowsItsEndWithoutTheFocus() {
+  Form1 form;
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QLineEdit* text4 = box(form, "Text4");
+  text4->setFocus();
+  const QString path = QStringLiteral("/home/user/данные/экспедиция 2026/участки/северный склон/участок 17.txt");
+  text4->setText(path);
+  text4->setCursorPosition(0);
+  QTest::keyClick(text4, Qt::Key_Tab);
+  QVERIFY(!text4->hasFocus());
+  QCOMPARE(text4->cursorPosition(), path.size());
 }
 
 QTEST_MAIN(DataFileLocationTest)

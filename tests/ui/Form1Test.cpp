@@ -190,7 +190,8 @@ void Form1Test::programTextsShowTheirBeginning_data() {
   QTest::newRow("Text12, volume") << "Text12" << QStringLiteral("162,014871796246E+15");
   QTest::newRow("Text13, surface") << "Text13" << QStringLiteral("2953,83162652323E+15");
   QTest::newRow("Text9, intersections") << "Text9" << QStringLiteral("1234567890123");
-  QTest::newRow("run box, run 10933") << "Form2.Text1" << QStringLiteral("10933");
+  // Five digits fit the run box; a text of the program's that does not.
+  QTest::newRow("run box, more than a run number") << "Form2.Text1" << QStringLiteral("1093310933");
 }
 
 void Form1Test::programTextsShowTheirBeginning() {

@@ -105,6 +105,7 @@ class PlotViewTest : public QObject {
   void clearKeepsRunTextAndCloseOnlyHides();
   void neverBlankDuringAnEstimate();
   void closedMidRunStaysClosedUntilTheNextStart();
+  void runBoxShowsFiveDigitsWhole();
 };
 
 void PlotViewTest::pictureAfterRun_data() {
@@ -468,6 +469,34 @@ void PlotViewTest::closedMidRunStaysClosedUntilTheNextStart() {
   QVERIFY(!box(form, "Text6")->text().isEmpty());
   form.findChild<QPushButton*>("Command1")->click();
   QVERIFY(form.form2()->isVisible());
+}
+
+// 20000 runs: the run box shows «20000», not «2000(»: the cursor at the end
+// needs no scrolling of the text.
+void PlotViewTest::runBoxShowsFiveDigitsWhole() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\n");
+  form.setDataDir(dir.dir());
+  form.findChild<QPushButton*>("Command1")->click();
+  QVERIFY(QTest::qWaitForWindowExposed(form.form2()));
+  auto* runBox = form.form2()->findChild<QLineEdit*>("Text1");
+  const auto cursorRect = [&] { return runBox->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+  for (const QString& runs : {QStringLiteral("20000"), QStringLiteral("32767")}) {
+    runBox->setText(runs);
+    runBox->setCursorPosition(0);
+    runBox->repaint();  // the view scrolls when the box is painted
+    const QRect atStart = cursorRect();
+    runBox->setCursorPosition(5);
+    runBox->repaint();
+    const QRect atEnd = cursorRect();
+    runBox->setCursorPosition(0);
+    runBox->repaint();
+    QCOMPARE(cursorRect(), atStart);  // nothing scrolled
+    QCOMPARE(atEnd.left() - atStart.left(), runBox->fontMetrics().horizontalAdvance(runs));
+    QVERIFY2(atEnd.right() < runBox->width(), qPrintable(runs));
+  }
 }
 
 QTEST_MAIN(PlotViewTest)

@@ -284,11 +284,17 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void Form1::dropEvent(QDropEvent* event) {
   if (!acceptAsCopy(event)) return;
-  showText(*inputs_[indexOf(InputBox::Text4)], *droppedFile(event->mimeData()));
+  showEnd(*inputs_[indexOf(InputBox::Text4)], *droppedFile(event->mimeData()));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::FocusOut:
+      if (watched->objectName() == QLatin1String(layout::PathBox)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+      }
+      break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       if (watched == command2_ && !controller_.acceptsKeyOnFinish()) {

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPaintEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPainter>
 
 #include "ShowText.h"
@@ -37,6 +40,7 @@ Form2::Form2(PlotPicture::Drawing drawing)
   // It comes up during a Start: the keyboard stays with Form1.
   setAttribute(Qt::WA_ShowWithoutActivating);
   placeAtTwips(*this, Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height);
+  fitRunBoxFont();
   picture_.resize(devicePixels());
   // Until a Start sets its scale, the plot is measured in twips.
   picture_.setScale(Form2Window.width, Form2Window.height);
@@ -75,6 +79,28 @@ void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
   changed();
 }
 
+void Form2::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) fitRunBoxFont();
+}
+
+// The window's font, smaller where the largest run count would not show
+// whole in the run box.
+void Form2::fitRunBoxFont() {
+  QFont font = this->font();
+  QStyleOptionFrame option;
+  option.initFrom(runBox_);
+  option.lineWidth = runBox_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, runBox_);
+  const QRect contents = runBox_->style()->subElementRect(QStyle::SE_LineEditContents, &option, runBox_);
+  const int inside = contents.width() - 2 * 2 - 1;  // QLineEdit's margins and its cursor
+  const QString widest = QString::fromLatin1(layout::WidestRunText);
+  for (double size = font.pointSizeF(); size > 4; size -= 0.25) {
+    font.setPointSizeF(size);
+    if (QFontMetrics(font, runBox_).horizontalAdvance(widest) <= inside) break;
+  }
+  runBox_->setFont(font);
+}
+
 void Form2::fitScreen() {
   const double scale = fittingScale(*this, twipsRect(*this, 0, 0, Form2Window.width, Form2Window.height).size());
   if (scale < scale_) {
@@ -82,6 +108,7 @@ void Form2::fitScreen() {
     resize(twipsRect(*this, 0, 0, Form2Window.width, Form2Window.height, scale).size());
     runBox_->setGeometry(
         twipsRect(*this, Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, scale));
+    fitRunBoxFont();
   }
   keepOnScreen(*this);
 }

@@ -39,12 +39,14 @@ class Form2 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QSize devicePixels() const;
   void changed();
   // Made smaller if the window cannot fit its screen, and moved inside it.
   void fitScreen();
+  void fitRunBoxFont();
 
   QLineEdit* runBox_;
   PlotPicture picture_;
