@@ -472,7 +472,8 @@ void PlotViewTest::closedMidRunStaysClosedUntilTheNextStart() {
 }
 
 // 20000 runs: the run box shows «20000», not «2000(»: the cursor at the end
-// needs no scrolling of the text.
+// needs no scrolling of the text. (With the offscreen platform's font five
+// digits fit anyway; under a window system's, as xvfb-run gives, they did not.)
 void PlotViewTest::runBoxShowsFiveDigitsWhole() {
   Form1 form;
   form.show();
