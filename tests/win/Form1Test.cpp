@@ -353,6 +353,43 @@ TEST(Form1Fonts, ALongResultWholeInTheVolumeAndSurfaceBoxes) {
   }
 }
 
+// 20000 runs: the run box shows «20000» whole, not «2000(».
+TEST(Form2Live, RunBoxShowsFiveDigitsWhole) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\n");
+  click(form, "Command1");
+  HWND box = form.form2()->runBox();
+  for (const std::wstring text : {L"20000", L"32767"}) {
+    SetWindowTextW(box, text.c_str());
+    RECT formatting;
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&formatting));
+    WindowDc dc(box);
+    Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    EXPECT_LE(size.cx, formatting.right - formatting.left) << toUtf8(text);
+  }
+}
+
+// A long path in «Файл данных» shows its end once the box has lost the focus,
+// typed or dropped: the first character shown is not the first of the text.
+TEST(Form1Keyboard, APathShowsItsEndWithoutTheFocus) {
+  Shown shown;
+  Form1& form = shown.form;
+  HWND text4 = form.control("Text4");
+  const std::string path = "C:\\Users\\user\\данные\\экспедиция 2026\\участки\\северный склон\\участок 17.txt";
+  SetFocus(text4);
+  setText(form, "Text4", path);
+  SendMessageW(text4, EM_SETSEL, 0, 0);
+  SetFocus(form.control("Text1"));
+  form.letEventsRun();
+  DWORD start = 0, end = 0;
+  SendMessageW(text4, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, static_cast<DWORD>(GetWindowTextLengthW(text4)));
+  EXPECT_GT(SendMessageW(text4, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
 // ---- On a screen too small for the windows ----
 
 // The work areas of 1366 × 768 and 1024 × 768 at 200 %, less a taskbar, in

@@ -57,6 +57,13 @@ bool fits(HDC dc, const std::wstring& caption, LONG width, LONG height) {
   return needed.right <= width && needed.bottom <= height;
 }
 
+// A path shows its end, the file's name, not its folders.
+void showEnd(HWND box) {
+  const int length = GetWindowTextLengthW(box);
+  SendMessageW(box, EM_SETSEL, length, length);
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
 // A key that presses the focused button: Space (on its release), Enter (the
 // dialog keys send it on).
 bool isPressingKey(const MSG& message) {
@@ -260,6 +267,8 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) command(LOWORD(wParam) - FirstId);
+      if (HIWORD(wParam) == EN_KILLFOCUS && LOWORD(wParam) - FirstId == controlIndex(layout::PathBox))
+        showEnd(control(layout::PathBox));
       return 0;
     case WM_CLOSE:
       controller_.finish();
@@ -286,6 +295,7 @@ void Form1::dropped(HDROP drop) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     SetWindowTextW(control(entry(InputBox::Text4).name), path.c_str());
+    showEnd(control(entry(InputBox::Text4).name));
     break;
   }
   DragFinish(drop);

@@ -67,6 +67,7 @@ void Form2::fitInto(const RECT& work) {
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     placeRunBox();
+    if (controlFont_) setFont(controlFont_);
   }
   keepInside(hwnd_, work);
 }
@@ -79,7 +80,34 @@ Form2::~Form2() {
   }
 }
 
-void Form2::setFont(HFONT font) { SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+// Form1's font, smaller where the largest run count would not show whole in
+// the run box.
+void Form2::setFont(HFONT font) {
+  controlFont_ = font;
+  LOGFONTW lf{};
+  GetObjectW(font, sizeof(lf), &lf);
+  if (lf.lfHeight > 0) lf.lfHeight = -lf.lfHeight;
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  const RECT r = twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, dpi, scale_);
+  const std::wstring widest = toWide(layout::WidestRunText);
+  const LONG smallest = -MulDiv(5, static_cast<int>(dpi), 72);
+  WindowDc dc(runBox_);
+  FontHandle fitted;
+  for (;; ++lf.lfHeight) {
+    FontHandle candidate(CreateFontIndirectW(&lf));
+    SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(candidate.get()), FALSE);
+    fitted = std::move(candidate);
+    const DWORD margins = static_cast<DWORD>(SendMessageW(runBox_, EM_GETMARGINS, 0, 0));
+    const LONG inside = r.right - r.left - 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi) - LOWORD(margins) -
+                        HIWORD(margins) - 1;  // the caret
+    Selected selected(dc.get(), fitted.get());
+    SIZE text{};
+    GetTextExtentPoint32W(dc.get(), widest.c_str(), static_cast<int>(widest.size()), &text);
+    if (text.cx <= inside || lf.lfHeight >= smallest) break;
+  }
+  runBoxFont_ = std::move(fitted);
+  SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(runBoxFont_.get()), TRUE);
+}
 
 void Form2::placeRunBox() {
   const RECT r = twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height,

@@ -22,7 +22,8 @@ namespace deadwood::win {
 // bitmap, at most at display rate, and again at a new size.
 class Form2 : private frontend::PlotSurface {
  public:
-  // Created hidden; `font` is the run box's (Form1 keeps it alive).
+  // Created hidden; `font` is Form1's (Form1 keeps it alive), the run box's
+  // made smaller from it where need be.
   explicit Form2(HFONT font);
   ~Form2();
   Form2(const Form2&) = delete;
@@ -80,6 +81,8 @@ class Form2 : private frontend::PlotSurface {
   bool framePending_ = false;
   double scale_ = 1;  // below 1 on a screen too small for the window
   std::function<void()> onClose_;
+  HFONT controlFont_ = nullptr;  // Form1's
+  FontHandle runBoxFont_;       // it, or smaller for the run box
   PenHandle pen_;  // the last colour's
   COLORREF penColour_ = 0;
 };
