@@ -40,7 +40,7 @@ std::string StartController::failureMessage() const {
   }
 }
 
-std::string StartController::codeWarnings(const StartReport& report) const {
+std::string StartController::codeWarnings(const StartReport& report, const std::string& dataFileName) const {
   std::string lines;
   for (const SpeciesTally& tally : report.species) {
     const std::string warning = codeWarning(tally);
@@ -49,7 +49,7 @@ std::string StartController::codeWarnings(const StartReport& report) const {
     lines += "\nКод" + warning.substr(std::string_view("код").size());
   }
   if (lines.empty()) return {};
-  return "Файл данных " + dataPaths(dataDir_, view_.window().readInput(InputBox::Text4)).data + ":" + lines;
+  return "Файл данных " + dataPaths(dataDir_, dataFileName).data + ":" + lines;
 }
 
 void StartController::showMessage(bool failure, const std::string& message, const std::string& focus) {
@@ -82,9 +82,11 @@ void StartController::start() {
   for (const ResultBoxEntry& e : ResultBoxes) view_.window().setResult(e.box, "");
   bool abandoned = false;
   std::string failure, warnings;
+  // As the estimate reads it, before the user may change it mid-run.
+  const std::string dataFileName = view_.window().readInput(InputBox::Text4);
   try {
-    const StartReport report = estimate_(state_, view_.window(), StartSettings{dataDir_, view_.decimalSeparator(), seed_});
-    warnings = codeWarnings(report);
+    const StartSettings settings{dataDir_, view_.decimalSeparator(), seed_};
+    warnings = codeWarnings(estimate_(state_, view_.window(), settings), dataFileName);
   } catch (const FinishRequest&) {
     abandoned = true;
   } catch (...) {

@@ -96,7 +96,7 @@ class StartController {
   // (called inside a catch block).
   std::string failureMessage() const;
   // The data file's doubtful species codes, one line each; empty when none.
-  std::string codeWarnings(const StartReport& report) const;
+  std::string codeWarnings(const StartReport& report, const std::string& dataFileName) const;
   // A message box, and back to this window and its control `focus`.
   void showMessage(bool failure, const std::string& message, const std::string& focus);
 
