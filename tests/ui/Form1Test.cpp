@@ -2,6 +2,7 @@
 // a failing Start, and the program ending mid-run.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,6 +81,7 @@ class Form1Test : public QObject {
   void refusedRunCountKeepsTheResultsFile();
   void refusedStartShowsNoResultOfTheStartBefore();
   void codesCountedAsConiferAreToldOnce();
+  void ctrlCInAResultBoxCopiesAllResults();
   void command1IgnoredWhileRunning();
   void finishMidRunKeepsFinishedRuns_data();
   void finishMidRunKeepsFinishedRuns();
@@ -414,6 +416,28 @@ void Form1Test::codesCountedAsConiferAreToldOnce() {
                "хвойным: лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»");
   QCOMPARE(catcher.resultWhenShown, QString::fromStdString(expected.results.at(ResultBox::Text6)));
   for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
+}
+
+// Ctrl+C in a result box with nothing selected: all results with their
+// labels, for a spreadsheet; with a selection, only that.
+void Form1Test::ctrlCInAResultBoxCopiesAllResults() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QString expected;
+  for (const char* name : {"Text10", "Text6", "Text11", "Text7", "Text12", "Text13", "Text9"})
+    expected += QString::fromUtf8(findResultBox(name)->caption) + "\t" + box(form, name)->text() + "\n";
+  QApplication::clipboard()->clear();
+  QTest::keyClick(box(form, "Text6"), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), expected);
+
+  box(form, "Text6")->setSelection(0, 2);
+  QTest::keyClick(box(form, "Text6"), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), box(form, "Text6")->text().left(2));
 }
 
 void Form1Test::command1IgnoredWhileRunning() {

@@ -390,6 +390,37 @@ TEST(Form1Keyboard, APathShowsItsEndWithoutTheFocus) {
   EXPECT_GT(SendMessageW(text4, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// Ctrl+C in a result box with nothing selected: all results with their
+// labels, for a spreadsheet.
+TEST(Form1Keyboard, CtrlCInAResultBoxCopiesAllResults) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  click(form, "Command1");
+  std::string expected;
+  for (const char* name : {"Text10", "Text6", "Text11", "Text7", "Text12", "Text13", "Text9"})
+    expected += std::string(findResultBox(name)->caption) + "\t" + textOf(form.control(name)) + "\r\n";
+  HWND text6 = form.control("Text6");
+  SetFocus(text6);
+  SendMessageW(text6, EM_SETSEL, 0, 0);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageW(text6, WM_KEYDOWN, 'C', 1);
+  form.letEventsRun();
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  std::string copied;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    copied = toUtf8(static_cast<const wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  EXPECT_EQ(copied, expected);
+}
+
 // ---- On a screen too small for the windows ----
 
 // The work areas of 1366 × 768 and 1024 × 768 at 200 %, less a taskbar, in

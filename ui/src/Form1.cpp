@@ -1,7 +1,10 @@
 #include "deadwood/ui/Form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/frontend/DropAction.h"
 #include "deadwood/frontend/Layout.h"
+#include "deadwood/frontend/ResultsTable.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
 #include "deadwood/ui/ScreenPlacement.h"
@@ -296,6 +300,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::KeyPress:
+      if (auto* box = qobject_cast<QLineEdit*>(watched);
+          box && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !box->hasSelectedText() &&
+          findResultBox(box->objectName().toStdString())) {
+        copyResults();
+        return true;
+      }
+      [[fallthrough]];
     case QEvent::KeyRelease:
       if (watched == command2_ && !controller_.acceptsKeyOnFinish()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -318,6 +329,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void Form1::copyResults() {
+  const std::string table =
+      frontend::resultsTable([this](ResultBox box) { return results_[indexOf(box)]->text().toStdString(); });
+  QGuiApplication::clipboard()->setText(QString::fromStdString(table));
 }
 
 void Form1::endProgram() {

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 
@@ -11,6 +12,7 @@
 #include "deadwood/WideText.h"
 #include "deadwood/frontend/DecimalSeparator.h"
 #include "deadwood/frontend/Layout.h"
+#include "deadwood/frontend/ResultsTable.h"
 #include "deadwood/frontend/ScreenFit.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form2.h"
@@ -312,6 +314,11 @@ void Form1::command(int index) {
 // Form1's controls as in a dialog.
 void Form1::dispatch(MSG& message) {
   if (message.hwnd == controls_[Command2] && isPressingKey(message) && !controller_.acceptsKeyOnFinish()) return;
+  if (message.message == WM_KEYDOWN && message.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
+      isResultBoxWithoutSelection(message.hwnd)) {
+    copyResults();
+    return;
+  }
   if (IsDialogMessageW(hwnd_, &message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
@@ -400,6 +407,33 @@ void Form1::showWarning(const std::string& title, const std::string& message) {
 }
 
 std::string Form1::decimalSeparator() { return frontend::windowsDecimalSeparator(); }
+
+bool Form1::isResultBoxWithoutSelection(HWND window) const {
+  const std::string name = [&]() -> std::string {
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+      if (controls_[i] == window) return Controls[i].name;
+    return {};
+  }();
+  if (name.empty() || !findResultBox(name)) return false;
+  DWORD start = 0, end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == end;
+}
+
+void Form1::copyResults() {
+  const std::wstring table = toWide(frontend::resultsTable(
+      [this](ResultBox box) { return toUtf8(windowText(control(entry(box).name))); }, "\r\n"));
+  if (!OpenClipboard(hwnd_)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (table.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(memory), table.c_str(), bytes);
+    GlobalUnlock(memory);
+    // The clipboard owns it once it is taken.
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
 
 void Form1::endProgram() {
   if (ended_) return;

@@ -84,7 +84,8 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   // A file dragged over a box goes to Text4, not into that box as text; a
-  // key on Финиш the controller refuses goes nowhere.
+  // key on Финиш the controller refuses goes nowhere; Ctrl+C in a result box
+  // with nothing selected copies all results.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -107,6 +108,8 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   void layOut(double scale);
   // Laid out smaller if the window cannot fit its screen, and moved inside it.
   void fitScreen();
+  // Every result with its label onto the clipboard.
+  void copyResults();
   // Takes a drag of a local file as a copy or a link; false when refused.
   static bool acceptAsCopy(QDropEvent* event);
 

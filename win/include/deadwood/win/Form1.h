@@ -83,6 +83,10 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   void dispatch(MSG& message);
   void command(int id);
   void dropped(HDROP drop);
+  // Ctrl+C in a result box with nothing selected copies every result with
+  // its label.
+  bool isResultBoxWithoutSelection(HWND window) const;
+  void copyResults();
   void createControls();
   void layOut(UINT dpi);
   void dpiChanged(UINT dpi, const RECT& suggested);
