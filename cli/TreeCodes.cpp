@@ -3,6 +3,7 @@
 #include "TextOutput.h"
 
 #include "deadwood/QuotedText.h"
+#include "deadwood/SpeciesCodes.h"
 
 namespace deadwood::cli {
 namespace {
@@ -20,19 +21,7 @@ SpeciesGroups speciesGroups(const std::vector<SpeciesTally>& species, const Deci
   return g;
 }
 
-bool looksLikeDeciduousSlip(std::string_view code) {
-  if (code == Deciduous) return false;
-  std::string core;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (code[i] == ' ' || code[i] == '\t' || code[i] == '.') continue;
-    if (code.substr(i, 2) == "\xC2\xA0") {  // no-break space, as spreadsheets put it
-      ++i;
-      continue;
-    }
-    core += code[i];
-  }
-  return core == "Л" || core == "л" || core == "L" || core == "l";
-}
+bool looksLikeDeciduousSlip(std::string_view code) { return doubtAbout(code) == CodeDoubt::SlipForDeciduous; }
 
 std::string speciesLine(const std::vector<SpeciesTally>& species, const DeciduousCodes& deciduous) {
   const SpeciesGroups g = speciesGroups(species, deciduous);
@@ -49,17 +38,9 @@ std::string speciesLine(const std::vector<SpeciesTally>& species, const Deciduou
 std::string slipWarnings(std::string_view file, const std::vector<SpeciesTally>& species,
                          const DeciduousCodes& deciduous) {
   std::string out;
-  if (!isDeciduous(Deciduous, deciduous)) return out;
-  const bool onlyL = deciduous.size() == 1;
-  std::string listed;
-  for (const std::string& code : deciduous) listed += (listed.empty() ? "" : ", ") + quotedForMessage(code);
   for (const SpeciesTally& s : species) {
-    if (isDeciduous(s.code, deciduous) || !looksLikeDeciduousSlip(s.code)) continue;
-    out += textError(file, "предупреждение: код породы " + quotedForMessage(s.code) + " (записей: " +
-                               std::to_string(s.records) + ", первая в строке " + std::to_string(s.firstLine) +
-                               ") похож на «Л», но считается хвойным: " +
-                               (onlyL ? std::string("лиственные — только код «Л», заглавная кириллическая буква")
-                                      : "лиственные — только коды " + listed + " (--deciduous-codes)"));
+    const std::string warning = codeWarning(s, deciduous);
+    if (!warning.empty()) out += textError(file, "предупреждение: " + warning);
   }
   return out;
 }

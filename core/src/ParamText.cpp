@@ -26,6 +26,8 @@ std::string normalise(std::string_view text, std::string_view box) {
   while (first < last && isBlank(text[first])) ++first;
   while (last > first && isBlank(text[last - 1])) --last;
   std::string_view t = text.substr(first, last - first);
+  // Nothing there is not a wrong number: say what it is.
+  if (t.empty()) throw Failure(std::string(box) + ": пусто, а нужно число");
 
   std::string out;
   std::size_t i = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "deadwood/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
+#include "deadwood/Utf8Path.h"
 #include "deadwood/RunStep.h"
 #include "deadwood/Slips.h"
 #include "deadwood/deadwood.h"
@@ -116,6 +118,14 @@ class Estimate {
     // Otherwise the path names the data folder itself.
     if (st_.DataFileName.empty()) throw Failure(boxLabel(InputBox::Text4) + ": имя файла данных не задано");
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
+    // A bare name whose folder is missing: the folder is the fault, and where
+    // it is looked for is what the user needs to know.
+    if (paths_.data == settings_.dataDir + st_.DataFileName && !settings_.dataDir.empty()) {
+      std::error_code error;
+      if (!std::filesystem::is_directory(utf8Path(settings_.dataDir), error))
+        throw Failure("Нет папки данных " + settings_.dataDir + ": файл данных " + st_.DataFileName +
+                      " ищется в ней");
+    }
 
     // Read once: the second pass runs over these same bytes.
     if (settings_.dataText)

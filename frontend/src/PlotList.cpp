@@ -34,10 +34,7 @@ void PlotList::setScale(float width, float height) {
   scaleHeight_ = height;
 }
 
-void PlotList::clear() {
-  ops_.clear();
-  rendered_ = 0;
-}
+void PlotList::clear() { clearPending_ = true; }
 
 void PlotList::drawBox(float x1, float y1, float x2, float y2) {
   add({x1, y1, x2, y2, scaleWidth_, scaleHeight_, PlotOp::Foreground, true});
@@ -48,6 +45,12 @@ void PlotList::drawLine(float x1, float y1, float x2, float y2, std::optional<Rg
 }
 
 void PlotList::add(const PlotOp& op) {
+  if (clearPending_) {
+    clearPending_ = false;
+    ops_.clear();
+    rendered_ = 0;
+    restart_ = true;
+  }
   if (ops_.size() >= keptLimit_) {
     surface_.fold();
     ops_.clear();

@@ -3,7 +3,9 @@
 #include <exception>
 #include <new>
 
+#include "deadwood/Boxes.h"
 #include "deadwood/DataPaths.h"
+#include "deadwood/SpeciesCodes.h"
 #include "deadwood/frontend/Layout.h"
 
 namespace deadwood::frontend {
@@ -38,21 +40,53 @@ std::string StartController::failureMessage() const {
   }
 }
 
+std::string StartController::codeWarnings(const StartReport& report, const std::string& dataFileName) const {
+  std::string lines;
+  for (const SpeciesTally& tally : report.species) {
+    const std::string warning = codeWarning(tally);
+    if (warning.empty()) continue;
+    // «код породы ...» starts a sentence here.
+    lines += "\nКод" + warning.substr(std::string_view("код").size());
+  }
+  if (lines.empty()) return {};
+  return "Файл данных " + dataPaths(dataDir_, dataFileName).data + ":" + lines;
+}
+
+void StartController::showMessage(bool failure, const std::string& message, const std::string& focus) {
+  if (failure)
+    view_.showFailure(FailureTitle, message);
+  else
+    view_.showWarning(WarningTitle, message);
+  // Back from the message box to this window and its control, not to
+  // whichever is next.
+  view_.activate();
+  if (!focus.empty() && view_.focusedControl() != focus) view_.focusControl(focus);
+}
+
 void StartController::start() {
   if (running_ || ended_) return;
   running_ = true;
   finishRequested_ = false;
+  plotClosed_ = false;
   // Disabling Старт would move the focus on, to Финиш, where one key press
-  // more would end the program: it goes to the results first. Afterwards it
-  // goes back, unless the user has put it elsewhere meanwhile.
+  // more would end the program: it goes to the results first, and Tab passes
+  // Финиш by while Старт is disabled. Afterwards the focus goes back, unless
+  // the user has put it elsewhere meanwhile.
   const std::string focusBefore = view_.focusedControl();
   const std::string focusDuring = isButton(focusBefore) ? FocusWhileRunning : focusBefore;
   if (focusDuring != focusBefore) view_.focusControl(focusDuring);
+  view_.letFinishTakeFocus(false);
   view_.enableStart(false);
+  // Results of the last Start go: a Start refused after model 1 would show
+  // its carbon beside the other figures of another estimate.
+  for (const ResultBoxEntry& e : ResultBoxes) view_.window().setResult(e.box, "");
   bool abandoned = false;
-  std::string failure;
+  std::string failure, warnings;
+  // As the estimate reads it, before the user may change it mid-run.
+  const std::string dataFileName = view_.window().readInput(InputBox::Text4);
   try {
-    estimate_(state_, view_.window(), StartSettings{dataDir_, view_.decimalSeparator(), seed_});
+    const StartSettings settings{dataDir_, view_.decimalSeparator(), seed_};
+    warnings = codeWarnings(estimate_(state_, view_.window(), settings), dataFileName);
   } catch (const FinishRequest&) {
     abandoned = true;
   } catch (...) {
@@ -60,6 +94,7 @@ void StartController::start() {
   }
   running_ = false;
   view_.enableStart(true);
+  view_.letFinishTakeFocus(true);
 
   if (abandoned) {
     ended_ = true;
@@ -71,13 +106,10 @@ void StartController::start() {
   const std::string now = view_.focusedControl();
   const std::string after = now.empty() || now == focusDuring ? focusBefore : now;
   if (after != now && !after.empty()) view_.focusControl(after);
-  if (!failure.empty()) {
-    view_.showFailure(FailureTitle, failure);
-    // Back from the message box to this window and its control, not to
-    // whichever is next.
-    view_.activate();
-    if (!after.empty() && view_.focusedControl() != after) view_.focusControl(after);
-  }
+  // After the results are shown: a Start that worked, but perhaps not on the
+  // species the user meant.
+  if (!failure.empty()) showMessage(true, failure, after);
+  if (!warnings.empty()) showMessage(false, warnings, after);
 }
 
 void StartController::finish() {
@@ -91,7 +123,9 @@ void StartController::finish() {
 }
 
 void StartController::eventsRan() {
-  if (finishRequested_) throw FinishRequest{};
+  // Outside a run there is no estimate to leave: an event pass of the
+  // window's own loop after the program has ended throws nothing.
+  if (running_ && finishRequested_) throw FinishRequest{};
 }
 
 }  // namespace deadwood::frontend

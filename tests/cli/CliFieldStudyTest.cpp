@@ -318,7 +318,12 @@ TEST(CliStudyTableColumns, TransectLengthZeroPlotAndTheTable) {
   const CliRun table = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "--summary", "study.txt"});
   const CliRun file = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "-L", "60", "a.txt"});
   ASSERT_EQ(table.status, 0) << table.err;
-  EXPECT_EQ(table.err, "deadwood-cli: study.txt: участок B: пересечений нет, запас 0\n");
+  // Б is birch in Russian field notation, counted as conifer without --deciduous-codes: told.
+  EXPECT_EQ(table.err,
+            "deadwood-cli: study.txt: участок A: предупреждение: код породы \"Б\" (записей: 1, первая в строке 4) "
+            "— обозначение лиственной породы, но считается хвойным: лиственные — только код «Л»; чтобы считать "
+            "эти записи лиственными, замените код на «Л»\n"
+            "deadwood-cli: study.txt: участок B: пересечений нет, запас 0\n");
   const auto all = objects(table);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0]["parameters"]["length"], 60);

@@ -110,8 +110,8 @@ TEST_P(RefusedText, NamesTheBoxAndItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedText,
     ::testing::Values(
-        Refused{"Empty", "", InputBox::Text1, "Поле Text1 («Длина трансекты»): \"\" не является числом"},
-        Refused{"Blank", "  ", InputBox::Text5, "Поле Text5 («Количество прогонов»): \"  \" не является числом"},
+        Refused{"Empty", "", InputBox::Text1, "Поле Text1 («Длина трансекты»): пусто, а нужно число"},
+        Refused{"Blank", "  ", InputBox::Text5, "Поле Text5 («Количество прогонов»): пусто, а нужно число"},
         Refused{"Letters", "abc", InputBox::Text1, "Поле Text1 («Длина трансекты»): \"abc\" не является числом"},
         Refused{"SpaceInDigits", "1 000", InputBox::Text1, "Поле Text1 («Длина трансекты»): \"1 000\" не является числом"},
         Refused{"TwoCommas", "1,2,3", InputBox::Text2,

@@ -275,6 +275,23 @@ TEST_F(StartTest, FullPathInText4IsReadWhereItIsWithItsResultsFileBeside) {
   }
 }
 
+// The data folder itself missing: it is named, not a file in it.
+TEST_F(StartTest, MissingDataFolderSaysSoAndWhere) {
+  RecordingWindow window;
+  EstimateState st;
+  const std::string folder = dir.dir() + "ORVE/debris/";
+  try {
+    Start(st, window, StartSettings{folder, ",", 5u});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "Нет папки данных " + folder + ": файл данных test.txt ищется в ней");
+  }
+  // A full path in Text4 is read where it is, whatever the data folder.
+  const std::string path = dir.write("участок.txt", "Л,24.5,18,6.3\n");
+  window.inputs[InputBox::Text4] = path;
+  EXPECT_NO_THROW(Start(st, window, StartSettings{folder, ",", 5u}));
+}
+
 TEST_F(StartTest, NoResultsFileWhenUnchecked) {
   start("Л,24.5,18,6.3\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Carbon_test.txt"));

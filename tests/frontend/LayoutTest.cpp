@@ -7,6 +7,7 @@
 
 #include "Form1Oracle.h"
 #include "deadwood/frontend/Layout.h"
+#include "deadwood/frontend/ResultsTable.h"
 
 using namespace deadwood;
 using namespace deadwood::testing;
@@ -63,3 +64,17 @@ TEST(Form1Layout, WindowsAtTheirPlaces) {
 }
 
 }  // namespace
+
+// Ctrl+C in a result box with nothing selected: every result with its label,
+// as the boxes stand, for a spreadsheet.
+TEST(ResultsTable, LabelTabTextALineEachAsTheBoxesStand) {
+  const auto text = [](deadwood::ResultBox box) { return std::string(deadwood::entry(box).name) + "!"; };
+  EXPECT_EQ(deadwood::frontend::resultsTable(text, "\r\n"),
+            "Углерод (тС/га) модель1\tText10!\r\n"
+            "Углерод (тС/га) модель2\tText6!\r\n"
+            "Число фрагментов/га модель1\tText11!\r\n"
+            "Число фрагментов/га модель2\tText7!\r\n"
+            "Объем валежа м3/га\tText12!\r\n"
+            "Повернхость валежа (м2/га)\tText13!\r\n"
+            "Число пересечений\tText9!\r\n");
+}

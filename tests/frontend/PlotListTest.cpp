@@ -20,6 +20,7 @@ struct Surface : PlotSurface {
   std::vector<PlotOp> picture;
   int folds = 0;
   void render() {
+    if (list->restartPending()) picture.clear();
     for (std::size_t i = list->rendered(); i < list->ops().size(); ++i) picture.push_back(list->ops()[i]);
     list->markRendered();
   }
@@ -53,6 +54,40 @@ TEST(PlotList, RepeatedOutlineAndTransectKeptOnceBeforeTheLastPiece) {
   EXPECT_FALSE(list.ops()[5].inForeground());
   EXPECT_FLOAT_EQ(list.ops()[6].x1, 20);
   EXPECT_TRUE(list.ops()[7].inForeground());
+}
+
+// A window painted between a run's clear and its first piece shows the run
+// before, and so does one drawn again at a new size then.
+TEST(PlotList, ClearTakesEffectAtTheNextOperation) {
+  Surface surface;
+  PlotList list(surface, 102, 102);
+  surface.list = &list;
+  piece(list, 1);
+  surface.render();
+  const std::vector<PlotOp> lastRun = surface.picture;
+  list.clear();
+  list.clear();
+  EXPECT_FALSE(list.pending());
+  EXPECT_FALSE(list.restartPending());
+  surface.render();
+  EXPECT_EQ(surface.picture, lastRun);
+  surface.picture.clear();
+  list.renderAllAgain();
+  surface.render();
+  EXPECT_EQ(surface.picture, lastRun);
+
+  list.drawBox(0, 0, 100, 100);
+  EXPECT_TRUE(list.restartPending());
+  ASSERT_EQ(list.keptOperations(), 1u);
+  surface.render();
+  ASSERT_EQ(surface.picture.size(), 1u);
+  EXPECT_TRUE(surface.picture[0].box);
+  EXPECT_FALSE(list.restartPending());
+  // A clear and nothing drawn since is no fold either.
+  list.setKeptLimit(1);
+  list.clear();
+  list.drawLine(1, 2, 3, 4, std::nullopt);
+  EXPECT_EQ(surface.folds, 0);
 }
 
 TEST(PlotList, EveryOperationDropsNothing) {
@@ -122,8 +157,9 @@ TEST(PlotList, ClearForgetsEverything) {
   PlotList list(surface, 102, 102);
   piece(list, 1);
   list.clear();
-  EXPECT_EQ(list.keptOperations(), 0u);
-  EXPECT_FALSE(list.pending());
+  list.drawLine(1, 2, 3, 4, std::nullopt);
+  EXPECT_EQ(list.keptOperations(), 1u);
+  EXPECT_EQ(list.rendered(), 0u);
 }
 
 }  // namespace

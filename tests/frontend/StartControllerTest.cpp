@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "RecordingWindow.h"
+#include "deadwood/frontend/DropAction.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/frontend/StartController.h"
 
 using namespace deadwood;
@@ -24,7 +26,9 @@ class View : public FormView {
   RecordingWindow recording;
   std::string focus;
   bool startEnabled = true;
+  bool finishTakesFocus = true;
   std::vector<std::string> failures;  // title ": " message
+  std::vector<std::string> warnings;  // title ": " message
   int ended = 0;
   std::string separator = ",";
 
@@ -35,9 +39,28 @@ class View : public FormView {
     startEnabled = enabled;
     if (!enabled && focus == "Command1") focus = "Command2";
   }
+  void letFinishTakeFocus(bool yes) override { finishTakesFocus = yes; }
   void activate() override {}
+  // Tab or Shift+Tab as a toolkit goes: to the next control of the tab order
+  // that may take the focus now.
+  void tab(bool forward = true) {
+    const auto& order = deadwood::layout::TabOrder;
+    const std::size_t n = order.size();
+    std::size_t at = 0;
+    while (at < n && focus != order[at]) ++at;
+    for (std::size_t step = 1; step <= n; ++step) {
+      const std::string next = order[(at + (forward ? step : n - step)) % n];
+      if ((next == "Command1" && !startEnabled) || (next == "Command2" && !finishTakesFocus)) continue;
+      focus = next;
+      return;
+    }
+  }
   void showFailure(const std::string& title, const std::string& message) override {
     failures.push_back(title + ": " + message);
+    focus.clear();
+  }
+  void showWarning(const std::string& title, const std::string& message) override {
+    warnings.push_back(title + ": " + message);
     focus.clear();
   }
   void endProgram() override { ++ended; }
@@ -154,6 +177,92 @@ const FailureRow FailureRows[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Failures, ::testing::ValuesIn(FailureRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The result boxes ----
+
+// A Start refused after model 1 (its run count, say) leaves model 1's
+// carbon, and no figure of the Start before beside it.
+TEST(StartController, ARefusedStartLeavesNoResultOfTheStartBefore) {
+  View view;
+  for (const ResultBoxEntry& e : ResultBoxes) view.recording.results[e.box] = "9,5";
+  StartController controller(view, [&](EstimateState&, Window& w, const StartSettings&) -> StartReport {
+    w.setResult(ResultBox::Text10, "1,25");
+    endAs(Outcome::Refused);
+    return {};
+  });
+  controller.start();
+  ASSERT_EQ(view.failures.size(), 1u);
+  for (const ResultBoxEntry& e : ResultBoxes)
+    EXPECT_EQ(view.recording.results[e.box], e.box == ResultBox::Text10 ? "1,25" : "") << e.name;
+}
+
+// ---- Species codes that count as conifer ----
+
+struct CodesRow {
+  const char* name;
+  std::vector<SpeciesTally> species;
+  const char* warning;  // after the title; empty for no message
+};
+
+void PrintTo(const CodesRow& row, std::ostream* os) { *os << row.name; }
+
+class Codes : public ::testing::TestWithParam<CodesRow> {};
+
+TEST_P(Codes, ToldOnceAfterTheResults) {
+  const CodesRow& row = GetParam();
+  View view;
+  view.focus = "Command1";
+  view.recording.inputs[InputBox::Text4] = "test.txt";
+  StartController controller(view, [&](EstimateState&, Window& w, const StartSettings&) {
+    w.setResult(ResultBox::Text6, "2,5");
+    StartReport report;
+    report.species = row.species;
+    return report;
+  });
+  controller.setDataDir("/data/");
+  controller.start();
+  EXPECT_TRUE(view.failures.empty());
+  if (!*row.warning) {
+    EXPECT_TRUE(view.warnings.empty());
+    return;
+  }
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0], std::string("Предупреждение: ") + row.warning);
+  EXPECT_EQ(view.recording.results[ResultBox::Text6], "2,5");
+  EXPECT_EQ(view.focus, "Command1");
+}
+
+const CodesRow CodesRows[] = {
+    {"OnlyLAndConifer", {{"Л", 5, 1}, {"Е", 3, 2}, {"ЛП", 1, 9}}, ""},
+    {"LatinL", {{"Л", 5, 1}, {"L", 2, 4}},
+     "Файл данных /data/test.txt:\nКод породы \"L\" (записей: 2, первая в строке 4) похож на «Л», но считается "
+     "хвойным: лиственные — только код «Л», заглавная кириллическая буква"},
+    {"SlipsAndNames",
+     {{"л", 1, 3}, {"Е", 3, 1}, {"Б", 4, 5}, {"Л.", 1, 7}, {"Ос ", 2, 8}},
+     "Файл данных /data/test.txt:"
+     "\nКод породы \"л\" (записей: 1, первая в строке 3) похож на «Л», но считается хвойным: лиственные — только "
+     "код «Л», заглавная кириллическая буква"
+     "\nКод породы \"Б\" (записей: 4, первая в строке 5) — обозначение лиственной породы, но считается хвойным: "
+     "лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»"
+     "\nКод породы \"Л.\" (записей: 1, первая в строке 7) похож на «Л», но считается хвойным: лиственные — только "
+     "код «Л», заглавная кириллическая буква"
+     "\nКод породы \"Ос \" (записей: 2, первая в строке 8) — обозначение лиственной породы, но считается хвойным: "
+     "лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Codes, ::testing::ValuesIn(CodesRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A file dropped onto Form1 ----
+
+TEST(DropAction, ACopyOrALinkNeverAMove) {
+  using deadwood::frontend::DropAction;
+  using deadwood::frontend::dropActionFor;
+  EXPECT_EQ(dropActionFor(true, true), DropAction::Copy);
+  EXPECT_EQ(dropActionFor(true, false), DropAction::Copy);
+  EXPECT_EQ(dropActionFor(false, true), DropAction::Link);
+  EXPECT_EQ(dropActionFor(false, false), DropAction::Refuse);  // a move only
+}
+
 // ---- Running and ending ----
 
 TEST(StartController, ClickOnStartWhileRunningStartsNoSecondEstimate) {
@@ -195,6 +304,60 @@ TEST(StartController, FinishMidRunEndsAtTheNextEventPass) {
   controller.start();  // the program has ended
   controller.finish();
   EXPECT_EQ(view.ended, 1);
+}
+
+// Tab from the check box, or back from the results, would land on Финиш
+// once Старт is disabled; a key there would end the program.
+TEST(StartController, NoKeyReachesFinishWhileRunning) {
+  View view;
+  StartController* self = nullptr;
+  std::vector<std::string> reached;
+  bool keyAccepted = true;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    view.focus = "Check1";
+    view.tab();
+    reached.push_back(view.focus);
+    view.tab(false);
+    reached.push_back(view.focus);
+    view.focus = "Text10";
+    view.tab(false);
+    reached.push_back(view.focus);
+    keyAccepted = self->acceptsKeyOnFinish();
+    return StartReport{};
+  });
+  self = &controller;
+  view.focus = "Command1";
+  controller.start();
+  EXPECT_EQ(reached, (std::vector<std::string>{"Text10", "Check1", "Check1"}));
+  EXPECT_FALSE(keyAccepted);
+  // Afterwards both buttons are in the tab order again, and a key on Финиш ends the program.
+  EXPECT_TRUE(controller.acceptsKeyOnFinish());
+  view.focus = "Check1";
+  view.tab();
+  EXPECT_EQ(view.focus, "Command1");
+  view.tab();
+  EXPECT_EQ(view.focus, "Command2");
+}
+
+// Every run asks to show the plot view: closed by the user mid-run, it stays
+// closed for the rest of that Start, and the next Start brings it back.
+TEST(StartController, APlotViewClosedMidRunStaysClosedUntilTheNextStart) {
+  View view;
+  StartController* self = nullptr;
+  std::vector<bool> mayShow;
+  bool closeMidRun = true;
+  StartController controller(view, [&](EstimateState&, Window&, const StartSettings&) {
+    mayShow.push_back(self->mayShowPlot());
+    if (closeMidRun) self->plotClosed();
+    mayShow.push_back(self->mayShowPlot());
+    return StartReport{};
+  });
+  self = &controller;
+  controller.start();
+  closeMidRun = false;
+  controller.plotClosed();  // between Starts: only hidden, as ever
+  controller.start();
+  EXPECT_EQ(mayShow, (std::vector<bool>{true, false, true, true}));
 }
 
 TEST(StartController, FinishOutsideARunEndsAtOnce) {

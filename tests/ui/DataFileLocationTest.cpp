@@ -41,6 +41,9 @@ class DataFileLocationTest : public QObject {
   void fullPathInText4();
   void dropOntoForm1_data();
   void dropOntoForm1();
+  void dropTakenAsACopyNeverAMove_data();
+  void dropTakenAsACopyNeverAMove();
+  void pathShowsItsEndWithoutTheFocus();
 };
 
 void DataFileLocationTest::fullPathInText4_data() {
@@ -124,7 +127,8 @@ void DataFileLocationTest::dropOntoForm1() {
 
   QLineEdit* text4 = box(form, "Text4");
   QCOMPARE(text4->text(), taken ? QDir::toNativeSeparators(path) : QStringLiteral("test.txt"));
-  if (taken) QCOMPARE(text4->cursorPosition(), 0);
+  // The end of the path, the file's name, is what the box shows.
+  if (taken) QCOMPARE(text4->cursorPosition(), text4->text().size());
   // Nothing went into the box it was dropped onto.
   QCOMPARE(box(form, "Text1")->text(), text1Before);
   QCOMPARE(box(form, "Text10")->text(), QString());
@@ -138,6 +142,72 @@ void DataFileLocationTest::dropOntoForm1() {
   QCOMPARE(box(form, "Text9")->text(), QStringLiteral("3"));
   QVERIFY(std::filesystem::exists(elsewhere.path() / "Carbon_участок с очень длинным именем файла данных.txt"));
   QVERIFY(std::filesystem::is_empty(dataDir.path()));
+}
+
+void DataFileLocationTest::dropTakenAsACopyNeverAMove_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<int>("offered");  // Qt::DropActions
+  QTest::addColumn<int>("taken");    // the drop action accepted; 0 refused
+
+  const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+  QTest::newRow("copy or move onto the window") << "Form1" << copyOrMove << int(Qt::CopyAction);
+  QTest::newRow("copy or move onto a box") << "Text1" << copyOrMove << int(Qt::CopyAction);
+  QTest::newRow("move, link or copy") << "Form1" << (copyOrMove | Qt::LinkAction) << int(Qt::CopyAction);
+  QTest::newRow("link or move") << "Text4" << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::LinkAction);
+  QTest::newRow("move only onto the window") << "Form1" << int(Qt::MoveAction) << 0;
+  QTest::newRow("move only onto a box") << "Text10" << int(Qt::MoveAction) << 0;
+}
+
+// A file manager carries out a move by deleting the file: the drop never
+// asks for one, whatever the source proposes.
+void DataFileLocationTest::dropTakenAsACopyNeverAMove() {
+  QFETCH(QString, target);
+  QFETCH(int, offered);
+  QFETCH(int, taken);
+  TempDir elsewhere;
+  const QString path = QString::fromStdString(elsewhere.write("a.txt", Data));
+  Form1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QWidget* onto = target == "Form1" ? &form : form.findChild<QWidget*>(target);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at(onto->width() / 2, onto->height() / 2);
+  const auto actions = Qt::DropActions(offered);
+
+  QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::MoveAction);  // what the source proposes
+  QApplication::sendEvent(onto, &enter);
+  QCOMPARE(enter.isAccepted(), taken != 0);
+  if (taken) QCOMPARE(int(enter.dropAction()), taken);
+  QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  move.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(onto, &move);
+  QCOMPARE(move.isAccepted(), taken != 0);
+  if (taken) QCOMPARE(int(move.dropAction()), taken);
+  QDropEvent drop(QPointF(at), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(onto, &drop);
+  QCOMPARE(drop.isAccepted(), taken != 0);
+  if (taken) QCOMPARE(int(drop.dropAction()), taken);
+  QCOMPARE(box(form, "Text4")->text(), taken ? QDir::toNativeSeparators(path) : QStringLiteral("test.txt"));
+}
+
+// A long path typed into «Файл данных»: once the focus is elsewhere, the box
+// shows the file's name at its end, not the folders.
+void DataFileLocationTest::pathShowsItsEndWithoutTheFocus() {
+  Form1 form;
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QLineEdit* text4 = box(form, "Text4");
+  text4->setFocus();
+  const QString path = QStringLiteral("/home/user/данные/экспедиция 2026/участки/северный склон/участок 17.txt");
+  text4->setText(path);
+  text4->setCursorPosition(0);
+  QTest::keyClick(text4, Qt::Key_Tab);
+  QVERIFY(!text4->hasFocus());
+  QCOMPARE(text4->cursorPosition(), path.size());
 }
 
 QTEST_MAIN(DataFileLocationTest)

@@ -2,6 +2,7 @@
 // a failing Start, and the program ending mid-run.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -78,6 +79,9 @@ class Form1Test : public QObject {
   void failureShowsMessageAndStaysUsable();
   void refusedRunCountKeepsTheResultsFile_data();
   void refusedRunCountKeepsTheResultsFile();
+  void refusedStartShowsNoResultOfTheStartBefore();
+  void codesCountedAsConiferAreToldOnce();
+  void ctrlCInAResultBoxCopiesAllResults();
   void command1IgnoredWhileRunning();
   void finishMidRunKeepsFinishedRuns_data();
   void finishMidRunKeepsFinishedRuns();
@@ -188,7 +192,8 @@ void Form1Test::programTextsShowTheirBeginning_data() {
   QTest::newRow("Text12, volume") << "Text12" << QStringLiteral("162,014871796246E+15");
   QTest::newRow("Text13, surface") << "Text13" << QStringLiteral("2953,83162652323E+15");
   QTest::newRow("Text9, intersections") << "Text9" << QStringLiteral("1234567890123");
-  QTest::newRow("run box, run 10933") << "Form2.Text1" << QStringLiteral("10933");
+  // Five digits fit the run box; a text of the program's that does not.
+  QTest::newRow("run box, more than a run number") << "Form2.Text1" << QStringLiteral("1093310933");
 }
 
 void Form1Test::programTextsShowTheirBeginning() {
@@ -364,6 +369,77 @@ void Form1Test::refusedRunCountKeepsTheResultsFile() {
   QCOMPARE(openFilesIn(dir.path()), 0);
 }
 
+// A Start refused for its run count, after model 1, on another file than the
+// Start before: model 1's carbon of the new file, and nothing of the old one.
+void Form1Test::refusedStartShowsNoResultOfTheStartBefore() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  dir.write("other.txt", "L,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QVERIFY(!box(form, "Text6")->text().isEmpty());
+
+  box(form, "Text4")->setText("other.txt");
+  box(form, "Text5")->setText("0");
+  const Direct expected = runDirect(form, dir, Seed);
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 1);
+  for (ResultBox which : AllResults) {
+    const auto at = expected.results.find(which);
+    QCOMPARE(box(form, name(which))->text().toStdString(), at == expected.results.end() ? "" : at->second);
+  }
+  QVERIFY(!box(form, "Text10")->text().isEmpty());
+}
+
+// Latin L and «Б» (берёза) count as conifer: a message after the results.
+void Form1Test::codesCountedAsConiferAreToldOnce() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\nL,12.0,5,4.5\nБ,10,5,3\nL,9.8,6,1.7\n");
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  const Direct expected = runDirect(form, dir, Seed);
+  MessageBoxCatcher catcher;
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QCOMPARE(catcher.seen, 1);
+  QCOMPARE(catcher.title, QStringLiteral("Предупреждение"));
+  QCOMPARE(catcher.text,
+           QString::fromStdString("Файл данных " + dir.dir() + "test.txt:") +
+               "\nКод породы \"L\" (записей: 2, первая в строке 2) похож на «Л», но считается хвойным: лиственные — "
+               "только код «Л», заглавная кириллическая буква"
+               "\nКод породы \"Б\" (записей: 1, первая в строке 3) — обозначение лиственной породы, но считается "
+               "хвойным: лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»");
+  QCOMPARE(catcher.resultWhenShown, QString::fromStdString(expected.results.at(ResultBox::Text6)));
+  for (ResultBox which : AllResults) QCOMPARE(box(form, name(which))->text().toStdString(), expected.results.at(which));
+}
+
+// Ctrl+C in a result box with nothing selected: all results with their
+// labels, for a spreadsheet; with a selection, only that.
+void Form1Test::ctrlCInAResultBoxCopiesAllResults() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(Seed);
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QString expected;
+  for (const char* name : {"Text10", "Text6", "Text11", "Text7", "Text12", "Text13", "Text9"})
+    expected += QString::fromUtf8(findResultBox(name)->caption) + "\t" + box(form, name)->text() + "\n";
+  QApplication::clipboard()->clear();
+  QTest::keyClick(box(form, "Text6"), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), expected);
+
+  box(form, "Text6")->setSelection(0, 2);
+  QTest::keyClick(box(form, "Text6"), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), box(form, "Text6")->text().left(2));
+}
+
 void Form1Test::command1IgnoredWhileRunning() {
   Form1 form;
   form.show();
@@ -381,7 +457,7 @@ void Form1Test::command1IgnoredWhileRunning() {
   bool disabledEachTime = true;
   QString carbon1WhileRunning;
   QTimer clicker;
-  clicker.setInterval(1);
+  clicker.setInterval(0);  // fires in each of the run's own event passes
   connect(&clicker, &QTimer::timeout, [&] {
     if (!form.isRunning()) return;
     disabledEachTime = disabledEachTime && !command1->isEnabled();
@@ -422,7 +498,7 @@ void Form1Test::finishMidRunKeepsFinishedRuns() {
 
   // Ends the program once two runs are in the results file.
   QTimer watcher;
-  watcher.setInterval(1);
+  watcher.setInterval(0);
   connect(&watcher, &QTimer::timeout, [&] {
     if (!form.isRunning() || lineCount(dir.read("Carbon_test.txt")) < 3) return;
     watcher.stop();

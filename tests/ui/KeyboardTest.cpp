@@ -47,6 +47,8 @@ class KeyboardTest : public QObject {
   void enterPressesTheFocusedButton_data();
   void enterPressesTheFocusedButton();
   void tabOrderFollowsTheLayout();
+  void keysDuringARunEndNothing_data();
+  void keysDuringARunEndNothing();
 };
 
 void KeyboardTest::focusAfterStart_data() {
@@ -77,7 +79,7 @@ void KeyboardTest::focusAfterStart() {
 
   bool movedWhileRunning = false;
   QTimer user;
-  user.setInterval(1);
+  user.setInterval(0);
   connect(&user, &QTimer::timeout, [&] {
     if (!f.form.isRunning() || focusDuringRun.isEmpty() || movedWhileRunning) return;
     f.form.findChild<QWidget*>(focusDuringRun)->setFocus();
@@ -153,6 +155,59 @@ void KeyboardTest::tabOrderFollowsTheLayout() {
   QStringList reversed(forward.rbegin() + 1, forward.rend());
   reversed << "Text1";
   QCOMPARE(backward, reversed);
+}
+
+void KeyboardTest::keysDuringARunEndNothing_data() {
+  QTest::addColumn<QString>("focusFirst");  // put there mid-run; empty: where Start left it
+  QTest::addColumn<QList<int>>("keys");     // Qt::Key_Backtab with Shift
+
+  QTest::newRow("Enter again") << "" << QList<int>{Qt::Key_Return};
+  QTest::newRow("Space again") << "" << QList<int>{Qt::Key_Space};
+  QTest::newRow("Tab from the check box, Enter") << "Check1" << QList<int>{Qt::Key_Tab, Qt::Key_Return};
+  QTest::newRow("Tab from the check box, Space") << "Check1" << QList<int>{Qt::Key_Tab, Qt::Key_Space};
+  QTest::newRow("Shift+Tab from the results, Space") << "Text10" << QList<int>{Qt::Key_Backtab, Qt::Key_Space};
+}
+
+// Text5 20000, Enter on Старт, then keys a moment later: the estimate goes on;
+// a click on Финиш still ends it at once.
+void KeyboardTest::keysDuringARunEndNothing() {
+  QFETCH(QString, focusFirst);
+  QFETCH(QList<int>, keys);
+  ActiveForm f;
+  QVERIFY(QTest::qWaitForWindowActive(&f.form));
+  QSignalSpy finished(&f.form, &Form1::finished);
+  box(f.form, "Text5")->setText("20000");
+  f.button("Command1")->setFocus();
+
+  // One step in each of the run's own event passes: a zero-interval timer
+  // fires in every one, however fast the machine is.
+  int step = 0;
+  bool runningAfterKeys = false;
+  QStringList focusWhileRunning;
+  QTimer user;
+  user.setInterval(0);
+  connect(&user, &QTimer::timeout, [&] {
+    if (!f.form.isRunning()) return;
+    focusWhileRunning << focusName();
+    if (step == 0 && !focusFirst.isEmpty()) f.form.findChild<QWidget*>(focusFirst)->setFocus();
+    if (step < keys.size()) {
+      const int key = keys[step];
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                      key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (step == keys.size()) {
+      runningAfterKeys = finished.count() == 0;
+      QTest::mouseClick(f.button("Command2"), Qt::LeftButton);
+    }
+    ++step;
+  });
+  user.start();
+  QTest::keyClick(f.button("Command1"), Qt::Key_Return);
+  user.stop();
+
+  QVERIFY2(runningAfterKeys, qPrintable("focus while running: " + focusWhileRunning.join(", ")));
+  QVERIFY(!focusWhileRunning.contains("Command2"));
+  QCOMPARE(finished.count(), 1);
+  QVERIFY(!f.form.isVisible());
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <fstream>
 
 #include "UiTestSupport.h"
@@ -102,6 +103,9 @@ class PlotViewTest : public QObject {
   void repaintsDuringRunNotPerPiece();
   void runBoxLiesAboveTheDrawing();
   void clearKeepsRunTextAndCloseOnlyHides();
+  void neverBlankDuringAnEstimate();
+  void closedMidRunStaysClosedUntilTheNextStart();
+  void runBoxShowsFiveDigitsWhole();
 };
 
 void PlotViewTest::pictureAfterRun_data() {
@@ -386,11 +390,114 @@ void PlotViewTest::clearKeepsRunTextAndCloseOnlyHides() {
   QVERIFY(form2.isVisible());
   QCOMPARE(form2.picture(), drawn);
 
+  // The clear takes effect with the next drawing: until then the last picture.
   form2.clearPlot();
+  QCOMPARE(form2.picture(), drawn);
+  form2.drawLine(20, 20, 30, 30, std::nullopt);  // outside the picture
   QImage blank(drawn.size(), QImage::Format_RGB32);
   blank.fill(form2.palette().color(QPalette::Window));
   QCOMPARE(form2.picture(), blank);
   QCOMPARE(form2.findChild<QLineEdit*>("Text1")->text(), QStringLiteral("7"));
+}
+
+// The window as the screen would show it, in every event pass of a 200-run
+// estimate (a zero-interval timer fires in each, the forced one at a run's
+// start included): the outline and the red transect always there.
+void PlotViewTest::neverBlankDuringAnEstimate() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(11);
+  box(form, "Text5")->setText("200");
+  int captures = 0;
+  QStringList blank;
+  QTimer camera;
+  camera.setInterval(0);
+  connect(&camera, &QTimer::timeout, [&] {
+    if (!form.isRunning() || !form.form2() || !form.form2()->isVisible()) return;
+    const QImage shot = form.form2()->grab().toImage();
+    ++captures;
+    // Most of each line's column in its colour: a piece may cross it here and there.
+    auto column = [&](double atX, QRgb colour) {
+      const int x = int(std::lround(atX / 102 * shot.width()));
+      int n = 0;
+      for (int y = 0; y < shot.height(); ++y) n += shot.pixel(x, y) == colour;
+      return n > shot.height() * 3 / 4;
+    };
+    if (!column(50, Red) || !column(100, Black)) blank << form.form2()->findChild<QLineEdit*>("Text1")->text();
+  });
+  camera.start();
+  form.findChild<QPushButton*>("Command1")->click();
+  camera.stop();
+  QVERIFY2(captures >= 200, qPrintable(QString::number(captures)));
+  QVERIFY2(blank.isEmpty(), qPrintable(QString("%1 of %2 captures blank, in runs %3")
+                                           .arg(blank.size())
+                                           .arg(captures)
+                                           .arg(blank.mid(0, 10).join(", "))));
+}
+
+// Every run asks to show the plot view; closed by the user in the first run's
+// event pass, it stays closed for the rest of the estimate.
+void PlotViewTest::closedMidRunStaysClosedUntilTheNextStart() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", exampleData());
+  form.setDataDir(dir.dir());
+  form.setSeed(5);
+  box(form, "Text5")->setText("50");
+  bool closed = false;
+  int shownAfterClose = 0;
+  QTimer user;
+  user.setInterval(0);
+  connect(&user, &QTimer::timeout, [&] {
+    if (!form.isRunning() || !form.form2()) return;
+    if (!closed) {
+      closed = form.form2()->isVisible() && form.form2()->close() == false;
+      return;
+    }
+    shownAfterClose += form.form2()->isVisible();
+  });
+  user.start();
+  form.findChild<QPushButton*>("Command1")->click();
+  user.stop();
+  QVERIFY(closed);
+  QCOMPARE(shownAfterClose, 0);
+  QVERIFY(!form.form2()->isVisible());
+  QVERIFY(!box(form, "Text6")->text().isEmpty());
+  form.findChild<QPushButton*>("Command1")->click();
+  QVERIFY(form.form2()->isVisible());
+}
+
+// 20000 runs: the run box shows «20000», not «2000(»: the cursor at the end
+// needs no scrolling of the text. (With the offscreen platform's font five
+// digits fit anyway; under a window system's, as xvfb-run gives, they did not.)
+void PlotViewTest::runBoxShowsFiveDigitsWhole() {
+  Form1 form;
+  form.show();
+  TempDir dir;
+  dir.write("test.txt", "Л,24.5,18,6.3\n");
+  form.setDataDir(dir.dir());
+  form.findChild<QPushButton*>("Command1")->click();
+  QVERIFY(QTest::qWaitForWindowExposed(form.form2()));
+  auto* runBox = form.form2()->findChild<QLineEdit*>("Text1");
+  const auto cursorRect = [&] { return runBox->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+  for (const QString& runs : {QStringLiteral("20000"), QStringLiteral("32767")}) {
+    runBox->setText(runs);
+    runBox->setCursorPosition(0);
+    runBox->repaint();  // the view scrolls when the box is painted
+    const QRect atStart = cursorRect();
+    runBox->setCursorPosition(5);
+    runBox->repaint();
+    const QRect atEnd = cursorRect();
+    runBox->setCursorPosition(0);
+    runBox->repaint();
+    QCOMPARE(cursorRect(), atStart);  // nothing scrolled
+    QCOMPARE(atEnd.left() - atStart.left(), runBox->fontMetrics().horizontalAdvance(runs));
+    QVERIFY2(atEnd.right() < runBox->width(), qPrintable(runs));
+  }
 }
 
 QTEST_MAIN(PlotViewTest)

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "TempDir.h"
+#include "deadwood/frontend/Layout.h"
 #include "deadwood/ui/Form1.h"
 #include "deadwood/ui/Form2.h"
 #include "deadwood/ui/ScreenPlacement.h"
@@ -41,6 +42,7 @@ class ScreenPlacementTest : public QObject {
   void placeInside();
   void atTheirPlacesOnALargeScreen();
   void movedInsideASmallScreen();
+  void laidOutSmallerWhereTheyCannotFit();
 };
 
 void ScreenPlacementTest::placeInside_data() {
@@ -106,6 +108,30 @@ void ScreenPlacementTest::movedInsideASmallScreen() {
   w.form1.form2()->hide();
   w.form1.findChild<QPushButton*>("Command1")->click();
   QCOMPARE(w.form1.form2()->pos(), QPoint(10, 20));
+}
+
+// 1366 × 768 or 1024 × 768 at a scale factor of 2: 683 or 512 × 384 logical
+// pixels, too few for Form1 (913 wide) and Form2 (384 high, with its frame
+// more) at their sizes. Both are laid out smaller, on the screen whole.
+void ScreenPlacementTest::laidOutSmallerWhereTheyCannotFit() {
+  if (available().width() >= 13695 / 15) QSKIP("needs a screen on which Form1 cannot fit at its size");
+  BothWindows w;
+  QTest::qWait(10);  // the second look, once the frame is known
+  for (const QWidget* window : {static_cast<QWidget*>(&w.form1), static_cast<QWidget*>(w.form1.form2())}) {
+    QVERIFY2(available().contains(window->frameGeometry()), qPrintable(window->objectName()));
+    // Its title bar at the top of its frame, on the screen.
+    QVERIFY(window->frameGeometry().top() >= available().top());
+  }
+  for (const deadwood::layout::Control& c : deadwood::layout::Form1Controls) {
+    const auto* control = w.form1.findChild<QWidget*>(c.name);
+    QVERIFY2(available().contains(QRect(control->mapToGlobal(QPoint()), control->size())), c.name);
+  }
+  QVERIFY(w.form1.layoutScale() < 1);
+  // In proportion: Финиш below Старт, the results frame right of the parameters.
+  const auto* command1 = w.form1.findChild<QPushButton*>("Command1");
+  const auto* command2 = w.form1.findChild<QPushButton*>("Command2");
+  QVERIFY(command2->geometry().top() > command1->geometry().bottom());
+  QCOMPARE(command1->width(), qRound(735 * w.form1.layoutScale() / 15));
 }
 
 QTEST_MAIN(ScreenPlacementTest)

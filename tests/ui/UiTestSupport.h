@@ -83,6 +83,8 @@ class MessageBoxCatcher : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         title = box->windowTitle();
         text = box->text();
+        if (auto* form = qobject_cast<ui::Form1*>(box->parentWidget()))
+          if (auto* text6 = form->findChild<QLineEdit*>("Text6")) resultWhenShown = text6->text();
         ++seen;
         box->accept();
       }
@@ -90,6 +92,7 @@ class MessageBoxCatcher : public QObject {
     poll_.start();
   }
   QString title, text;
+  QString resultWhenShown;  // Text6 of the Form1 the box belongs to
   int seen = 0;
 
  private:

@@ -6,6 +6,8 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -24,10 +26,15 @@
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form1.h"
 #include "deadwood/win/Form2.h"
+#include "deadwood/win/Handles.h"
 
 using namespace deadwood;
 using namespace deadwood::testing;
+using deadwood::win::BitmapHandle;
 using deadwood::win::Form1;
+using deadwood::win::MemoryDc;
+using deadwood::win::Selected;
+using deadwood::win::WindowDc;
 
 namespace {
 
@@ -72,18 +79,44 @@ int lineCount(const std::string& bytes) {
   return n;
 }
 
-// Calls `tick` every few milliseconds while a click runs, from whatever
-// message loop runs then: the estimate's event pass or a message box's.
+// Calls `tick` in the estimate's event pass at the start of every run,
+// however fast the machine is (the run's text, set just before it, posts a
+// message to a window of the ticker's own), and every few milliseconds from
+// whatever message loop runs: a message box's too.
 class Ticker {
  public:
   explicit Ticker(std::function<void()> tick) {
     current() = std::move(tick);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message != WM_APP) return DefWindowProcW(window, message, wParam, lParam);
+      posted() = false;
+      if (current()) current()();
+      return 0;
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DeadwoodTestTicker";
+    RegisterClassW(&wc);  // fails harmlessly when already registered
+    window() = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    hook_ = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+          const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+          if (code == HC_ACTION && call->message == WM_SETTEXT && !posted() && window())
+            posted() = PostMessageW(window(), WM_APP, 0, 0) != 0;
+          return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
     id_ = SetTimer(nullptr, 0, 2, [](HWND, UINT, UINT_PTR, DWORD) {
       if (current()) current()();
     });
   }
   ~Ticker() {
     KillTimer(nullptr, id_);
+    UnhookWindowsHookEx(hook_);
+    DestroyWindow(window());
+    window() = nullptr;
+    posted() = false;
     current() = nullptr;
   }
 
@@ -92,7 +125,16 @@ class Ticker {
     static std::function<void()> tick;
     return tick;
   }
+  static HWND& window() {
+    static HWND w = nullptr;
+    return w;
+  }
+  static bool& posted() {
+    static bool p = false;
+    return p;
+  }
   UINT_PTR id_;
+  HHOOK hook_;
 };
 
 // The message box this thread shows, if any.
@@ -108,6 +150,9 @@ HWND messageBox() {
       reinterpret_cast<LPARAM>(&found));
   return found;
 }
+
+// A message box's title and text (its static control, id 0xFFFF).
+std::string messageOf(HWND box) { return textOf(box) + ": " + textOf(GetDlgItem(box, 0xFFFF)); }
 
 struct Direct {
   std::map<ResultBox, std::string> results;
@@ -290,6 +335,131 @@ TEST(Form1Windows, AtTheirPlacesAndForm2HidesOnClose) {
   EXPECT_TRUE(IsWindowVisible(form2->hwnd()));
 }
 
+// A long result whole in the volume and surface boxes, at any DPI (run at 192
+// too): the text no wider than the box's formatting rectangle.
+TEST(Form1Fonts, ALongResultWholeInTheVolumeAndSurfaceBoxes) {
+  Shown shown;
+  Form1& form = shown.form;
+  for (const char* name : {"Text12", "Text13"}) {
+    HWND box = form.control(name);
+    const std::wstring text = L"202,290827873583";
+    SetWindowTextW(box, text.c_str());
+    RECT formatting;
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&formatting));
+    WindowDc dc(box);
+    Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    EXPECT_LE(size.cx, formatting.right - formatting.left) << name;
+  }
+}
+
+// 20000 runs: the run box shows «20000» whole, not «2000(».
+TEST(Form2Live, RunBoxShowsFiveDigitsWhole) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\n");
+  click(form, "Command1");
+  HWND box = form.form2()->runBox();
+  for (const std::wstring text : {L"20000", L"32767"}) {
+    SetWindowTextW(box, text.c_str());
+    RECT formatting;
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&formatting));
+    WindowDc dc(box);
+    Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    EXPECT_LE(size.cx, formatting.right - formatting.left) << toUtf8(text);
+  }
+}
+
+// A long path in «Файл данных» shows its end once the box has lost the focus,
+// typed or dropped: the first character shown is not the first of the text.
+TEST(Form1Keyboard, APathShowsItsEndWithoutTheFocus) {
+  Shown shown;
+  Form1& form = shown.form;
+  HWND text4 = form.control("Text4");
+  const std::string path = "C:\\Users\\user\\данные\\экспедиция 2026\\участки\\северный склон\\участок 17.txt";
+  SetFocus(text4);
+  setText(form, "Text4", path);
+  SendMessageW(text4, EM_SETSEL, 0, 0);
+  SetFocus(form.control("Text1"));
+  form.letEventsRun();
+  DWORD start = 0, end = 0;
+  SendMessageW(text4, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, static_cast<DWORD>(GetWindowTextLengthW(text4)));
+  EXPECT_GT(SendMessageW(text4, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+// Ctrl+C in a result box with nothing selected: all results with their
+// labels, for a spreadsheet.
+TEST(Form1Keyboard, CtrlCInAResultBoxCopiesAllResults) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  click(form, "Command1");
+  std::string expected;
+  for (const char* name : {"Text10", "Text6", "Text11", "Text7", "Text12", "Text13", "Text9"})
+    expected += std::string(findResultBox(name)->caption) + "\t" + textOf(form.control(name)) + "\r\n";
+  HWND text6 = form.control("Text6");
+  SetFocus(text6);
+  SendMessageW(text6, EM_SETSEL, 0, 0);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageW(text6, WM_KEYDOWN, 'C', 1);
+  form.letEventsRun();
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  std::string copied;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    copied = toUtf8(static_cast<const wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  EXPECT_EQ(copied, expected);
+}
+
+// ---- On a screen too small for the windows ----
+
+// The work areas of 1366 × 768 and 1024 × 768 at 200 %, less a taskbar, in
+// the pixels of this DPI: Form1 (913 wide at 96 DPI) and Form2 (384 high and
+// its frame) do not fit at their sizes.
+class Form1SmallScreen : public ::testing::TestWithParam<SIZE> {};
+
+TEST_P(Form1SmallScreen, EveryControlAndTitleBarOnIt) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\n");
+  click(form, "Command1");
+  const UINT dpi = GetDpiForWindow(form.hwnd());
+  const RECT work{0, 0, MulDiv(GetParam().cx, static_cast<int>(dpi), 96), MulDiv(GetParam().cy, static_cast<int>(dpi), 96)};
+  form.fitInto(work);
+  form.form2()->fitInto(work);
+  auto inside = [&](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
+  };
+  // The whole window, its title bar at the top of it.
+  EXPECT_TRUE(inside(form.hwnd()));
+  EXPECT_TRUE(inside(form.form2()->hwnd()));
+  for (const ControlOracle& row : Form1Oracle) EXPECT_TRUE(inside(form.control(row.name))) << row.name;
+  EXPECT_LT(form.layoutScale(), 1.0);
+  // In proportion, and still a working window.
+  const RECT start = placeOf(form.control("Command1")), finish = placeOf(form.control("Command2"));
+  EXPECT_GT(finish.top, start.bottom);
+  shown.dir.write("test.txt", exampleData());
+  const Direct direct = runDirect(form, shown.dir);
+  click(form, "Command1");
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Form1SmallScreen, ::testing::Values(SIZE{683, 364}, SIZE{512, 364}),
+                         [](const auto& info) { return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy); });
+
 // ---- Start through Command1 ----
 
 struct StartRow {
@@ -415,6 +585,135 @@ const FailureRow FailureRows[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Failure, ::testing::ValuesIn(FailureRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- What a Start leaves in the result boxes ----
+
+// A Start refused for its run count, after model 1, on another file than the
+// Start before: model 1's carbon of the new file, and nothing of the old one.
+TEST(Form1Results, ARefusedStartShowsNoResultOfTheStartBefore) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  shown.dir.write("other.txt", "L,24.5,18,6.3\nЕ,12.0,5,4.5\n");
+  click(form, "Command1");
+  ASSERT_NE(textOf(form.control("Text6")), "");
+
+  setText(form, "Text4", "other.txt");
+  setText(form, "Text5", "0");
+  const Direct direct = runDirect(form, shown.dir);
+  ASSERT_NE(direct.failure, "");
+  int boxes = 0;
+  {
+    Ticker ticker([&] {
+      if (HWND box = messageBox()) {
+        ++boxes;
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+    });
+    click(form, "Command1");
+  }
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(resultBoxes(form), direct.results);
+  EXPECT_NE(textOf(form.control("Text10")), "");
+}
+
+// Latin L and «Б» (берёза) count as conifer: a message after the results.
+TEST(Form1Results, CodesCountedAsConiferAreToldOnce) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", "Л,24.5,18,6.3\nL,12.0,5,4.5\nБ,10,5,3\nL,9.8,6,1.7\n");
+  const Direct direct = runDirect(form, shown.dir);
+  std::vector<std::string> messages;
+  std::string text6WhenShown;
+  {
+    Ticker ticker([&] {
+      if (HWND box = messageBox()) {
+        messages.push_back(messageOf(box));
+        text6WhenShown = textOf(form.control("Text6"));
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+    });
+    click(form, "Command1");
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Предупреждение: Файл данных " + form.dataDir() + "test.txt:" +
+                "\nКод породы \"L\" (записей: 2, первая в строке 2) похож на «Л», но считается хвойным: лиственные — "
+                "только код «Л», заглавная кириллическая буква"
+                "\nКод породы \"Б\" (записей: 1, первая в строке 3) — обозначение лиственной породы, но считается "
+                "хвойным: лиственные — только код «Л»; чтобы считать эти записи лиственными, замените код на «Л»");
+  EXPECT_EQ(text6WhenShown, direct.results.at(ResultBox::Text6));
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+// ---- The plot view during an estimate ----
+
+// Form2 as PrintWindow takes it, in the event pass at the start of every run
+// of a 200-run estimate and between: the outline and the red transect always there.
+TEST(Form2Live, NeverBlankDuringAnEstimate) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "200");
+  int captures = 0;
+  std::vector<std::string> blank;
+  {
+    Ticker ticker([&] {
+      win::Form2* form2 = form.form2();
+      if (!form.isRunning() || !form2 || !IsWindowVisible(form2->hwnd())) return;
+      RECT client;
+      GetClientRect(form2->hwnd(), &client);
+      WindowDc screen(form2->hwnd());
+      MemoryDc dc(CreateCompatibleDC(screen.get()));
+      BitmapHandle bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+      Selected selected(dc.get(), bitmap.get());
+      PrintWindow(form2->hwnd(), dc.get(), PW_CLIENTONLY);
+      ++captures;
+      // Most of each line's column in its colour: a piece may cross it here and there.
+      auto column = [&](double atX, COLORREF colour) {
+        const int x = static_cast<int>(std::lround(atX / 102 * client.right));
+        int n = 0;
+        for (int y = 0; y < client.bottom; ++y) n += GetPixel(dc.get(), x, y) == colour;
+        return n > client.bottom * 3 / 4;
+      };
+      if (!column(50, RGB(200, 0, 0)) || !column(100, form2->foreground())) blank.push_back(textOf(form2->runBox()));
+    });
+    click(form, "Command1");
+  }
+  EXPECT_GE(captures, 200);
+  std::string runs;
+  for (std::size_t i = 0; i < blank.size() && i < 10; ++i) runs += blank[i] + " ";
+  EXPECT_TRUE(blank.empty()) << blank.size() << " of " << captures << " captures blank, in runs " << runs;
+}
+
+// Every run asks to show the plot view; closed by the user in the first run's
+// event pass, it stays closed for the rest of the estimate.
+TEST(Form2Live, ClosedMidRunStaysClosedUntilTheNextStart) {
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "50");
+  bool closed = false;
+  int shownAfterClose = 0;
+  {
+    Ticker ticker([&] {
+      win::Form2* form2 = form.form2();
+      if (!form.isRunning() || !form2) return;
+      if (!closed) {
+        closed = IsWindowVisible(form2->hwnd()) && SendMessageW(form2->hwnd(), WM_CLOSE, 0, 0) == 0;
+        return;
+      }
+      shownAfterClose += IsWindowVisible(form2->hwnd()) ? 1 : 0;
+    });
+    click(form, "Command1");
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(shownAfterClose, 0);
+  EXPECT_FALSE(IsWindowVisible(form.form2()->hwnd()));
+  EXPECT_NE(textOf(form.control("Text6")), "");
+  click(form, "Command1");
+  EXPECT_TRUE(IsWindowVisible(form.form2()->hwnd()));
+}
+
 // ---- The keyboard ----
 
 // The Form1 control that has the focus, by name; "<none>" when none has.
@@ -466,7 +765,7 @@ TEST_P(Form1Focus, OffFinishWhileRunningThenBackWhereItWas) {
   Form1& form = shown.form;
   shown.dir.write("test.txt", exampleData());
   setText(form, "Text4", row.text4);
-  setText(form, "Text5", "5");  // long enough for the ticker to see it running
+  setText(form, "Text5", "5");
   SetFocus(form.control(row.focusFirst));
   ASSERT_EQ(focusName(form), row.focusFirst);
 
@@ -489,6 +788,9 @@ TEST_P(Form1Focus, OffFinishWhileRunningThenBackWhereItWas) {
   const bool good = std::string(row.text4) == "test.txt";
   EXPECT_EQ(boxes, good ? 0 : 1);
   EXPECT_EQ(textOf(form.control("Text9")).empty(), !good);
+  if (good) {
+    EXPECT_FALSE(whileRunning.empty());
+  }
   for (const std::string& name : whileRunning) EXPECT_NE(name, "Command2");
   EXPECT_EQ(focusName(form), row.focusFirst);
 }
@@ -502,6 +804,71 @@ const FocusRow FocusRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Focus, ::testing::ValuesIn(FocusRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text5 20000, Enter on Старт, then keys a moment later, through the
+// window's own message handling: the estimate goes on; a click on Финиш
+// still ends it at once.
+struct KeysRow {
+  const char* name;
+  const char* focusFirst;  // put there mid-run; empty: where Start left it
+  std::vector<WPARAM> keys;
+};
+
+void PrintTo(const KeysRow& row, std::ostream* os) { *os << row.name; }
+
+class Form1KeysMidRun : public ::testing::TestWithParam<KeysRow> {};
+
+TEST_P(Form1KeysMidRun, EndNothing) {
+  const KeysRow& row = GetParam();
+  Shown shown;
+  Form1& form = shown.form;
+  shown.dir.write("test.txt", exampleData());
+  setText(form, "Text5", "20000");
+  SetFocus(form.control("Command1"));
+
+  std::size_t step = 0;
+  bool runningAfterKeys = false;
+  std::vector<std::string> focusWhileRunning;
+  {
+    // A step per tick; the runs go on until the last step clicks Финиш.
+    Ticker ticker([&] {
+      if (!form.isRunning() || step > row.keys.size() + 1) return;  // or Финиш was clicked
+      focusWhileRunning.push_back(focusName(form));
+      if (step == 0 && *row.focusFirst) SetFocus(form.control(row.focusFirst));
+      if (step < row.keys.size()) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, row.keys[step], 1);
+        PostMessageW(GetFocus(), WM_KEYUP, row.keys[step], 0xC0000001);
+      } else if (step == row.keys.size() + 1) {
+        runningAfterKeys = !form.hasEnded();
+        click(form, "Command2");
+      }
+      ++step;
+    });
+    PostMessageW(form.control("Command1"), WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageW(form.control("Command1"), WM_KEYUP, VK_SPACE, 0xC0000001);
+    for (int i = 0; i < 100 && !form.hasEnded(); ++i) {
+      form.letEventsRun();
+      Sleep(1);
+    }
+  }
+  std::string seen;
+  for (const std::string& name : focusWhileRunning) seen += name + " ";
+  EXPECT_TRUE(runningAfterKeys) << "focus while running: " << seen;
+  EXPECT_EQ(std::count(focusWhileRunning.begin(), focusWhileRunning.end(), "Command2"), 0) << seen;
+  EXPECT_TRUE(form.hasEnded());
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+const KeysRow KeysRows[] = {
+    {"EnterAgain", "", {VK_RETURN}},
+    {"SpaceAgain", "", {VK_SPACE}},
+    {"TabFromTheCheckBoxThenEnter", "Check1", {VK_TAB, VK_RETURN}},
+    {"TabFromTheCheckBoxThenSpace", "Check1", {VK_TAB, VK_SPACE}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1KeysMidRun, ::testing::ValuesIn(KeysRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A file dropped on the window ----

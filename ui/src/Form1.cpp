@@ -1,12 +1,16 @@
 #include "deadwood/ui/Form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +24,9 @@
 #include "ShowText.h"
 #include "WrappingCheckBox.h"
 #include "deadwood/Boxes.h"
+#include "deadwood/frontend/DropAction.h"
 #include "deadwood/frontend/Layout.h"
+#include "deadwood/frontend/ResultsTable.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/ui/Form2.h"
 #include "deadwood/ui/ScreenPlacement.h"
@@ -75,7 +81,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     switch (c.kind) {
       case Kind::Frame: {
         auto* frame = new QGroupBox(caption, owner);
-        frame->setFont(frameCaptionFont());
         frames[++frameCount] = frame;
         widget = frame;
         break;
@@ -98,7 +103,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         break;
     }
     widget->setObjectName(QString::fromLatin1(c.name));
-    widget->setGeometry(twipsRect(*this, c.left, c.top, c.width, c.height));
   }
   for (const InputBoxEntry& e : InputBoxes) inputs_[indexOf(e.box)] = findChild<QLineEdit*>(QLatin1String(e.name));
   for (const ResultBoxEntry& e : ResultBoxes) results_[indexOf(e.box)] = findChild<QLineEdit*>(QLatin1String(e.name));
@@ -112,18 +116,40 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   command1_->setAutoDefault(true);
   command2_->setAutoDefault(true);
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
-
-  controlFont_ = fittingControlFont();
-  setFont(controlFont_);
-  // The frames' own font would otherwise reach their controls.
-  for (QGroupBox* frame : {frames[1], frames[2]})
-    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(controlFont_);
+  command2_->installEventFilter(this);
+  layOut(1);
 
   connect(command1_, &QPushButton::clicked, this, [this] { controller_.start(); });
   connect(command2_, &QPushButton::clicked, this, [this] { controller_.finish(); });
 }
 
 Form1::~Form1() = default;
+
+void Form1::layOut(double scale) {
+  scale_ = scale;
+  using layout::Form1Window;
+  resize(twipsRect(*this, 0, 0, Form1Window.width, Form1Window.height, scale).size());
+  for (const Control& c : Controls)
+    findChild<QWidget*>(QLatin1String(c.name))->setGeometry(twipsRect(*this, c.left, c.top, c.width, c.height, scale));
+  QFont frameFont = frameCaptionFont();
+  frameFont.setPointSizeF(frameFont.pointSizeF() * scale);
+  const auto frames = findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+  for (QGroupBox* frame : frames) frame->setFont(frameFont);
+
+  controlFont_ = fittingControlFont();
+  setFont(controlFont_);
+  // The frames' own font would otherwise reach their controls.
+  for (QGroupBox* frame : frames)
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(controlFont_);
+  if (form2_) form2_->setFont(controlFont_);
+}
+
+void Form1::fitScreen() {
+  using layout::Form1Window;
+  const double scale = fittingScale(*this, twipsRect(*this, 0, 0, Form1Window.width, Form1Window.height).size());
+  if (scale < scale_) layOut(scale);
+  keepOnScreen(*this);
+}
 
 QFont Form1::fittingControlFont() const {
   QFont font = QApplication::font();
@@ -164,6 +190,7 @@ Form2& Form1::plot() {
   if (!form2_) {
     form2_ = std::make_unique<Form2>(plotDrawing_);
     form2_->setFont(controlFont_);
+    connect(form2_.get(), &Form2::closedByUser, this, [this] { controller_.plotClosed(); });
   }
   return *form2_;
 }
@@ -171,7 +198,10 @@ Form2& Form1::plot() {
 void Form1::setPlotScale(float width, float height) { plot().setPlotScale(width, height); }
 void Form1::clearPlot() { plot().clearPlot(); }
 void Form1::setRunText(const std::string& text) { plot().setRunText(QString::fromStdString(text)); }
-void Form1::showPlot() { plot().showPlot(); }
+void Form1::showPlot() {
+  Form2& view = plot();
+  if (controller_.mayShowPlot()) view.showPlot();
+}
 void Form1::drawBox(float x1, float y1, float x2, float y2) { plot().drawBox(x1, y1, x2, y2); }
 void Form1::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
   plot().drawLine(x1, y1, x2, y2, colour);
@@ -190,6 +220,8 @@ void Form1::focusControl(std::string_view name) {
 
 void Form1::enableStart(bool enabled) { command1_->setEnabled(enabled); }
 
+void Form1::letFinishTakeFocus(bool yes) { command2_->setFocusPolicy(yes ? Qt::StrongFocus : Qt::NoFocus); }
+
 void Form1::activate() {
   // Only from the plot view or a closed message box, never from another program.
   const QWidget* active = QApplication::activeWindow();
@@ -198,6 +230,10 @@ void Form1::activate() {
 
 void Form1::showFailure(const std::string& title, const std::string& message) {
   QMessageBox::critical(this, QString::fromStdString(title), QString::fromStdString(message));
+}
+
+void Form1::showWarning(const std::string& title, const std::string& message) {
+  QMessageBox::warning(this, QString::fromStdString(title), QString::fromStdString(message));
 }
 
 std::string Form1::decimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
@@ -211,9 +247,9 @@ void Form1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placed_) return;  // later, the window stays where the user put it
   placed_ = true;
-  keepOnScreen(*this);
+  fitScreen();
   // A window manager may tell the frame's size only once the window is up.
-  QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
+  QTimer::singleShot(0, this, [this] { fitScreen(); });
 }
 
 std::optional<QString> Form1::droppedFile(const QMimeData* mime) {
@@ -227,23 +263,57 @@ std::optional<QString> Form1::droppedFile(const QMimeData* mime) {
   return std::nullopt;
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-  if (droppedFile(event->mimeData())) event->acceptProposedAction();
+// Whatever the source proposes, as a copy or a link only.
+bool Form1::acceptAsCopy(QDropEvent* event) {
+  if (!droppedFile(event->mimeData())) return false;
+  const Qt::DropActions offered = event->possibleActions();
+  switch (frontend::dropActionFor(offered.testFlag(Qt::CopyAction), offered.testFlag(Qt::LinkAction))) {
+    case frontend::DropAction::Copy:
+      event->setDropAction(Qt::CopyAction);
+      break;
+    case frontend::DropAction::Link:
+      event->setDropAction(Qt::LinkAction);
+      break;
+    case frontend::DropAction::Refuse:
+      event->ignore();
+      return false;
+  }
+  event->accept();
+  return true;
 }
 
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-  if (droppedFile(event->mimeData())) event->acceptProposedAction();
-}
+void Form1::dragEnterEvent(QDragEnterEvent* event) { acceptAsCopy(event); }
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void Form1::dropEvent(QDropEvent* event) {
-  const std::optional<QString> path = droppedFile(event->mimeData());
-  if (!path) return;
-  showText(*inputs_[indexOf(InputBox::Text4)], *path);
-  event->acceptProposedAction();
+  if (!acceptAsCopy(event)) return;
+  showEnd(*inputs_[indexOf(InputBox::Text4)], *droppedFile(event->mimeData()));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::FocusOut:
+      if (watched->objectName() == QLatin1String(layout::PathBox)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+      }
+      break;
+    case QEvent::KeyPress:
+      if (auto* box = qobject_cast<QLineEdit*>(watched);
+          box && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !box->hasSelectedText() &&
+          findResultBox(box->objectName().toStdString())) {
+        copyResults();
+        return true;
+      }
+      [[fallthrough]];
+    case QEvent::KeyRelease:
+      if (watched == command2_ && !controller_.acceptsKeyOnFinish()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)
+          return true;
+      }
+      break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -251,7 +321,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Drop)
           dropEvent(static_cast<QDropEvent*>(event));
         else
-          static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+          acceptAsCopy(static_cast<QDropEvent*>(event));
         return true;
       }
       break;
@@ -259,6 +329,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void Form1::copyResults() {
+  const std::string table =
+      frontend::resultsTable([this](ResultBox box) { return results_[indexOf(box)]->text().toStdString(); });
+  QGuiApplication::clipboard()->setText(QString::fromStdString(table));
 }
 
 void Form1::endProgram() {

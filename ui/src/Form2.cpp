@@ -2,6 +2,10 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPainter>
 
 #include "ShowText.h"
@@ -36,6 +40,7 @@ Form2::Form2(PlotPicture::Drawing drawing)
   // It comes up during a Start: the keyboard stays with Form1.
   setAttribute(Qt::WA_ShowWithoutActivating);
   placeAtTwips(*this, Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height);
+  fitRunBoxFont();
   picture_.resize(devicePixels());
   // Until a Start sets its scale, the plot is measured in twips.
   picture_.setScale(Form2Window.width, Form2Window.height);
@@ -74,9 +79,47 @@ void Form2::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> 
   changed();
 }
 
-void Form2::paintEvent(QPaintEvent*) {
+void Form2::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) fitRunBoxFont();
+}
+
+// The window's font, smaller where the largest run count would not show
+// whole in the run box.
+void Form2::fitRunBoxFont() {
+  QFont font = this->font();
+  QStyleOptionFrame option;
+  option.initFrom(runBox_);
+  option.lineWidth = runBox_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, runBox_);
+  const QRect contents = runBox_->style()->subElementRect(QStyle::SE_LineEditContents, &option, runBox_);
+  const int inside = contents.width() - 2 * 2 - 1;  // QLineEdit's margins and its cursor
+  const QString widest = QString::fromLatin1(layout::WidestRunText);
+  for (double size = font.pointSizeF(); size > 4; size -= 0.25) {
+    font.setPointSizeF(size);
+    if (QFontMetrics(font, runBox_).horizontalAdvance(widest) <= inside) break;
+  }
+  runBox_->setFont(font);
+}
+
+void Form2::fitScreen() {
+  const double scale = fittingScale(*this, twipsRect(*this, 0, 0, Form2Window.width, Form2Window.height).size());
+  if (scale < scale_) {
+    scale_ = scale;
+    resize(twipsRect(*this, 0, 0, Form2Window.width, Form2Window.height, scale).size());
+    runBox_->setGeometry(
+        twipsRect(*this, Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, scale));
+    fitRunBoxFont();
+  }
+  keepOnScreen(*this);
+}
+
+void Form2::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage& image = picture_.image();
+  // The run box changes at every run's start and has the area beneath it
+  // painted, which it then covers: no need to render the drawing for that.
+  // The drawing is rendered at most once a frame.
+  const bool underRunBoxOnly = runBox_->geometry().contains(event->region().boundingRect());
+  const QImage& image = underRunBoxOnly ? picture_.renderedImage() : picture_.image();
   painter.drawImage(QRectF(rect()), image, QRectF(image.rect()));
 }
 
@@ -89,15 +132,16 @@ void Form2::closeEvent(QCloseEvent* event) {
   // Only hidden: the next show plot brings it back with its scale and picture.
   event->ignore();
   hide();
+  emit closedByUser();
 }
 
 void Form2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placed_) return;  // shown again, it comes back where the user left it
   placed_ = true;
-  keepOnScreen(*this);
+  fitScreen();
   // A window manager may tell the frame's size only once the window is up.
-  QTimer::singleShot(0, this, [this] { keepOnScreen(*this); });
+  QTimer::singleShot(0, this, [this] { fitScreen(); });
 }
 
 }  // namespace deadwood::ui

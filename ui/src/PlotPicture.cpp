@@ -16,7 +16,7 @@ PlotPicture::PlotPicture(QSize pixels, QColor background, QColor foreground, Dra
 void PlotPicture::resize(QSize pixels) {
   pixels = pixels.expandedTo(QSize(1, 1));
   if (pixels == image_.size()) return;
-  if (base_.isNull()) {
+  if (base_.isNull() || list_.restartPending()) {
     image_ = QImage(pixels, QImage::Format_RGB32);
     image_.fill(background_);
   } else {
@@ -26,11 +26,7 @@ void PlotPicture::resize(QSize pixels) {
   render();
 }
 
-void PlotPicture::clear() {
-  list_.clear();
-  base_ = QImage();
-  image_.fill(background_);
-}
+void PlotPicture::clear() { list_.clear(); }
 
 void PlotPicture::fold() {
   render();
@@ -44,6 +40,10 @@ const QImage& PlotPicture::image() {
 
 void PlotPicture::render() {
   if (!list_.pending()) return;
+  if (list_.restartPending()) {
+    base_ = QImage();
+    image_.fill(background_);
+  }
   const auto& ops = list_.ops();
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);

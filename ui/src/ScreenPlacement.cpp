@@ -3,26 +3,26 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 
+#include "deadwood/frontend/ScreenFit.h"
 #include "deadwood/ui/Twips.h"
 
 namespace deadwood::ui {
-namespace {
-
-// The start of a span of `length` moved least to lie in [low, high); a span
-// longer than the range starts at `low`.
-int placeSpan(int start, int length, int low, int high) {
-  if (start + length > high) start = high - length;
-  return std::max(start, low);
-}
-
-}  // namespace
 
 QRect placeInside(const QRect& frame, const QRect& available) {
-  const int x = placeSpan(frame.x(), frame.width(), available.x(), available.x() + available.width());
-  const int y = placeSpan(frame.y(), frame.height(), available.y(), available.y() + available.height());
-  return QRect(QPoint(x, y), frame.size());
+  const frontend::ScreenRect placed =
+      frontend::placeInside({frame.x(), frame.y(), frame.width(), frame.height()},
+                            {available.x(), available.y(), available.width(), available.height()});
+  return QRect(placed.left, placed.top, placed.width, placed.height);
+}
+
+double fittingScale(const QWidget& window, QSize client) {
+  const QScreen* screen = window.screen();
+  if (!screen) return 1;
+  const QRect available = screen->availableGeometry();
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  return frontend::fittingScale(client.width(), client.height(), frame.width(), frame.height(), available.width(),
+                                available.height());
 }
 
 void placeAtTwips(QWidget& window, int left, int top, int width, int height) {

@@ -12,4 +12,10 @@ inline void showText(QLineEdit& box, const QString& text) {
   box.setCursorPosition(0);
 }
 
+// A path shows its end, the file's name.
+inline void showEnd(QLineEdit& box, const QString& text) {
+  box.setText(text);
+  box.setCursorPosition(static_cast<int>(text.size()));
+}
+
 }  // namespace deadwood::ui

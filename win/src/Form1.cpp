@@ -3,11 +3,17 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
 
 #include "deadwood/Boxes.h"
 #include "deadwood/frontend/WideText.h"
 #include "deadwood/frontend/DecimalSeparator.h"
 #include "deadwood/frontend/Layout.h"
+#include "deadwood/frontend/ResultsTable.h"
+#include "deadwood/frontend/ScreenFit.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/win/Form2.h"
 #include "deadwood/win/Twips.h"
@@ -30,10 +36,14 @@ constexpr int Command1 = controlIndex("Command1"), Command2 = controlIndex("Comm
               Check1 = controlIndex("Check1");
 
 // The control's place in Form1's client area, in pixels.
-RECT placeOf(const Control& c, UINT dpi) {
+RECT placeOf(const Control& c, UINT dpi, double scale) {
   const layout::Twips t = layout::placeInForm1(c);
-  return twipsRect(t.left, t.top, t.width, t.height, dpi);
+  return twipsRect(t.left, t.top, t.width, t.height, dpi, scale);
 }
+
+// The widest text a volume or surface box gets: 15 significant digits, three
+// before the separator (deadwood/NumberFormat.h).
+constexpr wchar_t WidestResult[] = L"888,888888888888";
 
 std::wstring windowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -49,6 +59,25 @@ bool fits(HDC dc, const std::wstring& caption, LONG width, LONG height) {
   return needed.right <= width && needed.bottom <= height;
 }
 
+// A path shows its end, the file's name, not its folders.
+void showEnd(HWND box) {
+  const int length = GetWindowTextLengthW(box);
+  SendMessageW(box, EM_SETSEL, length, length);
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+// A key that presses the focused button: Space (on its release), Enter (the
+// dialog keys send it on).
+bool isPressingKey(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      return message.wParam == VK_SPACE || message.wParam == VK_RETURN;  // also the characters ' ', '\r'
+  }
+  return false;
+}
+
 }  // namespace
 
 Form1::Form1() {
@@ -60,13 +89,36 @@ Form1::Form1() {
   createControls();
 
   const UINT dpi = GetDpiForWindow(hwnd_);
+  place(dpi);
+  makeFonts(dpi);
+  layOut(dpi);
+  fitInto(workAreaOf(hwnd_));
+}
+
+void Form1::place(UINT dpi) {
   using layout::Form1Window;
-  RECT outer = twipsRect(Form1Window.left, Form1Window.top, Form1Window.width, Form1Window.height, dpi);
+  RECT outer = twipsRect(Form1Window.left, Form1Window.top, Form1Window.width, Form1Window.height, dpi, scale_);
   AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  makeFonts(dpi);
-  layOut(dpi);
+}
+
+void Form1::fitInto(const RECT& work) {
+  using layout::Form1Window;
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  const RECT client = twipsRect(0, 0, Form1Window.width, Form1Window.height, dpi);
+  RECT outer = client;
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
+  const double scale = frontend::fittingScale(client.right, client.bottom, outer.right - outer.left - client.right,
+                                              outer.bottom - outer.top - client.bottom, work.right - work.left,
+                                              work.bottom - work.top);
+  if (scale < scale_) {
+    scale_ = scale;
+    place(dpi);
+    makeFonts(dpi);
+    layOut(dpi);
+  }
+  keepInside(hwnd_, work);
 }
 
 Form1::~Form1() {
@@ -134,6 +186,7 @@ void Form1::makeFonts(UINT dpi) {
   using layout::FrameCaptionFont;
   LOGFONTW frame{};
   frame.lfHeight = -MulDiv(FrameCaptionFont.hundredthsOfPoint, static_cast<int>(dpi), 7200);
+  if (scale_ < 1) frame.lfHeight = static_cast<LONG>(std::lround(frame.lfHeight * scale_));
   frame.lfWeight = FW_NORMAL;
   frame.lfUnderline = FrameCaptionFont.underline;
   frame.lfCharSet = FrameCaptionFont.cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
@@ -161,9 +214,22 @@ void Form1::makeFonts(UINT dpi) {
     bool all = true;
     for (const Control& c : Controls) {
       if (c.kind != Kind::Label && c.kind != Kind::Check) continue;
-      const RECT r = placeOf(c, dpi);
+      const RECT r = placeOf(c, dpi, scale_);
       const LONG width = r.right - r.left - (c.kind == Kind::Check ? checkGlyph : 0);
       all = all && fits(screen.get(), toWide(layout::captionOf(c)), width, r.bottom - r.top);
+    }
+    // A long result whole in the volume and surface boxes, inside their
+    // borders and the box's own margins for this font.
+    for (const char* name : {"Text12", "Text13"}) {
+      HWND box = control(name);
+      SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(candidate.get()), FALSE);
+      const DWORD margins = static_cast<DWORD>(SendMessageW(box, EM_GETMARGINS, 0, 0));
+      const RECT r = placeOf(Controls[controlIndex(name)], dpi, scale_);
+      const LONG inside = r.right - r.left - 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi) - LOWORD(margins) -
+                          HIWORD(margins) - 1;  // the caret
+      SIZE text{};
+      GetTextExtentPoint32W(screen.get(), WidestResult, static_cast<int>(std::size(WidestResult)) - 1, &text);
+      all = all && text.cx <= inside;
     }
     if (all || font.lfHeight >= smallest) break;  // the smallest tried when none fits
   }
@@ -173,7 +239,7 @@ void Form1::makeFonts(UINT dpi) {
 
 void Form1::layOut(UINT dpi) {
   for (std::size_t i = 0; i < std::size(Controls); ++i) {
-    const RECT r = placeOf(Controls[i], dpi);
+    const RECT r = placeOf(Controls[i], dpi, scale_);
     SetWindowPos(controls_[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = Controls[i].kind == Kind::Frame ? frameFont_.get() : controlFont_.get();
@@ -203,6 +269,8 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) command(LOWORD(wParam) - FirstId);
+      if (HIWORD(wParam) == EN_KILLFOCUS && LOWORD(wParam) - FirstId == controlIndex(layout::PathBox))
+        showEnd(control(layout::PathBox));
       return 0;
     case WM_CLOSE:
       controller_.finish();
@@ -218,7 +286,9 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The first file among those dropped (folders are passed over) goes into
-// «Файл данных» as its full path: the estimate reads it where it is.
+// «Файл данных» as its full path: the estimate reads it where it is. A window
+// that takes WM_DROPFILES is a copy target to Explorer (DROPEFFECT_COPY), so
+// the user's file is never moved.
 void Form1::dropped(HDROP drop) {
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -227,6 +297,7 @@ void Form1::dropped(HDROP drop) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     SetWindowTextW(control(entry(InputBox::Text4).name), path.c_str());
+    showEnd(control(entry(InputBox::Text4).name));
     break;
   }
   DragFinish(drop);
@@ -242,6 +313,12 @@ void Form1::command(int index) {
 // The one place a message is handled: Tab and the arrow keys move between
 // Form1's controls as in a dialog.
 void Form1::dispatch(MSG& message) {
+  if (message.hwnd == controls_[Command2] && isPressingKey(message) && !controller_.acceptsKeyOnFinish()) return;
+  if (message.message == WM_KEYDOWN && message.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
+      isResultBoxWithoutSelection(message.hwnd)) {
+    copyResults();
+    return;
+  }
   if (IsDialogMessageW(hwnd_, &message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
@@ -277,14 +354,20 @@ void Form1::setResult(ResultBox box, const std::string& text) {
 }
 
 Form2& Form1::plot() {
-  if (!form2_) form2_ = std::make_unique<Form2>(controlFont_.get());
+  if (!form2_) {
+    form2_ = std::make_unique<Form2>(controlFont_.get());
+    form2_->setOnClose([this] { controller_.plotClosed(); });
+  }
   return *form2_;
 }
 
 void Form1::setPlotScale(float width, float height) { plot().setPlotScale(width, height); }
 void Form1::clearPlot() { plot().clearPlot(); }
 void Form1::setRunText(const std::string& text) { plot().setRunText(text); }
-void Form1::showPlot() { plot().showPlot(); }
+void Form1::showPlot() {
+  Form2& view = plot();
+  if (controller_.mayShowPlot()) view.showPlot();
+}
 void Form1::drawBox(float x1, float y1, float x2, float y2) { plot().drawBox(x1, y1, x2, y2); }
 void Form1::drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour) {
   plot().drawLine(x1, y1, x2, y2, colour);
@@ -303,6 +386,12 @@ void Form1::focusControl(std::string_view name) {
 
 void Form1::enableStart(bool enabled) { EnableWindow(controls_[Command1], enabled); }
 
+void Form1::letFinishTakeFocus(bool yes) {
+  const HWND finish = controls_[Command2];
+  const LONG_PTR style = GetWindowLongPtrW(finish, GWL_STYLE);
+  SetWindowLongPtrW(finish, GWL_STYLE, yes ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+}
+
 void Form1::activate() {
   // Only from the plot view or a closed message box, never from another program.
   const HWND active = GetActiveWindow();
@@ -313,7 +402,38 @@ void Form1::showFailure(const std::string& title, const std::string& message) {
   MessageBoxW(hwnd_, toWide(message).c_str(), toWide(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
+void Form1::showWarning(const std::string& title, const std::string& message) {
+  MessageBoxW(hwnd_, toWide(message).c_str(), toWide(title).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 std::string Form1::decimalSeparator() { return frontend::windowsDecimalSeparator(); }
+
+bool Form1::isResultBoxWithoutSelection(HWND window) const {
+  const std::string name = [&]() -> std::string {
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+      if (controls_[i] == window) return Controls[i].name;
+    return {};
+  }();
+  if (name.empty() || !findResultBox(name)) return false;
+  DWORD start = 0, end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == end;
+}
+
+void Form1::copyResults() {
+  const std::wstring table = toWide(frontend::resultsTable(
+      [this](ResultBox box) { return toUtf8(windowText(control(entry(box).name))); }, "\r\n"));
+  if (!OpenClipboard(hwnd_)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (table.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(memory), table.c_str(), bytes);
+    GlobalUnlock(memory);
+    // The clipboard owns it once it is taken.
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
 
 void Form1::endProgram() {
   if (ended_) return;

@@ -15,6 +15,7 @@ constexpr wchar_t ClassName[] = L"DeadwoodForm2";
 // second, the screen need not show each one.
 constexpr UINT FrameMilliseconds = 16;
 constexpr UINT_PTR FrameTimer = 1;
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 using layout::Form2RunBox;
 using layout::Form2Window;
 // GDI takes 27-bit coordinates; a piece far outside is clamped on its way.
@@ -30,8 +31,7 @@ Form2::Form2(HFONT font)
       foreground_(GetSysColor(COLOR_WINDOWTEXT)),
       list_(*this, Form2Window.width, Form2Window.height) {
   registerWindowClass<Form2>(ClassName, nullptr, nullptr);  // the picture covers the client area
-  constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
+  CreateWindowExW(0, ClassName, toWide(Form2Window.caption).c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
   runBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", toWide(Form2RunBox.caption).c_str(),
                             WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, hwnd_, nullptr,
@@ -41,7 +41,7 @@ Form2::Form2(HFONT font)
   const UINT dpi = GetDpiForWindow(hwnd_);
   RECT client = twipsRect(Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height, dpi);
   RECT outer = client;
-  AdjustWindowRectExForDpi(&outer, style, FALSE, 0, dpi);
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, dpi);
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
   placeRunBox();
@@ -49,6 +49,27 @@ Form2::Form2(HFONT font)
   WindowDc screen(hwnd_);
   dc_.reset(CreateCompatibleDC(screen.get()));
   resizePicture();
+  fitInto(workAreaOf(hwnd_));
+}
+
+void Form2::fitInto(const RECT& work) {
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  const RECT client = twipsRect(0, 0, Form2Window.width, Form2Window.height, dpi);
+  RECT outer = client;
+  AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, dpi);
+  const double scale = frontend::fittingScale(client.right, client.bottom, outer.right - outer.left - client.right,
+                                              outer.bottom - outer.top - client.bottom, work.right - work.left,
+                                              work.bottom - work.top);
+  if (scale < scale_) {
+    scale_ = scale;
+    RECT placed = twipsRect(Form2Window.left, Form2Window.top, Form2Window.width, Form2Window.height, dpi, scale);
+    AdjustWindowRectExForDpi(&placed, Style, FALSE, 0, dpi);
+    SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    placeRunBox();
+    if (controlFont_) setFont(controlFont_);
+  }
+  keepInside(hwnd_, work);
 }
 
 Form2::~Form2() {
@@ -59,11 +80,38 @@ Form2::~Form2() {
   }
 }
 
-void Form2::setFont(HFONT font) { SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+// Form1's font, smaller where the largest run count would not show whole in
+// the run box.
+void Form2::setFont(HFONT font) {
+  controlFont_ = font;
+  LOGFONTW lf{};
+  GetObjectW(font, sizeof(lf), &lf);
+  if (lf.lfHeight > 0) lf.lfHeight = -lf.lfHeight;
+  const UINT dpi = GetDpiForWindow(hwnd_);
+  const RECT r = twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, dpi, scale_);
+  const std::wstring widest = toWide(layout::WidestRunText);
+  const LONG smallest = -MulDiv(5, static_cast<int>(dpi), 72);
+  WindowDc dc(runBox_);
+  FontHandle fitted;
+  for (;; ++lf.lfHeight) {
+    FontHandle candidate(CreateFontIndirectW(&lf));
+    SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(candidate.get()), FALSE);
+    fitted = std::move(candidate);
+    const DWORD margins = static_cast<DWORD>(SendMessageW(runBox_, EM_GETMARGINS, 0, 0));
+    const LONG inside = r.right - r.left - 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi) - LOWORD(margins) -
+                        HIWORD(margins) - 1;  // the caret
+    Selected selected(dc.get(), fitted.get());
+    SIZE text{};
+    GetTextExtentPoint32W(dc.get(), widest.c_str(), static_cast<int>(widest.size()), &text);
+    if (text.cx <= inside || lf.lfHeight >= smallest) break;
+  }
+  runBoxFont_ = std::move(fitted);
+  SendMessageW(runBox_, WM_SETFONT, reinterpret_cast<WPARAM>(runBoxFont_.get()), TRUE);
+}
 
 void Form2::placeRunBox() {
-  const RECT r =
-      twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height, GetDpiForWindow(hwnd_));
+  const RECT r = twipsRect(Form2RunBox.left, Form2RunBox.top, Form2RunBox.width, Form2RunBox.height,
+                           GetDpiForWindow(hwnd_), scale_);
   SetWindowPos(runBox_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -74,6 +122,9 @@ LRESULT Form2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINTCLIENT:
+      print(reinterpret_cast<HDC>(wParam));
+      return 0;
     case WM_SIZE:
       resizePicture();
       return 0;
@@ -88,6 +139,7 @@ LRESULT Form2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Only hidden: the next show plot brings it back with its scale and picture.
       ShowWindow(hwnd_, SW_HIDE);
+      if (onClose_) onClose_();
       return 0;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -108,6 +160,12 @@ void Form2::paint() {
   EndPaint(hwnd_, &ps);
 }
 
+// What a paint would show now, into another DC (PrintWindow, a screenshot).
+void Form2::print(HDC dc) {
+  renderPending();
+  BitBlt(dc, 0, 0, size_.cx, size_.cy, dc_.get(), 0, 0, SRCCOPY);
+}
+
 void Form2::resizePicture() {
   if (!dc_) return;
   RECT client;
@@ -122,15 +180,13 @@ void Form2::resizePicture() {
   bitmap_ = std::move(bitmap);
   size_ = size;
 
-  const RECT all{0, 0, size.cx, size.cy};
-  if (base_) {
+  if (base_ && !list_.restartPending()) {
     MemoryDc baseDc(CreateCompatibleDC(dc_.get()));
     Selected selected(baseDc.get(), base_.get());
     SetStretchBltMode(dc_.get(), COLORONCOLOR);
     StretchBlt(dc_.get(), 0, 0, size.cx, size.cy, baseDc.get(), 0, 0, baseSize_.cx, baseSize_.cy, SRCCOPY);
   } else {
-    SetBkColor(dc_.get(), background_);
-    ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+    fillBackground();
   }
   list_.renderAllAgain();
   renderPending();
@@ -141,10 +197,6 @@ void Form2::setPlotScale(float width, float height) { list_.setScale(width, heig
 
 void Form2::clearPlot() {
   list_.clear();
-  base_.reset();
-  const RECT all{0, 0, size_.cx, size_.cy};
-  SetBkColor(dc_.get(), background_);
-  ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
   changed();
 }
 
@@ -178,7 +230,17 @@ void Form2::fold() {
   baseSize_ = size_;
 }
 
+void Form2::fillBackground() {
+  const RECT all{0, 0, size_.cx, size_.cy};
+  SetBkColor(dc_.get(), background_);
+  ExtTextOutW(dc_.get(), 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+}
+
 void Form2::renderPending() {
+  if (list_.restartPending()) {
+    base_.reset();
+    fillBackground();
+  }
   const auto& ops = list_.ops();
   for (std::size_t i = list_.rendered(); i < ops.size(); ++i) render(ops[i]);
   list_.markRendered();

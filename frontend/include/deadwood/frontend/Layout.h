@@ -40,6 +40,14 @@ inline constexpr Placement Form2Window{"Form2", 3060, 4995, 5850, 5760};
 // first run replaces it.
 inline constexpr Control Form2RunBox{"Text1", Kind::Text, "Text1", 120, 120, 495, 375, 0};
 
+// The run box's widest text, the largest run count: the box's font is made
+// small enough that it shows whole.
+inline constexpr const char* WidestRunText = "32767";
+
+// The box whose text is a path (a dropped file's, say): without the focus it
+// shows the end of it, the file's name, not its folders.
+inline constexpr const char* PathBox = "Text4";
+
 // The frame captions' font; every other control takes the window's default
 // font, made smaller where a label's caption would not fit its box.
 struct Font {

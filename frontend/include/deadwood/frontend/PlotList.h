@@ -11,6 +11,11 @@
 // gives exactly the picture of drawing every operation, at a fraction of the
 // cost.
 //
+// A clear takes effect at the next operation: until the new run has drawn
+// something the picture is the last run's, so a window painted at a run's
+// start (its forced event pass comes right after the clear) shows that,
+// never an empty plot.
+//
 // A run of millions of pieces would keep too much: past a limit the surface
 // is asked to fold what it has drawn into a base picture of its own (which a
 // resize can only scale), and the list starts again.
@@ -80,11 +85,17 @@ class PlotList {
   // No colour: the foreground colour.
   void drawLine(float x1, float y1, float x2, float y2, std::optional<Rgb> colour);
 
+  // The picture is to be started again, on the background and without a
+  // base, before the pending operations are drawn: a clear has taken effect.
+  bool restartPending() const { return restart_; }
   // The operations kept, those from rendered() on not yet in the surface's picture.
   const std::vector<PlotOp>& ops() const { return ops_; }
   std::size_t rendered() const { return rendered_; }
   bool pending() const { return rendered_ < ops_.size(); }
-  void markRendered() { rendered_ = ops_.size(); }
+  void markRendered() {
+    rendered_ = ops_.size();
+    restart_ = false;
+  }
   // The picture was started again (a new size): every kept operation is pending.
   void renderAllAgain() { rendered_ = 0; }
 
@@ -100,6 +111,8 @@ class PlotList {
   std::size_t keptLimit_ = std::size_t{1} << 20;
   std::vector<PlotOp> ops_;
   std::size_t rendered_ = 0;  // ops_[0, rendered_) are in the surface's picture
+  bool clearPending_ = false;  // cleared, and nothing drawn since
+  bool restart_ = false;
 };
 
 }  // namespace deadwood::frontend

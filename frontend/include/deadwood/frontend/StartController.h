@@ -19,6 +19,9 @@ namespace deadwood::frontend {
 
 // The window's title of a failed Start's message box.
 inline constexpr const char* FailureTitle = "Ошибка";
+// The title of the message after a Start whose data hold species codes that
+// count as conifer but probably were not meant so.
+inline constexpr const char* WarningTitle = "Предупреждение";
 
 // The control that takes the focus while Старт is disabled, when it was on a
 // button: away from Финиш, where one key press would end the program.
@@ -33,10 +36,14 @@ class FormView {
   virtual std::string focusedControl() = 0;
   virtual void focusControl(std::string_view name) = 0;
   virtual void enableStart(bool enabled) = 0;
+  // Whether Tab (and any other way of the keyboard) may take the focus to
+  // Финиш; a click still does.
+  virtual void letFinishTakeFocus(bool yes) = 0;
   // Form1 the active window again (the plot view or a message box may have
   // taken the keyboard).
   virtual void activate() = 0;
   virtual void showFailure(const std::string& title, const std::string& message) = 0;
+  virtual void showWarning(const std::string& title, const std::string& message) = 0;
   // Closes the windows and leaves the event loop.
   virtual void endProgram() = 0;
   // The user's decimal separator, read at each Start.
@@ -69,6 +76,17 @@ class StartController {
   // Финиш, or the window's close control: the program ends now, or mid-run at
   // the estimate's next event pass.
   void finish();
+  // Whether a key press on Финиш (Space, Enter) may press it now: not while
+  // a Start runs, where a key meant for Старт a moment ago would end the
+  // program and lose the estimate. A toolkit drops the keys it refuses.
+  bool acceptsKeyOnFinish() const { return !running_; }
+  // The user closed the plot view. During a Start it stays closed until the
+  // next Start, though every run asks to show it.
+  void plotClosed() {
+    if (running_) plotClosed_ = true;
+  }
+  // Whether the estimate's show plot is to show the plot view now.
+  bool mayShowPlot() const { return !plotClosed_; }
   // The window calls this at the end of its letEventsRun: when the program is
   // to end it throws, and the estimate closes its files on unwinding.
   void eventsRan();
@@ -77,6 +95,10 @@ class StartController {
   // The message a failure of a Start shows, for the failure being handled
   // (called inside a catch block).
   std::string failureMessage() const;
+  // The data file's doubtful species codes, one line each; empty when none.
+  std::string codeWarnings(const StartReport& report, const std::string& dataFileName) const;
+  // A message box, and back to this window and its control `focus`.
+  void showMessage(bool failure, const std::string& message, const std::string& focus);
 
   FormView& view_;
   Estimate estimate_;
@@ -85,6 +107,7 @@ class StartController {
   std::optional<std::uint32_t> seed_;
   bool running_ = false;
   bool finishRequested_ = false;
+  bool plotClosed_ = false;
   bool ended_ = false;
 };
 

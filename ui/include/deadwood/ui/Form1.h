@@ -20,6 +20,7 @@ class QGroupBox;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
+class QDropEvent;
 
 namespace deadwood::ui {
 
@@ -53,6 +54,8 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   // largest size at which every label's caption fits its box.
   static QFont frameCaptionFont();
   QFont controlFont() const { return controlFont_; }
+  // Of the layout: 1, or less on a screen too small for the window.
+  double layoutScale() const { return scale_; }
 
   // The local file a drag brings, when it brings one: dropped onto the
   // window, its full path goes into Text4.
@@ -80,7 +83,9 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  // A file dragged over a box goes to Text4, not into that box as text.
+  // A file dragged over a box goes to Text4, not into that box as text; a
+  // key on Финиш the controller refuses goes nowhere; Ctrl+C in a result box
+  // with nothing selected copies all results.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -89,18 +94,30 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   std::string focusedControl() override;
   void focusControl(std::string_view name) override;
   void enableStart(bool enabled) override;
+  void letFinishTakeFocus(bool yes) override;
   void activate() override;
   void showFailure(const std::string& title, const std::string& message) override;
+  void showWarning(const std::string& title, const std::string& message) override;
   void endProgram() override;
   std::string decimalSeparator() override;
 
   Form2& plot();
   QFont fittingControlFont() const;
+  // Every control and the window at `scale` of their sizes in twips, the
+  // fonts fitted to them.
+  void layOut(double scale);
+  // Laid out smaller if the window cannot fit its screen, and moved inside it.
+  void fitScreen();
+  // Every result with its label onto the clipboard.
+  void copyResults();
+  // Takes a drag of a local file as a copy or a link; false when refused.
+  static bool acceptAsCopy(QDropEvent* event);
 
   frontend::StartController controller_{*this};
   std::unique_ptr<Form2> form2_;
   PlotPicture::Drawing plotDrawing_ = PlotPicture::Drawing::DropRepeats;
   bool placed_ = false;  // moved inside the screen at its first show
+  double scale_ = 1;     // of the layout, below 1 on a screen too small for it
 
   std::array<QLineEdit*, InputBoxes.size()> inputs_{};    // by indexOf(InputBox)
   std::array<QLineEdit*, ResultBoxes.size()> results_{};  // by indexOf(ResultBox)

@@ -30,20 +30,29 @@ class Form2 : public QWidget {
   const QImage& picture() { return picture_.image(); }
   const PlotPicture& plotPicture() const { return picture_; }
 
+ signals:
+  // The user closed the window (it is only hidden).
+  void closedByUser();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QSize devicePixels() const;
   void changed();
+  // Made smaller if the window cannot fit its screen, and moved inside it.
+  void fitScreen();
+  void fitRunBoxFont();
 
   QLineEdit* runBox_;
   PlotPicture picture_;
   QTimer frame_;
   bool placed_ = false;  // moved inside the screen at its first show
+  double scale_ = 1;     // below 1 on a screen too small for the window
 };
 
 }  // namespace deadwood::ui

@@ -49,6 +49,8 @@ class PlotPicture : private frontend::PlotSurface {
   bool pending() const { return list_.pending(); }
   // The current picture, every operation so far in it.
   const QImage& image();
+  // The picture as last rendered, without what is pending.
+  const QImage& renderedImage() const { return image_; }
 
   // Operations kept since the last clear or fold, for tests.
   std::size_t keptOperations() const { return list_.keptOperations(); }

@@ -8,11 +8,13 @@
 
 namespace deadwood::ui {
 
-inline int twipsToPixels(int twips, int dpi) { return qRound(twips * dpi / 1440.0); }
+// `scale` below 1 lays a window out smaller, on a screen too small for it.
+inline int twipsToPixels(int twips, int dpi, double scale = 1) { return qRound(twips * dpi * scale / 1440.0); }
 
-inline QRect twipsRect(const QPaintDevice& device, int left, int top, int width, int height) {
+inline QRect twipsRect(const QPaintDevice& device, int left, int top, int width, int height, double scale = 1) {
   const int dx = device.logicalDpiX(), dy = device.logicalDpiY();
-  return QRect(twipsToPixels(left, dx), twipsToPixels(top, dy), twipsToPixels(width, dx), twipsToPixels(height, dy));
+  return QRect(twipsToPixels(left, dx, scale), twipsToPixels(top, dy, scale), twipsToPixels(width, dx, scale),
+               twipsToPixels(height, dy, scale));
 }
 
 }  // namespace deadwood::ui

@@ -46,6 +46,12 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   void setSeed(std::optional<std::uint32_t> seed) { controller_.setSeed(seed); }
 
   void show(int how = SW_SHOWNORMAL);
+  // Laid out at the largest scale at which the window fits `work` (a
+  // monitor's work area), if it does not at its size, and moved inside it.
+  // At creation the work area of its monitor.
+  void fitInto(const RECT& work);
+  // Of the layout: 1, or less on a screen too small for the window.
+  double layoutScale() const { return scale_; }
   // The message loop until the program ends; returns its exit code.
   int run();
 
@@ -77,10 +83,15 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   void dispatch(MSG& message);
   void command(int id);
   void dropped(HDROP drop);
+  // Ctrl+C in a result box with nothing selected copies every result with
+  // its label.
+  bool isResultBoxWithoutSelection(HWND window) const;
+  void copyResults();
   void createControls();
   void layOut(UINT dpi);
   void dpiChanged(UINT dpi, const RECT& suggested);
   void makeFonts(UINT dpi);
+  void place(UINT dpi);
   Form2& plot();
 
   // What the controller tells the window to do.
@@ -88,8 +99,10 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   std::string focusedControl() override;
   void focusControl(std::string_view name) override;
   void enableStart(bool enabled) override;
+  void letFinishTakeFocus(bool yes) override;
   void activate() override;
   void showFailure(const std::string& title, const std::string& message) override;
+  void showWarning(const std::string& title, const std::string& message) override;
   void endProgram() override;
   std::string decimalSeparator() override;
 
@@ -99,6 +112,7 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   FontHandle frameFont_, controlFont_;
   std::unique_ptr<Form2> form2_;
   bool ended_ = false;
+  double scale_ = 1;  // of the layout, below 1 on a screen too small for it
 };
 
 }  // namespace deadwood::win

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ namespace deadwood::win {
 // bitmap, at most at display rate, and again at a new size.
 class Form2 : private frontend::PlotSurface {
  public:
-  // Created hidden; `font` is the run box's (Form1 keeps it alive).
+  // Created hidden; `font` is Form1's (Form1 keeps it alive), the run box's
+  // made smaller from it where need be.
   explicit Form2(HFONT font);
   ~Form2();
   Form2(const Form2&) = delete;
@@ -43,18 +45,25 @@ class Form2 : private frontend::PlotSurface {
   COLORREF background() const { return background_; }
   COLORREF foreground() const { return foreground_; }
   void setFont(HFONT font);
+  // Called when the user closes the window (it is only hidden).
+  void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+  // Made smaller if the window does not fit `work` (a monitor's work area)
+  // at its size, and moved inside it. At creation the work area of its monitor.
+  void fitInto(const RECT& work);
 
  private:
   template <class W>
   friend LRESULT CALLBACK windowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint();
+  void print(HDC dc);
   void resizePicture();
   void placeRunBox();
   void dpiChanged(const RECT& suggested);
   void fold() override;
   void render(const frontend::PlotOp& op);
   void renderPending();
+  void fillBackground();
   void changed();
 
   HWND hwnd_ = nullptr;
@@ -70,6 +79,10 @@ class Form2 : private frontend::PlotSurface {
   BitmapHandle base_;
   SIZE baseSize_{0, 0};
   bool framePending_ = false;
+  double scale_ = 1;  // below 1 on a screen too small for the window
+  std::function<void()> onClose_;
+  HFONT controlFont_ = nullptr;  // Form1's
+  FontHandle runBoxFont_;       // it, or smaller for the run box
   PenHandle pen_;  // the last colour's
   COLORREF penColour_ = 0;
 };
