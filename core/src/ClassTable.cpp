@@ -23,11 +23,11 @@ RecordClass classOf(const DebrisRecord& rec, double maxLen, const std::function<
 
   // The first whole number k in 1..MaxLen with PieceLen <= k.
   if (maxLen < 1)
-    throw Failure(where() + ", поле PieceLen: нет класса длины, все длины отрицательны (" +
+    throw Failure(where() + ", поле «длина»: нет класса длины, все длины отрицательны (" +
                   formatGeneral(rec.PieceLen, ".") + ")");
   const double k = rec.PieceLen <= 1 ? 1 : std::ceil(rec.PieceLen);
   if (!(k <= maxLen) || k > LargestClass)
-    throw Failure(where() + ", поле PieceLen: " + formatGeneral(rec.PieceLen, ".") + " вне таблицы классов");
+    throw Failure(where() + ", поле «длина»: " + formatGeneral(rec.PieceLen, ".") + " вне таблицы классов");
 
   const double d1 = std::nearbyint(rec.D1);  // halves to even
   if (d1 < 0)

@@ -58,7 +58,8 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 namespace field {
 enum : std::size_t { SpeciesCode, D1, D2, PieceLen, Count };
 }
-const char* const FieldNames[field::Count] = {"SpeciesCode", "D1", "D2", "PieceLen"};
+// As the columns are called in the README and a field table's header, not the record's own names.
+const char* const FieldNames[field::Count] = {"«код породы»", "D1", "D2", "«длина»"};
 
 }  // namespace
 

@@ -66,9 +66,9 @@ class Estimate {
     tallySpecies(file);
     slips_.add(st_.Record, file.lineNumber());
     // Model 1 divides by the length; a negative one would only lower its sums.
-    if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле PieceLen: длина 0 (деление на ноль)");
+    if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле «длина»: 0 (деление на ноль)");
     if (st_.Record.PieceLen < 0)
-      throw Failure(file.where() + ", поле PieceLen: " + formatGeneral(st_.Record.PieceLen, ".") +
+      throw Failure(file.where() + ", поле «длина»: " + formatGeneral(st_.Record.PieceLen, ".") +
                     " отрицательно, длина фрагмента не бывает меньше нуля");
   }
 
@@ -88,7 +88,7 @@ class Estimate {
     if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1) ||
         !std::isfinite(carbonPerHectare(st_.Carbon1, L2)) || !std::isfinite(piecesPerHectare(st_.Pieces1, L2)))
       throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
-                    formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", PieceLen " +
+                    formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", длина " +
                     formatGeneral(st_.Record.PieceLen, ".") + ")");
   }
 

@@ -328,17 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeRuns", InputBox::Text5, "-1", "Л,1,1,1\n",
                 "Поле Text5 («Количество прогонов»): число прогонов должно быть не меньше 1, задано -1"},
         Refusal{"PieceLenZero", InputBox::Text5, "1", "Л,1,1,1\nЛ,2,2,0\n",
-                "Файл данных test.txt, строка 2, запись 2, поле PieceLen: длина 0 (деление на ноль)"},
+                "Файл данных test.txt, строка 2, запись 2, поле «длина»: 0 (деление на ноль)"},
         Refusal{"D1BelowMinusHalf", InputBox::Text5, "1", "Л,1,1,1\nЛ,-0.7,2,1\n",
                 "Файл данных test.txt, строка 2, запись 2, поле D1: -0.7 меньше -0.5, класс диаметра вне таблицы"},
         Refusal{"NegativeD2", InputBox::Text5, "1", "Л,1,-2,1\n",
                 "Файл данных test.txt, строка 1, запись 1, поле D2: -2 отрицательно, класс диаметра вне таблицы"},
         Refusal{"AllLengthsNegative", InputBox::Text5, "1", "Л,1,1,-1\nХ,1,1,-2\n",
-                "Файл данных test.txt, строка 1, запись 1, поле PieceLen: -1 отрицательно, длина фрагмента не бывает "
+                "Файл данных test.txt, строка 1, запись 1, поле «длина»: -1 отрицательно, длина фрагмента не бывает "
                 "меньше нуля"},
         // Among positive lengths it would only lower model 1's sums.
         Refusal{"NegativePieceLen", InputBox::Text5, "1", "Л,1,1,1\nХ,20,18,-5\nЛ,2,2,2\n",
-                "Файл данных test.txt, строка 2, запись 2, поле PieceLen: -5 отрицательно, длина фрагмента не бывает "
+                "Файл данных test.txt, строка 2, запись 2, поле «длина»: -5 отрицательно, длина фрагмента не бывает "
                 "меньше нуля"},
         Refusal{"NegativeConifer", InputBox::Text2, "-0,5", "Л,1,1,1\n",
                 "Поле Text2 («коэффициент для хвойного сухостоя»): \"-0,5\" меньше нуля, коэффициент не бывает "
@@ -357,10 +357,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "нечего"},
         Refusal{"TinyLength", InputBox::Text5, "1", "Л,1,1,1\nЛ,20,20,1e-310\n",
                 "Файл данных test.txt, строка 2, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
-                "(D1 20, D2 20, PieceLen 9.99999999999997E-311)"},
+                "(D1 20, D2 20, длина 9.99999999999997E-311)"},
         Refusal{"HugeDiameter", InputBox::Text5, "1", "Л,1e300,20,5\n",
                 "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
-                "(D1 1E+300, D2 20, PieceLen 5)"},
+                "(D1 1E+300, D2 20, длина 5)"},
         Refusal{"NoFileName", InputBox::Text4, "", "Л,1,1,1\n", "Поле Text4 («Файл данных»): имя файла данных не задано"},
         Refusal{"MissingFile", InputBox::Text4, "none.txt", "Л,1,1,1\n", "Не удалось открыть файл данных none.txt: нет такого файла или папки"},
         Refusal{"ResultsFileAsData", InputBox::Text5, "1",
@@ -498,10 +498,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 1.57 / 1e-305 pieces on the plot, times 10000 per hectare.
         NonFinite{"PiecesPerHectare", "1", "Л,20,10,5\nЛ,20,10,1e-305\n",
                   "Файл данных test.txt, строка 2, запись 2: модель 1 не даёт конечного числа, размеры вне разумных пределов "
-                  "(D1 20, D2 10, PieceLen 1E-305)"},
+                  "(D1 20, D2 10, длина 1E-305)"},
         NonFinite{"CarbonPerHectare", "100", "Л,1e154,10,5\n",
                   "Файл данных test.txt, строка 1, запись 1: модель 1 не даёт конечного числа, размеры вне разумных пределов "
-                  "(D1 1E+154, D2 10, PieceLen 5)"}),
+                  "(D1 1E+154, D2 10, длина 5)"}),
     [](const auto& info) { return info.param.name; });
 
 // Text5 is taken before the results file is opened: a refused count leaves

@@ -24,7 +24,7 @@ test_that("refusals of the data file carry the reader's message", {
 test_that("a refused record of a data frame is named by its row", {
   records <- data.frame(code = c("X", "X"), d1 = c(10, 12), d2 = c(5, 6), length = c(2, 0))
   expect_identical(refusal(estimate(records)),
-                   "Файл данных (таблица записей), строка 2, запись 2, поле PieceLen: длина 0 (деление на ноль)")
+                   "Файл данных (таблица записей), строка 2, запись 2, поле «длина»: 0 (деление на ноль)")
   records$d1[1] <- NA
   expect_identical(refusal(estimate(records)),
                    "x$d1, строка 1: значение NA")
