@@ -229,7 +229,9 @@ StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, 
   s.files = files;
   s.plots = plots.size();
   s.parameters = parameters;
-  const double plotArea = static_cast<double>(parameters.length) * parameters.length / 10000;  // ha
+  // A plot's own L: a table's transect-length column may set it apart from -L.
+  const std::int16_t length = plots.empty() ? parameters.length : plots.front().parameters.length;
+  const double plotArea = static_cast<double>(length) * length / 10000;  // ha
   const double correction = finiteCorrection(plots.size(), plotArea, design.standArea);
   // Plots of one size are a sample of equal units; of unequal sizes, each
   // stands for its area.

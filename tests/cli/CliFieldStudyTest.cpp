@@ -274,6 +274,23 @@ TEST_P(CliStudyTable, GivesEachPlotTheNumbersOfItsOwnFile) {
   EXPECT_EQ(seeds.size(), 3u);
 }
 
+// The finite-population correction takes the plots' own size: a table's
+// transect-length column, not -L.
+TEST(CliStudyTableColumns, AStandAreaCountsThePlotsAtTheirOwnSize) {
+  TempDir dir;
+  dir.write("study.txt",
+            "Участок;Порода;D1;D2;Длина;Длина трансекты\n"
+            "A;Е;21;16;2;50\nB;Е;30;22;4;50\nC;Л;18;12;6;50\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "5", "--stand-area", "2", "study.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 4u);
+  const auto& summary = all.back()["summary"];
+  // Three plots of 50 m × 50 m, 0.25 ha each, out of 2 ha.
+  EXPECT_EQ(summary["design"], "srs-finite");
+  EXPECT_DOUBLE_EQ(summary["sampled_fraction"].get<double>(), 0.375);
+}
+
 // A table's plots and the files after it in one call: no two share a seed
 // (file k, plot j once had the seed of file j, plot k).
 TEST(CliStudyTableSeeds, NoPlotSharesASeedWithAnotherFileOrPlot) {

@@ -110,10 +110,12 @@ TEST(PlotInterval, NeedsTwoRecordsAndAPositiveEstimate) {
   EXPECT_EQ(none.high, 7);
 }
 
-// Plots whose figures are given; the rest 0.
+// Plots of L 100 (as each plot's result carries its L) whose figures are
+// given; the rest 0.
 std::vector<FileResult> plotsOf(const std::vector<double>& carbon1, const std::vector<double>& carbon2) {
   std::vector<FileResult> plots(carbon1.size());
   for (std::size_t i = 0; i < plots.size(); ++i) {
+    plots[i].parameters.length = 100;
     plots[i].results.carbon1 = carbon1[i];
     plots[i].results.carbon2 = carbon2[i];
   }
