@@ -53,7 +53,10 @@ std::string codeWarning(const SpeciesTally& tally, const DeciduousCodes& deciduo
     out += "похож на «Л», но считается хвойным: лиственные — только код «Л», заглавная кириллическая буква";
   } else if (doubt == CodeDoubt::SlipForDeciduous) {
     std::string listed;
-    for (const std::string& code : deciduous) listed += (listed.empty() ? "" : ", ") + quotedForMessage(code);
+    for (const std::string& code : deciduous) {
+      if (!listed.empty()) listed += ", ";
+      listed += quotedForMessage(code);
+    }
     out += "похож на «Л», но считается хвойным: лиственные — только коды " + listed + " (--deciduous-codes)";
   } else
     out += "— обозначение лиственной породы, но считается хвойным: лиственные — только код «Л»; чтобы считать "

@@ -163,14 +163,19 @@ class CliStudy : public ::testing::Test {
         }
         if (column == "warnings") {
           std::string joined;
-          for (const json& w : j.value("warnings", json::array())) joined += (joined.empty() ? "" : " | ") + w.get<std::string>();
+          for (const json& w : j.value("warnings", json::array())) {
+            if (!joined.empty()) joined += " | ";
+            joined += w.get<std::string>();
+          }
           EXPECT_EQ(row[c], joined);
           continue;
         }
         if (textColumn != std::end(textColumnsInJson)) {
           std::string joined;
-          for (const json& item : (j.contains("error") ? files[0] : j).at(textColumn->second))
-            joined += (joined.empty() ? "" : ",") + item.get<std::string>();
+          for (const json& item : (j.contains("error") ? files[0] : j).at(textColumn->second)) {
+            if (!joined.empty()) joined += ',';
+            joined += item.get<std::string>();
+          }
           EXPECT_EQ(row[c], joined);
           continue;
         }
