@@ -33,32 +33,15 @@ Role roleOf(std::string_view name) {
   return Role::Other;
 }
 
-std::vector<std::string_view> lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) end = text.size();
-    out.push_back(text.substr(from, end - from));
-    if (end == text.size()) break;
-    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return out;
-}
-
-bool blank(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == ';' || c == ','; });
-}
-
 }  // namespace
 
 DensityTable DensityTable::read(const std::string& path) { return fromText(path, decodeDataText(readDataBytes(path))); }
 
 DensityTable DensityTable::fromText(const std::string& path, const std::string& text) {
   const std::string shown = "Таблица плотностей " + shownPath(path);
-  const auto all = lines(text);
+  const auto all = tableLines(text);
   std::size_t i = 0;
-  while (i < all.size() && blank(all[i])) ++i;
+  while (i < all.size() && isBlankRow(all[i])) ++i;
   if (i == all.size()) throw Failure(shown + " пуста: нужна строка заголовка (Код;Стадия;Плотность) и строки плотностей");
   const char separator = decideSeparator(all[i]);
   const auto header = splitLine(all[i], separator);
@@ -84,7 +67,7 @@ DensityTable DensityTable::fromText(const std::string& path, const std::string& 
                   (!code && !density ? " и " : "") + (!density ? "«Плотность»" : ""));
   std::vector<DensityRow> rows;
   for (++i; i < all.size(); ++i) {
-    if (blank(all[i])) continue;
+    if (isBlankRow(all[i])) continue;
     const std::int64_t line = static_cast<std::int64_t>(i) + 1;
     const std::string at = shown + ", строка " + std::to_string(line) + ": ";
     const auto fields = splitLine(all[i], separator);

@@ -15,23 +15,6 @@
 namespace deadwood {
 namespace {
 
-std::vector<std::string_view> lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) end = text.size();
-    out.push_back(text.substr(from, end - from));
-    if (end == text.size()) break;
-    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return out;
-}
-
-bool blank(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == ';' || c == ','; });
-}
-
 bool isArea(std::string_view name) {
   const std::string f = foldedName(name);
   return f == "площадь" || f == "area";
@@ -43,9 +26,9 @@ StrataTable StrataTable::read(const std::string& path) { return fromText(path, d
 
 StrataTable StrataTable::fromText(const std::string& path, const std::string& text) {
   const std::string shown = "Таблица стратов " + shownPath(path);
-  const auto all = lines(text);
+  const auto all = tableLines(text);
   std::size_t i = 0;
-  while (i < all.size() && blank(all[i])) ++i;
+  while (i < all.size() && isBlankRow(all[i])) ++i;
   if (i == all.size()) throw Failure(shown + " пуста: нужна строка заголовка (Страт;Площадь) и строки стратов");
   const char separator = decideSeparator(all[i]);
   const auto header = splitLine(all[i], separator);
@@ -61,7 +44,7 @@ StrataTable StrataTable::fromText(const std::string& path, const std::string& te
   StrataTable table;
   table.path_ = path;
   for (++i; i < all.size(); ++i) {
-    if (blank(all[i])) continue;
+    if (isBlankRow(all[i])) continue;
     const std::int64_t line = static_cast<std::int64_t>(i) + 1;
     const std::string at = shown + ", строка " + std::to_string(line) + ": ";
     const auto fields = splitLine(all[i], separator);
