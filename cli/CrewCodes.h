@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 
 namespace deadwood::cli {
 

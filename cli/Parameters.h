@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "deadwood/Densities.h"
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 
 namespace deadwood::cli {
 

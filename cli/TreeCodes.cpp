@@ -3,7 +3,7 @@
 #include "TextOutput.h"
 
 #include "deadwood/QuotedText.h"
-#include "deadwood/SpeciesCodes.h"
+#include "deadwood/CodeDoubts.h"
 
 namespace deadwood::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::cli {

@@ -5,7 +5,7 @@
 
 #include "deadwood/Boxes.h"
 #include "deadwood/DataPaths.h"
-#include "deadwood/SpeciesCodes.h"
+#include "deadwood/CodeDoubts.h"
 #include "deadwood/frontend/Layout.h"
 
 namespace deadwood::frontend {

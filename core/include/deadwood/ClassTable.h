@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "deadwood/DebrisRecord.h"
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 
 namespace deadwood {
 

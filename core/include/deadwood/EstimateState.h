@@ -8,7 +8,7 @@
 #include "deadwood/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
 #include "deadwood/Densities.h"
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 
 namespace deadwood {
 

@@ -27,7 +27,7 @@
 #include "deadwood/QuotedText.h"
 #include "deadwood/Random.h"
 #include "deadwood/Slips.h"
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
 

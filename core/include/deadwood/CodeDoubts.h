@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "deadwood/Species.h"
+#include "deadwood/DeciduousCodes.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {

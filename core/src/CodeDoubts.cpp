@@ -1,4 +1,4 @@
-#include "deadwood/SpeciesCodes.h"
+#include "deadwood/CodeDoubts.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "deadwood/SpeciesCodes.h"
+#include "deadwood/CodeDoubts.h"
 
 using namespace deadwood;
 
