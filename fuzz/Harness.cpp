@@ -182,10 +182,17 @@ std::optional<std::string> refusal(F&& convert) {
 // what() is a C string: a message quoting a text with a NUL in it ends there.
 std::string asShown(const std::string& message) { return message.substr(0, message.find('\0')); }
 
-void checkWhole(std::string_view text, InputBox box, const std::string& prefix) {
+// A text of blanks only is said to be empty, any other that is no number quoted.
+std::string notANumber(std::string_view text, const std::string& label, const std::string& quoted) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return label + ": пусто, а нужно число";
+  return asShown(label + ": " + quoted + "не является числом");
+}
+
+void checkWhole(std::string_view text, InputBox box, const std::string& label, const std::string& quoted) {
+  const std::string prefix = label + ": " + quoted;
   std::int16_t got = 0;
   const auto refused = refusal([&] { got = toWhole16(text, box); });
-  const std::string notNumber = asShown(prefix + "не является числом");
+  const std::string notNumber = notANumber(text, label, quoted);
   const std::string outOfRange = asShown(prefix + "вне диапазона целых чисел -32768..32767");
 
   const auto plain = plainNumber(text);
@@ -220,10 +227,11 @@ void checkWhole(std::string_view text, InputBox box, const std::string& prefix) 
   }
 }
 
-void checkSingle(std::string_view text, InputBox box, const std::string& prefix) {
+void checkSingle(std::string_view text, InputBox box, const std::string& label, const std::string& quoted) {
+  const std::string prefix = label + ": " + quoted;
   float got = 0;
   const auto refused = refusal([&] { got = toSingle(text, box); });
-  const std::string notNumber = asShown(prefix + "не является числом");
+  const std::string notNumber = notANumber(text, label, quoted);
   const std::string outOfRange = asShown(prefix + "вне диапазона чисел одинарной точности");
 
   const auto plain = plainNumber(text);
@@ -503,10 +511,10 @@ void dataFile(std::string_view bytes) {
 
 void paramText(std::string_view text) {
   const std::string quoted = quotedForMessage(text) + " ";
-  checkWhole(text, InputBox::Text1, "Поле Text1 («Длина трансекты»): " + quoted);
-  checkWhole(text, InputBox::Text5, "Поле Text5 («Количество прогонов»): " + quoted);
-  checkSingle(text, InputBox::Text2, "Поле Text2 («коэффициент для хвойного сухостоя»): " + quoted);
-  checkSingle(text, InputBox::Text8, "Поле Text8 («коэффициент пересчета в углерод»): " + quoted);
+  checkWhole(text, InputBox::Text1, "Поле Text1 («Длина трансекты»)", quoted);
+  checkWhole(text, InputBox::Text5, "Поле Text5 («Количество прогонов»)", quoted);
+  checkSingle(text, InputBox::Text2, "Поле Text2 («коэффициент для хвойного сухостоя»)", quoted);
+  checkSingle(text, InputBox::Text8, "Поле Text8 («коэффициент пересчета в углерод»)", quoted);
 }
 
 void start(std::string_view input) {

@@ -89,14 +89,18 @@ void DataFile::decideShape() {
     // position, as it always was.
     const bool positional = !named.columns && countFields(first, separator_) == 4 && isHeader(first, separator_);
     if (!positional && (named.columns || !named.missing.empty() || !named.twice.empty())) {
-      const std::string header = "строка " + std::to_string(line_) + " «" + std::string(first) + "»";
+      // Named by its line as every other refusal of the file.
+      const std::string header = "Файл данных " + shown_ + ", строка " + std::to_string(line_) + ": в заголовке «" +
+                                 shownForMessage(first) + "»";
       if (!named.twice.empty())
-        throw Failure("Файл данных " + shown_ + ": в заголовке " + header + " столбец " +
-                      quotedForMessage(named.twice) + " назван дважды");
+        throw Failure(header + " столбец " + quotedForMessage(named.twice) + " назван дважды");
       if (!named.missing.empty()) {
         std::string missing;
-        for (const std::string& m : named.missing) missing += (missing.empty() ? "" : ", ") + m;
-        throw Failure("Файл данных " + shown_ + ": в заголовке " + header + " нет столбцов: " + missing +
+        for (const std::string& m : named.missing) {
+          if (!missing.empty()) missing += ", ";
+          missing += m;
+        }
+        throw Failure(header + " нет столбцов: " + missing +
                       " (порода: «Порода», «Код», species, code; длина: «Длина», length)");
       }
       header_ = std::string(first);
