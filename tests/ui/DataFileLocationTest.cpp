@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 
@@ -44,6 +47,8 @@ class DataFileLocationTest : public QObject {
   void dropTakenAsACopyNeverAMove_data();
   void dropTakenAsACopyNeverAMove();
   void pathShowsItsEndWithoutTheFocus();
+  void doubleClickOnText4ChoosesTheFile_data();
+  void doubleClickOnText4ChoosesTheFile();
 };
 
 void DataFileLocationTest::fullPathInText4_data() {
@@ -208,6 +213,53 @@ void DataFileLocationTest::pathShowsItsEndWithoutTheFocus() {
   QTest::keyClick(text4, Qt::Key_Tab);
   QVERIFY(!text4->hasFocus());
   QCOMPARE(text4->cursorPosition(), path.size());
+}
+
+void DataFileLocationTest::doubleClickOnText4ChoosesTheFile_data() {
+  QTest::addColumn<QString>("target");  // the box double-clicked
+  QTest::addColumn<bool>("cancel");     // the user cancels the dialog
+  QTest::addColumn<bool>("asked");      // a dialog was opened
+
+  QTest::newRow("a file chosen") << "Text4" << false << true;
+  QTest::newRow("cancelled: unchanged") << "Text4" << true << true;
+  QTest::newRow("another box: no dialog") << "Text1" << false << false;
+}
+
+// The dialog starts in the data folder; the chosen file goes into «Файл
+// данных» as a dropped one does, and is the one read.
+void DataFileLocationTest::doubleClickOnText4ChoosesTheFile() {
+  QFETCH(QString, target);
+  QFETCH(bool, cancel);
+  QFETCH(bool, asked);
+  TempDir dataDir, elsewhere;
+  const std::string path = elsewhere.write("участок с очень длинным именем файла данных.txt", Data);
+
+  Form1 form;
+  form.setDataDir(dataDir.dir());
+  form.setSeed(Seed);
+  std::vector<std::string> startedIn;
+  form.setFileChooser([&](const std::string& folder) -> std::optional<std::string> {
+    startedIn.push_back(folder);
+    if (cancel) return std::nullopt;
+    return path;
+  });
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const QString targetBefore = form.findChild<QLineEdit*>(target)->text();
+
+  QTest::mouseDClick(form.findChild<QLineEdit*>(target), Qt::LeftButton);
+
+  QCOMPARE(startedIn, asked ? std::vector<std::string>{dataDir.dir()} : std::vector<std::string>{});
+  QLineEdit* text4 = box(form, "Text4");
+  const bool taken = asked && !cancel;
+  QCOMPARE(text4->text(), taken ? QString::fromStdString(path) : QStringLiteral("test.txt"));
+  if (target != "Text4") QCOMPARE(form.findChild<QLineEdit*>(target)->text(), targetBefore);
+  if (!taken) return;
+  QCOMPARE(text4->cursorPosition(), text4->text().size());
+  MessageBoxCatcher catcher;
+  form.findChild<QPushButton*>("Command1")->click();
+  QCOMPARE(catcher.seen, 0);
+  QCOMPARE(box(form, "Text9")->text(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(DataFileLocationTest)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -928,6 +929,41 @@ const DropRow DropRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Form1Drop, ::testing::ValuesIn(DropRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The data file chosen in the file dialog ----
+
+class Form1ChooseFile : public ::testing::TestWithParam<bool> {};  // the user cancels
+
+// A double click on «Файл данных» asks for the file, starting in the data
+// folder; the chosen file goes into Text4 as a dropped one does, and a cancel
+// changes nothing.
+TEST_P(Form1ChooseFile, DoubleClickOnText4) {
+  const bool cancel = GetParam();
+  Shown shown;
+  Form1& form = shown.form;
+  writeData(shown.dir, "участок 7.txt", exampleData());
+  const std::string path = toUtf8((shown.dir.path() / toWide("участок 7.txt")).wstring());
+  std::vector<std::string> startedIn;
+  form.setFileChooser([&](const std::string& folder) -> std::optional<std::string> {
+    startedIn.push_back(folder);
+    if (cancel) return std::nullopt;
+    return path;
+  });
+  SendMessageW(form.control("Text1"), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+  EXPECT_TRUE(startedIn.empty()) << "a double click on another box opened the dialog";
+  SendMessageW(form.control("Text4"), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+
+  EXPECT_EQ(startedIn, std::vector<std::string>{shown.dir.dir()});
+  EXPECT_EQ(textOf(form.control("Text4")), cancel ? "test.txt" : path);
+  if (cancel) return;
+  const Direct direct = runDirect(form, shown.dir);
+  ASSERT_EQ(direct.failure, "");
+  click(form, "Command1");
+  EXPECT_EQ(resultBoxes(form), direct.results);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, Form1ChooseFile, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Cancelled" : "Chosen"; });
 
 // ---- Финиш in the middle of a run ----
 

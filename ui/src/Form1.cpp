@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <climits>
@@ -288,7 +290,19 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void Form1::dropEvent(QDropEvent* event) {
   if (!acceptAsCopy(event)) return;
-  showEnd(*inputs_[indexOf(InputBox::Text4)], *droppedFile(event->mimeData()));
+  takeDataFile(*droppedFile(event->mimeData()));
+}
+
+void Form1::takeDataFile(const QString& path) { showEnd(*inputs_[indexOf(InputBox::Text4)], path); }
+
+std::optional<std::string> Form1::fileDialog(const std::string& folder) {
+  QStringList filters;
+  for (const frontend::FileFilter& f : frontend::DataFileFilters)
+    filters << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(f.name), QString::fromUtf8(f.patterns));
+  const QString path = QFileDialog::getOpenFileName(this, QString::fromUtf8(frontend::DataFileDialogTitle),
+                                                    QString::fromStdString(folder), filters.join(QStringLiteral(";;")));
+  if (path.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(path).toStdString();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -297,6 +311,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       if (watched->objectName() == QLatin1String(layout::PathBox)) {
         auto* box = static_cast<QLineEdit*>(watched);
         box->setCursorPosition(static_cast<int>(box->text().size()));
+      }
+      break;
+    case QEvent::MouseButtonDblClick:
+      if (watched == inputs_[indexOf(InputBox::Text4)] &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        frontend::chooseDataFile(chooseFile_, controller_.dataDir(),
+                                 [this](const std::string& path) { takeDataFile(QString::fromStdString(path)); });
+        return true;
       }
       break;
     case QEvent::KeyPress:

@@ -1,10 +1,12 @@
 #include "deadwood/win/Form1.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 
 
@@ -160,6 +162,7 @@ void Form1::createControls() {
                                   GetModuleHandleW(nullptr), nullptr);
     controls_.push_back(window);
   }
+  SetWindowSubclass(control(layout::PathBox), pathBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
   // Tab and Shift+Tab go by the z-order, and so does whatever names a box by
   // the label before it (a screen reader): the controls in the layout's tab
   // order, each box after its label, each frame before its first control.
@@ -296,11 +299,61 @@ void Form1::dropped(HDROP drop) {
     path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    SetWindowTextW(control(entry(InputBox::Text4).name), path.c_str());
-    showEnd(control(entry(InputBox::Text4).name));
+    takeDataFile(path);
     break;
   }
   DragFinish(drop);
+}
+
+void Form1::takeDataFile(const std::wstring& path) {
+  SetWindowTextW(control(entry(InputBox::Text4).name), path.c_str());
+  showEnd(control(entry(InputBox::Text4).name));
+}
+
+// A double click on «Файл данных» opens the file dialog in place of
+// selecting a word of the path.
+LRESULT CALLBACK Form1::pathBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR form) {
+  switch (message) {
+    case WM_LBUTTONDBLCLK: {
+      auto* self = reinterpret_cast<Form1*>(form);
+      frontend::chooseDataFile(self->chooseFile_, self->controller_.dataDir(),
+                               [self](const std::string& path) { self->takeDataFile(toWide(path)); });
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(box, pathBoxProcedure, 0);
+      break;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
+std::optional<std::string> Form1::fileDialog(const std::string& folder) {
+  // Each filter as its name and its patterns (separated by ';'), each ended
+  // by a zero, the list by a second.
+  std::wstring filters;
+  for (const frontend::FileFilter& f : frontend::DataFileFilters) {
+    std::wstring patterns = toWide(f.patterns);
+    for (wchar_t& c : patterns)
+      if (c == L' ') c = L';';
+    filters += toWide(f.name) + L'\0' + patterns + L'\0';
+  }
+  filters += L'\0';
+  const std::wstring start = toWide(folder), title = toWide(frontend::DataFileDialogTitle);
+  std::wstring path(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = hwnd_;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrInitialDir = start.c_str();
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  path.resize(std::wcslen(path.c_str()));
+  return toUtf8(path);
 }
 
 void Form1::command(int index) {

@@ -13,6 +13,7 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
+#include "deadwood/frontend/DataFileChoice.h"
 #include "deadwood/frontend/StartController.h"
 #include "deadwood/ui/PlotPicture.h"
 
@@ -60,6 +61,9 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   // The local file a drag brings, when it brings one: dropped onto the
   // window, its full path goes into Text4.
   static std::optional<QString> droppedFile(const QMimeData* mime);
+  // What a double click on «Файл данных» asks for the data file; a file
+  // dialog unless set (tests set a stand-in).
+  void setFileChooser(frontend::FileChooser choose) { chooseFile_ = std::move(choose); }
 
   // Window operations.
   std::string readInput(InputBox box) override;
@@ -110,10 +114,14 @@ class Form1 : public QWidget, public deadwood::Window, private frontend::FormVie
   void fitScreen();
   // Every result with its label onto the clipboard.
   void copyResults();
+  // A file dropped or chosen: its full path into Text4.
+  void takeDataFile(const QString& path);
+  std::optional<std::string> fileDialog(const std::string& folder);
   // Takes a drag of a local file as a copy or a link; false when refused.
   static bool acceptAsCopy(QDropEvent* event);
 
   frontend::StartController controller_{*this};
+  frontend::FileChooser chooseFile_ = [this](const std::string& folder) { return fileDialog(folder); };
   std::unique_ptr<Form2> form2_;
   PlotPicture::Drawing plotDrawing_ = PlotPicture::Drawing::DropRepeats;
   bool placed_ = false;  // moved inside the screen at its first show

@@ -16,6 +16,7 @@
 
 #include "deadwood/EstimateState.h"
 #include "deadwood/Window.h"
+#include "deadwood/frontend/DataFileChoice.h"
 #include "deadwood/frontend/StartController.h"
 #include "deadwood/win/Handles.h"
 #include "deadwood/win/WindowProcedure.h"
@@ -44,6 +45,9 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   const std::string& dataDir() const { return controller_.dataDir(); }
   // A fixed generator seed in place of the time of day.
   void setSeed(std::optional<std::uint32_t> seed) { controller_.setSeed(seed); }
+  // What a double click on «Файл данных» asks for the data file; a file
+  // dialog unless set (tests set a stand-in).
+  void setFileChooser(frontend::FileChooser choose) { chooseFile_ = std::move(choose); }
 
   void show(int how = SW_SHOWNORMAL);
   // Laid out at the largest scale at which the window fits `work` (a
@@ -83,6 +87,11 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   void dispatch(MSG& message);
   void command(int id);
   void dropped(HDROP drop);
+  // A file dropped or chosen: its full path into Text4.
+  void takeDataFile(const std::wstring& path);
+  std::optional<std::string> fileDialog(const std::string& folder);
+  static LRESULT CALLBACK pathBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR form);
   // Ctrl+C in a result box with nothing selected copies every result with
   // its label.
   bool isResultBoxWithoutSelection(HWND window) const;
@@ -107,6 +116,7 @@ class Form1 final : public deadwood::Window, private frontend::FormView {
   std::string decimalSeparator() override;
 
   frontend::StartController controller_{*this};
+  frontend::FileChooser chooseFile_ = [this](const std::string& folder) { return fileDialog(folder); };
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;  // in the order of the control table
   FontHandle frameFont_, controlFont_;
