@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CrewCodes.h"
+#include "deadwood/DeciduousCodes.h"
 #include "JsonOutput.h"
 #include "PlotFigures.h"
 #include "TreeCodes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "CrewCodes.h"
+#include "deadwood/DeciduousCodes.h"
 #include "Options.h"
 #include "deadwood/ParamText.h"
 
@@ -25,18 +25,5 @@ Parameters readParameters(const Options& o) {
   return p;
 }
 
-std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used) {
-  std::string pointed(text);
-  std::replace(pointed.begin(), pointed.end(), ',', '.');
-  const auto first = pointed.find_first_not_of(" \t+");
-  const auto last = pointed.find_last_not_of(" \t");
-  if (first == std::string::npos) return "";
-  double value = 0;
-  const char* begin = pointed.data() + first;
-  const char* end = pointed.data() + last + 1;
-  const auto [stop, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc{} || stop != end || value == static_cast<double>(used)) return "";
-  return std::string(label) + ": \"" + std::string(text) + "\" округлено до целого, расчёт идёт с " + std::to_string(used);
-}
 
 }  // namespace deadwood::cli

@@ -25,10 +25,6 @@ struct Parameters {
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, naming the value used
 };
 
-// The warning for a whole-number parameter whose text has a fraction
-// («-L 12,5» runs as 12); empty when the text is whole.
-std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used);
-
 // Throws Failure naming the option as the user knows it, e.g.
 // «--length (-L): "abc" не является числом».
 Parameters readParameters(const Options& options);

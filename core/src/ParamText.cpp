@@ -1,5 +1,6 @@
 #include "deadwood/ParamText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -110,6 +111,20 @@ float toCoefficient(std::string_view text, std::string_view label) {
   // Negative carbon is no estimate; zero (and -0) is only none of it.
   if (value < 0) refuse(label, text, "меньше нуля, коэффициент не бывает отрицательным");
   return value;
+}
+
+std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used) {
+  std::string pointed(text);
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  const auto first = pointed.find_first_not_of(" \t+");
+  const auto last = pointed.find_last_not_of(" \t");
+  if (first == std::string::npos) return "";
+  double value = 0;
+  const char* begin = pointed.data() + first;
+  const char* end = pointed.data() + last + 1;
+  const auto [stop, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc{} || stop != end || value == static_cast<double>(used)) return "";
+  return std::string(label) + ": \"" + std::string(text) + "\" округлено до целого, расчёт идёт с " + std::to_string(used);
 }
 
 }  // namespace deadwood

@@ -21,4 +21,12 @@ inline bool isDeciduous(std::string_view code, const DeciduousCodes& codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+// "Б, Ос,Л" as the codes Б, Ос and Л: separated by commas, blanks around a
+// code dropped, a repeat kept once. Throws Failure naming `label` (the option
+// or argument) when a code is empty.
+DeciduousCodes parseDeciduousCodes(const std::string& text, const std::string& label);
+
+// The codes as they are written back: "Л,Б".
+std::string joinedCodes(const DeciduousCodes& codes);
+
 }  // namespace deadwood

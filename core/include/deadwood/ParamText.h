@@ -30,4 +30,8 @@ std::int16_t toTransectLength(std::string_view text, std::string_view label);
 std::int16_t toRunCount(std::string_view text, std::string_view label);
 float toCoefficient(std::string_view text, std::string_view label);
 
+// The warning for a whole-number parameter whose text has a fraction ("12,5"
+// runs as 12), naming `label` and the value `used`; empty when the text was whole.
+std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used);
+
 }  // namespace deadwood

@@ -73,48 +73,7 @@ std::string boxText(SEXP value, const char* argument, bool single) {
 
 // ---- Parameters -------------------------------------------------------------
 
-// "Б, Ос,Л" as the codes Б, Ос and Л, as deadwood-cli's --deciduous-codes
-// reads them (its parseDeciduousCodes, ported): blanks around a code dropped,
-// an empty code refused, a repeat kept once.
-deadwood::DeciduousCodes parseDeciduousCodes(const std::string& text) {
-  deadwood::DeciduousCodes codes;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', from);
-    const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    const std::size_t first = item.find_first_not_of(" \t");
-    if (first == std::string::npos)
-      throw deadwood::Failure("deciduous_codes: " + deadwood::quotedForMessage(text) +
-                              ": пустой код породы; коды лиственных перечисляются через запятую, например Л,Б,Ос");
-    const std::string code = item.substr(first, item.find_last_not_of(" \t") - first + 1);
-    if (!deadwood::isDeciduous(code, codes)) codes.push_back(code);
-    if (comma == std::string::npos) return codes;
-    from = comma + 1;
-  }
-}
 
-std::string joinedCodes(const deadwood::DeciduousCodes& codes) {
-  std::string out;
-  for (const std::string& code : codes) out += (out.empty() ? "" : ",") + code;
-  return out;
-}
-
-// The warning for a whole-number parameter whose text has a fraction
-// ("12,5" runs as 12), as deadwood-cli's roundedWarning words it (ported).
-std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used) {
-  std::string pointed(text);
-  std::replace(pointed.begin(), pointed.end(), ',', '.');
-  const auto first = pointed.find_first_not_of(" \t+");
-  const auto last = pointed.find_last_not_of(" \t");
-  if (first == std::string::npos) return "";
-  double value = 0;
-  const char* begin = pointed.data() + first;
-  const char* end = pointed.data() + last + 1;
-  const auto [stop, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc{} || stop != end || value == static_cast<double>(used)) return "";
-  return std::string(label) + ": \"" + std::string(text) + "\" округлено до целого, расчёт идёт с " +
-         std::to_string(used);
-}
 
 // The densities as the study table's column writes them: "Б=0.52 Е/4=0.3",
 // each density widened to the shortest double text; empty without a table.
@@ -206,7 +165,7 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
     if (STRING_ELT(deciduousCodes, i) == NA_STRING) throw deadwood::Failure("deciduous_codes: значение NA");
     codes += (i > 0 ? "," : "") + std::string(Rf_translateCharUTF8(STRING_ELT(deciduousCodes, i)));
   }
-  p.deciduousCodes = parseDeciduousCodes(codes);
+  p.deciduousCodes = deadwood::parseDeciduousCodes(codes, "deciduous_codes");
   if (TYPEOF(densities) == STRSXP) {
     if (Rf_length(densities) != 1 || STRING_ELT(densities, 0) == NA_STRING)
       throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
@@ -216,8 +175,8 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
   } else if (!Rf_isNull(densities)) {
     throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
   }
-  for (const std::string& w : {roundedWarning(p.length, "length", p.lengthValue),
-                               roundedWarning(p.runs, "runs", p.runsValue)})
+  for (const std::string& w : {deadwood::roundedWarning(p.length, "length", p.lengthValue),
+                               deadwood::roundedWarning(p.runs, "runs", p.runsValue)})
     if (!w.empty()) p.warnings.push_back(w);
   return p;
 }
@@ -244,7 +203,7 @@ Rcpp::List parameterList(const Parameters& p) {
                             Rcpp::Named("densities") = Rcpp::DataFrame::create(
                                 Rcpp::Named("code") = code, Rcpp::Named("decay") = decay,
                                 Rcpp::Named("density") = density, Rcpp::Named("stringsAsFactors") = false),
-                            Rcpp::Named("deciduous_codes_text") = utf8(joinedCodes(p.deciduousCodes)),
+                            Rcpp::Named("deciduous_codes_text") = utf8(deadwood::joinedCodes(p.deciduousCodes)),
                             Rcpp::Named("densities_text") = utf8(densitiesText(p.densities)));
 }
 
@@ -626,7 +585,7 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
   try {
     const deadwood::DeciduousCodes codes = Rf_isNull(deciduousCodes)
                                                ? deadwood::defaultDeciduousCodes()
-                                               : parseDeciduousCodes(Rf_translateCharUTF8(STRING_ELT(deciduousCodes, 0)));
+                                               : deadwood::parseDeciduousCodes(Rf_translateCharUTF8(STRING_ELT(deciduousCodes, 0)), "deciduous_codes");
     deadwood::DataFile file(path);
     std::vector<deadwood::DebrisRecord> records;
     std::vector<double> lines;
@@ -894,7 +853,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
             if (!plot.transect.empty()) {
               const std::string label = "участок " + plot.name + ", длина трансекты";
               own.lengthValue = deadwood::toTransectLength(plot.transect, label);
-              if (const std::string w = roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
+              if (const std::string w = deadwood::roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
                 own.warnings.push_back(w);
             }
             std::optional<RWindow> holder;
