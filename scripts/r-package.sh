@@ -6,7 +6,10 @@
 # when it has been built, with build/cli/deadwood-cli.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_missing r-base-core r-cran-rcpp r-cran-testthat
+# texlive and its Cyrillic for the PDF manual, which the check builds too.
+install_missing r-base-core r-cran-rcpp r-cran-testthat \
+                texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texinfo texlive-lang-cyrillic \
+                devscripts tidy
 cd "$root"
 
 # The core's sources in parallel.
@@ -29,9 +32,14 @@ if [ -x build/cli/deadwood-cli ]; then
 else
   echo "build/cli/deadwood-cli not built: the comparison with its table is skipped"
 fi
-(cd "$out" && R CMD build --no-manual "$root/$package")
+# The manual's Cyrillic: r/latex/Rd.cfg, which Rd.sty reads from TEXINPUTS.
+# Times and Courier (texlive-fonts-recommended) for its text and code, in
+# place of Inconsolata, which only texlive-fonts-extra has.
+export TEXINPUTS="$root/r/latex:${TEXINPUTS:-}" R_RD4PDF="times,hyper"
+(cd "$out" && R CMD build "$root/$package")
 tarball=$(ls "$out"/deadwood_*.tar.gz)
-(cd "$out" && _R_CHECK_FORCE_SUGGESTS_=false R CMD check --no-manual "$root/$tarball")
+(cd "$out" && _R_CHECK_FORCE_SUGGESTS_=false _R_SHLIB_STRIP_=true R_STRIP_SHARED_LIB="strip --strip-debug" R CMD check --as-cran "$root/$tarball")
+# (devscripts' checkbashisms looks at configure; tidy checks the HTML help.)
 # No ERROR stops the check's exit status; a WARNING must stop us too.
 if grep -q "^Status:.*WARNING" "$out/deadwood.Rcheck/00check.log"; then
   echo "R CMD check gave a WARNING: see $out/deadwood.Rcheck/00check.log" >&2
