@@ -125,6 +125,23 @@ void BM_HeadlessPiece(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessPiece)->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({0, 1})->Args({1, 1})->Args({2, 1});
 
+// The same piece under each edge rule (arg 1: 0 clip, 1 torus, 2 buffer), on
+// a plot of 100 records without drawing: the time per piece dropped. A
+// buffer drops (L + 2·l_max)² / L² as many pieces for a run; that is the
+// rule's cost beside this.
+void BM_EdgePiece(benchmark::State& state) {
+  HeadlessRun run(recordsFor(1), 1);
+  const Edge edge = state.range(1) == 0 ? Edge::Clip : state.range(1) == 1 ? Edge::Torus : Edge::Buffer;
+  run.state.EdgeRule = edge;
+  run.state.BufferWidth = edge == Edge::Buffer ? run.state.MaxLen : 0;
+  NullWindow window("", 1, false);
+  const WindowUse use(window);
+  for (auto _ : state) run.piece(window, use);
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string("plot 100, ") + edgeName(edge));
+}
+BENCHMARK(BM_EdgePiece)->Args({1, 0})->Args({1, 1})->Args({1, 2});
+
 // The data files of whole Starts, in a folder of their own for the process.
 class DataDir {
  public:

@@ -32,24 +32,20 @@ void setClassStocks(EstimateState& st) {
   });
 }
 
-namespace {
-
-void add(EstimateState& st, const PieceStock& stock) {
+void addStock(EstimateState& st, const PieceStock& stock) {
   st.RunCarbon = st.RunCarbon + stock.Carbon;
   st.RunVolume = st.RunVolume + stock.Volume;
   st.RunSurface = st.RunSurface + stock.Surface;
 }
 
-}  // namespace
-
 void Carbon(EstimateState& st) {
   const SimPiece& p = st.Piece;
-  add(st, stockOf(st, p.Species, p.D1m, p.D2m, p.SimLen));
+  addStock(st, stockOf(st, p.Species, p.D1m, p.D2m, p.SimLen));
 }
 
 void Carbon(EstimateState& st, const RunAhead& ahead) {
   if (!ahead.PieceWhole) return Carbon(st);
-  add(st, ahead.WholeStock);
+  addStock(st, ahead.WholeStock);
 }
 
 }  // namespace deadwood

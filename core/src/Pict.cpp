@@ -9,6 +9,8 @@
 #include "deadwood/Carbon.h"
 #include "deadwood/Constants.h"
 #include "deadwood/SinCos.h"
+#include "PieceDirection.h"
+#include "PieceDrawing.h"
 
 namespace deadwood {
 namespace {
@@ -187,14 +189,13 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
 }
 
 void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, bool draw) {
+  if (st.EdgeRule == Edge::Torus) return PictTorus(st, random, window, ahead, draw);
+  if (st.EdgeRule == Edge::Buffer) return PictBuffer(st, random, window, ahead, draw);
   const float Lf = st.TransectLen;
   const double half = static_cast<double>(st.TransectLen) / 2;
   SimPiece& p = st.Piece;
 
-  if (draw) {
-    window.drawBox(0, 0, Lf, Lf);
-    window.drawLine(static_cast<float>(half), 0, static_cast<float>(half), Lf, TransectColour);
-  }
+  if (draw) drawPlotAndTransect(window, Lf, half);
 
   // End 1 is a single-precision product, so it always lies inside the plot.
   const float rx = random.next();
@@ -202,19 +203,7 @@ void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, b
   p.X1 = rx * Lf;
   p.Y1 = ry * Lf;
   const double theta = static_cast<double>(random.next()) * TwoPi;
-  // Correctly rounded, so the pieces are the same on every platform. Worked
-  // out by the piece before as a rule, so this piece need not wait for it.
-  const SinCos direction = theta == ahead.DirectionAhead ? ahead.SinCosAhead : sinCos(theta);
-  // Every piece takes five draws (its class, x, y, direction, exchange), so
-  // the next piece's direction is the draw five on from this one's. Its
-  // cosine and sine do not depend on this piece, and the processor works them
-  // out beside it.
-  const double next = static_cast<double>(random.peek(4)) * TwoPi;
-  ahead.SinCosAhead = next == ahead.StartAhead.x ? sinCos(ahead.StartAhead) : sinCos(next);
-  ahead.DirectionAhead = next;
-  // The one after (five draws on again) is begun, its argument reduced: no
-  // piece then carries a whole sinCos's chain of dependent operations.
-  ahead.StartAhead = sinCosStart(static_cast<double>(random.peek(9)) * TwoPi);
+  const SinCos direction = pieceDirection(theta, random, ahead);
   p.X2 = p.X1 + p.SimLen * direction.cos;
   p.Y2 = p.Y1 + p.SimLen * direction.sin;
 
@@ -237,12 +226,8 @@ void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, b
   p.X2 = choose(exchange, x2, x1);
   p.Y2 = choose(exchange, y2, y1);
   if (draw) {
-    const SinCos tick = sinCos(theta - Pi / 2);
-    window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1),
-                    static_cast<float>(p.X1 + p.D1m * tick.cos),
-                    static_cast<float>(p.Y1 + p.D1m * tick.sin), std::nullopt);
-    window.drawLine(static_cast<float>(p.X1), static_cast<float>(p.Y1), static_cast<float>(p.X2),
-                    static_cast<float>(p.Y2), std::nullopt);
+    drawTick(window, p.X1, p.Y1, p.D1m, theta);
+    drawSegment(window, p.X1, p.Y1, p.X2, p.Y2);
   }
 
   if (crossesTransect(p, st.TransectLen)) st.Crossings = st.Crossings + 1;

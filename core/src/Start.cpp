@@ -103,6 +103,7 @@ class Estimate {
 
     st_.Deciduous = settings_.deciduousCodes;
     st_.Densities = settings_.densities;
+    st_.EdgeRule = settings_.edge;
     st_.DensityGroups.clear();
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);
@@ -165,6 +166,7 @@ class Estimate {
     st_.MaxD1 = top.MaxD1;
     st_.MaxD2 = top.MaxD2;
     st_.MaxLen = top.MaxLen;
+    st_.BufferWidth = st_.EdgeRule == Edge::Buffer ? st_.MaxLen : 0;
 
     const double L2 = squared(st_.TransectLen);
     st_.Carbon1 = carbonPerHectare(st_.Carbon1, L2);
@@ -220,6 +222,10 @@ class Estimate {
     report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
+    // The pieces were dropped over this area: the plot, or with a buffer the
+    // larger square around it.
+    const double dropSide = st_.TransectLen + 2 * st_.BufferWidth;
+    const double dropArea = st_.EdgeRule == Edge::Buffer ? dropSide * dropSide : L2;
     EventPacer events(window_.eventInterval());
     const WindowUse use(window_);
     setClassStocks(st_);
@@ -234,7 +240,7 @@ class Estimate {
       st_.RunCarbon = (st_.RunCarbon * 10000) / L2;
       st_.RunVolume = (st_.RunVolume * 10000) / L2;
       st_.RunSurface = (st_.RunSurface * 10000) / L2;
-      st_.RunPieces = (st_.RunPieces * 10000) / L2;
+      st_.RunPieces = (st_.RunPieces * 10000) / dropArea;
       if (results_) results_->writeRun(st_.RunCarbon, st_.RunVolume, st_.RunSurface, st_.RunPieces);
       st_.SumCarbon = st_.SumCarbon + st_.RunCarbon;
       st_.SumVolume = st_.SumVolume + st_.RunVolume;

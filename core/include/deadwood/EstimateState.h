@@ -9,6 +9,7 @@
 #include "deadwood/DebrisRecord.h"
 #include "deadwood/Densities.h"
 #include "deadwood/DeciduousCodes.h"
+#include "deadwood/Edge.h"
 
 namespace deadwood {
 
@@ -37,6 +38,8 @@ struct EstimateState {
   // t/m³ of the density groups of the size-class table: group s >= 3 is
   // DensityGroups[s - 3], one per density the table gave a record.
   std::vector<float> DensityGroups;
+  Edge EdgeRule = Edge::Clip;  // what model 2 does at the plot's edge
+  double BufferWidth = 0;      // m, with Edge::Buffer: the longest piece, the top length class
 
   // First pass.
   std::int64_t RecordCount = 0;  // transect intersections observed in the field

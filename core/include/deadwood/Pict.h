@@ -13,6 +13,12 @@ void Pict(EstimateState& state, Uniform& random, Window& window);
 // ahead, and the window's drawsPlot() already asked (once a Start).
 void Pict(EstimateState& state, Uniform& random, Window& window, RunAhead& ahead, bool draw);
 
+// The same on a plot whose edge does not cut the piece (Edge.h): wrapped
+// as a torus, or inside a buffer of the longest piece. Pict calls them for
+// the state's EdgeRule.
+void PictTorus(EstimateState& state, Uniform& random, Window& window, RunAhead& ahead, bool draw);
+void PictBuffer(EstimateState& state, Uniform& random, Window& window, RunAhead& ahead, bool draw);
+
 // Clips the piece from end 1 to end 2 to the plot [0, L] × [0, L]. D1m is
 // scaled when end 1 is cut, as if the piece tapered to nothing at end 2.
 void border(EstimateState& state);

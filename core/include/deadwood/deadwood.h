@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/Edge.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
 #include "deadwood/Mathem.h"
@@ -31,6 +32,8 @@ struct StartSettings {
   std::optional<std::string> dataText = std::nullopt;
   // Densities per code and decay class (--densities); empty: the group's coefficient.
   DensityTable densities = DensityTable();
+  // What model 2 does at the plot's edge (Edge.h); the window keeps Clip.
+  Edge edge = Edge::Clip;
 };
 
 // One simulation run's values, as the results file line holds them.
@@ -39,7 +42,7 @@ struct RunRecord {
   double volume = 0;   // m³/ha
   double surface = 0;  // m²/ha
   double pieces = 0;   // pieces/ha
-  std::int64_t drawn = 0;  // pieces drawn in the run
+  std::int64_t drawn = 0;  // pieces drawn in the run (with a buffer, over the larger square)
 };
 
 // The values the seven result boxes show, before they become text, and
