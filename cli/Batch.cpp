@@ -57,6 +57,7 @@ struct FileOutcome {
   // (result and error above are then unused).
   struct PlotPart {
     std::string plot;
+    Parameters parameters;  // its own transect length where the table gives one
     std::optional<FileResult> result;
     std::string error;
   };
@@ -108,11 +109,13 @@ void estimatePlots(const Options& o, const std::string& file, std::size_t k, con
     FileOutcome::PlotPart part;
     part.plot = plot.name;
     const std::string named = shownPath(file) + ": участок " + plot.name;
+    part.parameters = o.parameters;
+    Parameters& parameters = part.parameters;
     try {
-      checkStratum(o, file, plot);
       HeadlessWindow window(progress);
       setParameters(window, o);
-      Parameters parameters = o.parameters;
+      // Read first, so that a plot that fails for another reason is shown
+      // with its own length.
       if (!plot.transect.empty()) {
         const std::string label = "участок " + plot.name + ", длина трансекты";
         parameters.length = toTransectLength(plot.transect, label);
@@ -120,6 +123,7 @@ void estimatePlots(const Options& o, const std::string& file, std::size_t k, con
           parameters.warnings.push_back(w);
         window.setInput(InputBox::Text1, plot.transect);
       }
+      checkStratum(o, file, plot);
       window.setInput(InputBox::Text4, where.name);
       window.setRecordPlot(!o.plotPath.empty());
       StartSettings settings;
@@ -395,12 +399,13 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
         picture = std::move(outcome.picture);
         if (tableFailed) return;
         try {
+          study->addFile();
           if (!outcome.parts.empty()) {
             for (const FileOutcome::PlotPart& part : outcome.parts) {
               if (part.result)
                 study->add(o.files[k], *part.result);
               else
-                study->addFailure(o.files[k], part.plot, part.error);
+                study->addFailure(o.files[k], part.plot, part.parameters, part.error);
             }
           } else if (outcome.result)
             study->add(o.files[k], *outcome.result);

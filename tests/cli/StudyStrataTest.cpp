@@ -82,7 +82,7 @@ class StratifiedSummary : public ::testing::TestWithParam<StratifiedCase> {};
 TEST_P(StratifiedSummary, WeightsEachStratumByItsArea) {
   const StratifiedCase& c = GetParam();
   const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;30\nB;10\n");
-  const StudySummary s = summarise(plotsOf(TwoStrata), 5, Hundred, {{}, {}, &strata});
+  const StudySummary s = summarise(plotsOf(TwoStrata), {5, 5}, Hundred, {{}, {}, &strata});
   EXPECT_EQ(s.design, "stratified");
   EXPECT_EQ(s.standArea, 40);
   const FigureSummary& f = c.model2 ? s.model2[0] : s.model1[0];
@@ -150,7 +150,7 @@ TEST_P(StrataRefused, NamingTheStratumAndLine) {
   const StrataRefusal& c = GetParam();
   const StrataTable strata = StrataTable::fromText("s.txt", c.strata);
   try {
-    summarise(plotsOf(c.plots), c.plots.size(), Hundred, {{}, {}, &strata});
+    summarise(plotsOf(c.plots), {c.plots.size(), c.plots.size()}, Hundred, {{}, {}, &strata});
     ADD_FAILURE() << "summarised";
   } catch (const Failure& f) {
     EXPECT_EQ(std::string(f.what()), c.message);
@@ -225,7 +225,7 @@ class RatioSummary : public ::testing::TestWithParam<RatioCase> {};
 TEST_P(RatioSummary, WeightsEachPlotByItsArea) {
   const RatioCase& c = GetParam();
   const StudySummary s =
-      summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), 3, Hundred, {c.standArea, {}});
+      summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), {3, 3}, Hundred, {c.standArea, {}});
   EXPECT_EQ(s.design, c.design);
   const FigureSummary& f = s.model1[0];
   expectNear(f.mean, 8.0 / 3, 1e-15, "mean");
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RatioSummary, ::testing::ValuesIn(ratioCases),
 TEST(RatioSummary, PlotsOfOneSizeKeepTheSimpleMeanBitForBit) {
   // Σ 0.36 y / (3 × 0.36) is 3.996666666666666 here, one bit off Σ y / 3.
   const StudySummary s =
-      summarise(plotsOf({{"", 60, 2.55, 2.55}, {"", 60, 4.95, 4.95}, {"", 60, 4.49, 4.49}}), 3, Hundred);
+      summarise(plotsOf({{"", 60, 2.55, 2.55}, {"", 60, 4.95, 4.95}, {"", 60, 4.49, 4.49}}), {3, 3}, Hundred);
   EXPECT_EQ(s.design, "srs");
   EXPECT_EQ(s.model1[0].mean, (2.55 + 4.95 + 4.49) / 3);
   EXPECT_EQ(s.model1[0].df, 0);
