@@ -104,6 +104,20 @@ test_that("a plot of a table is the plot as a file of its own, with its printed 
   expect_message(study(field_table(), seed = 5), "участок 7: пересечений нет, запас 0", fixed = TRUE)
 })
 
+test_that("a table's plots take the seeds of the same plots as files, in order; a failed plot keeps its length", {
+  table <- fixture(paste0("Участок;Порода;D1;D2;Длина;Длина трансекты\n",
+                          "1;Е;21,5;16;2,5;100\n2;Е;27,9;19;5,5;100\n3;Л;18;12;0;50\n"), "t.txt")
+  after <- fixture("Л,18,12,6\n", "a.txt")
+  s <- study(c(table, after), seed = 7)
+  # Places 0 to 3 of the call, 7 xor fmix32(k * 0x9E3779B9); the third fails
+  # (a piece of length 0) and has no seed.
+  expect_identical(s$seed, c(7, 2462723849, NA, 454327755))
+  expect_identical(s$length, c(100, 100, 50, 100))
+  expect_match(s$error[3], "^участок 3: ")
+  one <- fixture("Е,27.9,19,5.5\n")
+  expect_identical(s$model2_carbon[2], estimate(one, seed = 2462723849)$model2[["carbon"]])
+})
+
 test_that("summary() is deadwood-cli's --summary-csv table", {
   program <- cli()
   files <- study_files()
