@@ -120,6 +120,24 @@ TEST(StratifiedSummary, EqualStrataAddTheirDegreesOfFreedom) {
   expectNear(f.ciHigh, 2 + 2.7764451051977944 * 0.40824829046386302, 1e-15, "ci high");
 }
 
+// Σ(n_h - 1) only where each part g_h s_h² goes with its stratum's n_h - 1;
+// strata of equal parts and n_h 4, 9, 15 give less. A stratum of n - 1 zeros
+// and one x has s² = x²/n, so with equal shares its part is W² x²/n².
+TEST(StratifiedSummary, DegreesOfFreedomAddUpOnlyWithPartsInProportion) {
+  const auto stratum = [](std::size_t n, double x) {
+    std::vector<double> values(n, 0.0);
+    values.back() = x;
+    return StratumValues{1.0 / 3, 0, values};
+  };
+  // x = n: every part W²; df = 9 / (1/3 + 1/8 + 1/14) = 16.98876…
+  const FigureSummary equal = stratifiedFigure({stratum(4, 4), stratum(9, 9), stratum(15, 15)}, {0, 0});
+  expectNear(equal.df, 9 / (1.0 / 3 + 1.0 / 8 + 1.0 / 14), 1e-13, "equal parts");
+  // x = n √(n - 1): parts W² (n - 1), in proportion: 3 + 8 + 14.
+  const FigureSummary proportional = stratifiedFigure(
+      {stratum(4, 4 * std::sqrt(3.0)), stratum(9, 9 * std::sqrt(8.0)), stratum(15, 15 * std::sqrt(14.0))}, {0, 0});
+  expectNear(proportional.df, 25, 1e-13, "parts in proportion");
+}
+
 struct StrataRefusal {
   std::string name;
   std::vector<Plot> plots;
