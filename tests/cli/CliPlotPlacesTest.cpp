@@ -8,6 +8,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "JsonLines.h"
 #include "RunCli.h"
 #include "deadwood/PlotSeeds.h"
 
@@ -15,12 +16,6 @@ namespace deadwood::testing {
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> objects(const CliRun& run) {
-  std::vector<json> out;
-  for (const std::string& line : lines(run.out)) out.push_back(json::parse(line));
-  return out;
-}
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 

@@ -7,18 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonLines.h"
 #include "RunCli.h"
 
 namespace deadwood::testing {
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> objects(const CliRun& run) {
-  std::vector<json> out;
-  for (const std::string& line : lines(run.out)) out.push_back(json::parse(line));
-  return out;
-}
 
 // Three plots of L 100 (1 ha each) in one table.
 const std::string ThreePlots = "Участок;Порода;D1;D2;Длина\n1;Е;21;16;2\n2;Е;30;22;4\n3;Л;18;12;6\n";

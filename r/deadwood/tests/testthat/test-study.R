@@ -91,8 +91,11 @@ test_that("a table of several plots gives a row per plot, as deadwood-cli's, cod
   zero <- s[s$plot %in% "7", ]
   expect_identical(c(zero$records, zero$model1_carbon, zero$model2_carbon), c(0, 0, 0))
   expect_true(is.na(zero$error))
-  expect_identical(attr(summary(s), "files"), 4L)
+  # Two files, four plots: counted apart.
+  expect_identical(attr(summary(s), "files"), 2L)
+  expect_identical(attr(summary(s), "plots_given"), 4L)
   expect_identical(summary(s)$plots[1], 4L)
+  expect_output(print(summary(s)), "Сводка по участкам: обработано 4 из 4 участков (файлов данных: 2)", fixed = TRUE)
 })
 
 test_that("a plot of a table is the plot as a file of its own, with its printed seed", {
@@ -214,6 +217,14 @@ test_that("summary() of a hand-checkable sample", {
   one <- summary(table[1, ])
   expect_true(all(is.na(one[c("sd", "se", "ci95_low", "ci95_high")])))
   expect_identical(one$mean[one$figure == "model2_minus_model1_carbon"], 1 - 0.9)
+})
+
+test_that("the stand is weighed against the plots estimated, not the rows", {
+  s <- study(study_files(), seed = 1)  # six files, one refused: five plots of 1 ha
+  expect_identical(sum(is.na(s$error)), 5L)
+  expect_identical(attr(summary(s, stand_area = 5.5), "sampled_fraction"), 5 / 5.5)
+  expect_identical(refusal(summary(s, stand_area = 4.5)),
+                   "stand_area: площадь насаждения 4,5 га меньше общей площади участков (5 × 1 га = 5 га)")
 })
 
 test_that("a stand area or a half-width the summary cannot take is refused", {
