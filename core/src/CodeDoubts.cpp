@@ -55,10 +55,10 @@ std::string lookAlikeKey(std::string_view code) {
     const unsigned char c = static_cast<unsigned char>(core[i]);
     if (c < 0x80) {
       const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-      std::string_view mapped(&core[i], 1);
+      std::string letter(1, upper);
       for (const auto& [latin, cyrillic] : LatinLookAlikes)
-        if (latin == upper) mapped = cyrillic;
-      key += mapped.size() == 1 ? std::string(1, upper) : std::string(mapped);
+        if (latin == upper) letter = cyrillic;
+      key += letter;
       continue;
     }
     const unsigned char next = i + 1 < core.size() ? static_cast<unsigned char>(core[i + 1]) : 0;
