@@ -58,6 +58,7 @@ struct FileOutcome {
   struct PlotPart {
     std::string plot;
     Parameters parameters;  // its own transect length where the table gives one
+    bool lengthRead = true;  // false: its own length is not a number
     std::optional<FileResult> result;
     std::string error;
   };
@@ -119,7 +120,9 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
       // with its own length.
       if (!plot.transect.empty()) {
         const std::string label = "участок " + plot.name + ", длина трансекты";
+        part.lengthRead = false;
         parameters.length = toTransectLength(plot.transect, label);
+        part.lengthRead = true;
         if (const std::string w = roundedWarning(plot.transect, label, parameters.length); !w.empty())
           parameters.warnings.push_back(w);
         window.setInput(InputBox::Text1, plot.transect);
@@ -426,7 +429,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
               if (part.result)
                 study->add(o.files[k], *part.result);
               else
-                study->addFailure(o.files[k], part.plot, part.parameters, part.error);
+                study->addFailure(o.files[k], part.plot, part.parameters, part.lengthRead, part.error);
             }
           } else if (outcome.result)
             study->add(o.files[k], *outcome.result);

@@ -132,10 +132,10 @@ void Study::addFailure(std::string_view file, std::string_view message) {
   if (table_) table_->write(csvErrorRow(file, options_.parameters, message, style_));
 }
 
-void Study::addFailure(std::string_view file, std::string_view plot, const Parameters& parameters,
+void Study::addFailure(std::string_view file, std::string_view plot, const Parameters& parameters, bool lengthRead,
                        std::string_view message) {
   ++given_.plots;
-  if (table_) table_->write(csvErrorRow(file, parameters, message, style_, plot));
+  if (table_) table_->write(csvErrorRow(file, parameters, message, style_, plot, lengthRead));
 }
 
 std::string Study::summaryForOut(const std::string& decimalSeparator) const {

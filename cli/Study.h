@@ -37,8 +37,9 @@ class Study {
   void add(std::string_view file, const FileResult& result);
   void addFailure(std::string_view file, std::string_view message);
   // A plot of a table that failed, with the parameters it had (its own
-  // transect length where the table gives one).
-  void addFailure(std::string_view file, std::string_view plot, const Parameters& parameters,
+  // transect length where the table gives one; none where that could not
+  // be read).
+  void addFailure(std::string_view file, std::string_view plot, const Parameters& parameters, bool lengthRead,
                   std::string_view message);
   // What the summary puts on standard output after the files (with --json its
   // last line, otherwise a block, numbers with `decimalSeparator`); empty when

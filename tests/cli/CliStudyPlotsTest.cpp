@@ -111,17 +111,21 @@ TEST(CliStudyCount, CountsFilesAndPlotsApart) {
             out.end());
 }
 
-// A plot of a table that fails: its row has the plot's own transect length.
+// A plot of a table that fails: its row has the plot's own transect length,
+// none where that is not a number.
 TEST(CliStudyCount, AFailedPlotShowsItsOwnLength) {
   TempDir dir;
-  dir.write("study.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21;16;0;50\nB;Е;21;16;2;60\n");
+  dir.write("study.txt",
+            "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21;16;0;50\nB;Е;21;16;2;60\nC;Е;21;16;2;abc\n");
   const CliRun run = runCli(dir.path(), {"--seed", "5", "--csv", "-", "study.txt"});
   EXPECT_EQ(run.status, 1);
   const auto rows = lines(run.out);
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_TRUE(rows[1].starts_with("study.txt,A,,50,")) << rows[1];
   EXPECT_NE(rows[1].find("деление на ноль"), std::string::npos) << rows[1];
   EXPECT_TRUE(rows[2].starts_with("study.txt,B,")) << rows[2];
+  EXPECT_TRUE(rows[3].starts_with("study.txt,C,,,")) << rows[3];
+  EXPECT_NE(rows[3].find("участок C, длина трансекты"), std::string::npos) << rows[3];
 }
 
 }  // namespace

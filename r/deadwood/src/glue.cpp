@@ -824,10 +824,13 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
           c.start(path, plot.name);
           const std::string named = path + ": участок " + plot.name;
           Parameters own = p;  // a plot that fails is shown with its own length
+          bool lengthRead = true;  // false: its own length is not a number, NA
           try {
             if (!plot.transect.empty()) {
               const std::string label = "участок " + plot.name + ", длина трансекты";
+              lengthRead = false;
               own.lengthValue = deadwood::toTransectLength(plot.transect, label);
+              lengthRead = true;
               if (const std::string w = deadwood::roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
                 own.warnings.push_back(w);
             }
@@ -839,7 +842,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
-            c.addFailure("участок " + plot.name + ": " + e.what(), own.lengthValue);
+            c.addFailure("участок " + plot.name + ": " + e.what(), lengthRead ? own.lengthValue : NA_REAL);
           }
         }
         continue;

@@ -109,14 +109,17 @@ test_that("a plot of a table is the plot as a file of its own, with its printed 
 
 test_that("a table's plots take the seeds of the same plots as files, in order; a failed plot keeps its length", {
   table <- fixture(paste0("Участок;Порода;D1;D2;Длина;Длина трансекты\n",
-                          "1;Е;21,5;16;2,5;100\n2;Е;27,9;19;5,5;100\n3;Л;18;12;0;50\n"), "t.txt")
+                          "1;Е;21,5;16;2,5;100\n2;Е;27,9;19;5,5;100\n3;Л;18;12;0;50\n4;Е;21;16;2;abc\n"),
+                   "t.txt")
   after <- fixture("Л,18,12,6\n", "a.txt")
   s <- study(c(table, after), seed = 7)
-  # Places 0 to 3 of the call, 7 xor fmix32(k * 0x9E3779B9); the third fails
-  # (a piece of length 0) and has no seed.
-  expect_identical(s$seed, c(7, 2462723849, NA, 454327755))
-  expect_identical(s$length, c(100, 100, 50, 100))
+  # Places 0 to 4 of the call, 7 xor fmix32(k * 0x9E3779B9); the third and
+  # fourth fail (a piece of length 0, a transect length that is no number)
+  # and have no seed; the third keeps its own length, the fourth has none.
+  expect_identical(s$seed, c(7, 2462723849, NA, NA, 1275600312))
+  expect_identical(s$length, c(100, 100, 50, NA, 100))
   expect_match(s$error[3], "^участок 3: ")
+  expect_match(s$error[4], "^участок 4: участок 4, длина трансекты")
   one <- fixture("Е,27.9,19,5.5\n")
   expect_identical(s$model2_carbon[2], estimate(one, seed = 2462723849)$model2[["carbon"]])
 })
