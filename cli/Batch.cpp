@@ -57,6 +57,8 @@ struct FileOutcome {
   // (result and error above are then unused).
   struct PlotPart {
     std::string plot;
+    Parameters parameters;  // its own transect length where the table gives one
+    bool lengthRead = true;  // false: its own length is not a number
     std::optional<FileResult> result;
     std::string error;
   };
@@ -95,9 +97,10 @@ void checkStratum(const Options& o, const std::string& file, const TablePlot& pl
 }
 
 // A table with a plot column: each plot one Start on a fresh state and
-// window, from the plot's own text, seeded by its place in the call (file k,
-// plot j); a plot that fails does not stop the others.
-void estimatePlots(const Options& o, const std::string& file, std::size_t k, const PathParts& where,
+// window, from the plot's own text, seeded by its place in the call (the
+// table's first plot at `place`, the next after it); a plot that fails does
+// not stop the others.
+void estimatePlots(const Options& o, const std::string& file, std::uint64_t place, const PathParts& where,
                    const std::vector<TablePlot>& plots, std::uint32_t firstSeed, const std::string& decimalSeparator,
                    ProgressLine& progress, bool textToOut, FileOutcome& outcome) {
   if (o.results && plots.size() > 1)
@@ -108,24 +111,29 @@ void estimatePlots(const Options& o, const std::string& file, std::size_t k, con
     FileOutcome::PlotPart part;
     part.plot = plot.name;
     const std::string named = shownPath(file) + ": участок " + plot.name;
+    part.parameters = o.parameters;
+    Parameters& parameters = part.parameters;
     try {
-      checkStratum(o, file, plot);
       HeadlessWindow window(progress);
       setParameters(window, o);
-      Parameters parameters = o.parameters;
+      // Read first, so that a plot that fails for another reason is shown
+      // with its own length.
       if (!plot.transect.empty()) {
         const std::string label = "участок " + plot.name + ", длина трансекты";
+        part.lengthRead = false;
         parameters.length = toTransectLength(plot.transect, label);
+        part.lengthRead = true;
         if (const std::string w = roundedWarning(plot.transect, label, parameters.length); !w.empty())
           parameters.warnings.push_back(w);
         window.setInput(InputBox::Text1, plot.transect);
       }
+      checkStratum(o, file, plot);
       window.setInput(InputBox::Text4, where.name);
       window.setRecordPlot(!o.plotPath.empty());
       StartSettings settings;
       settings.dataDir = where.folder;
       settings.decimalSeparator = decimalSeparator;
-      settings.seed = seedOfPlace(firstSeed, k, j);
+      settings.seed = seedOfPlace(firstSeed, place + j);
       settings.deciduousCodes = o.parameters.deciduousCodes;
       settings.densities = o.parameters.densities;
       settings.dataText = plot.text;
@@ -153,11 +161,12 @@ void estimatePlots(const Options& o, const std::string& file, std::size_t k, con
   }
 }
 
-// One data file, start to end, on a fresh state and window of its own.
-// Reads only the options; writes only the file's own results file.
-// Starts nothing once the batch is stopping.
-FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSeed, const std::string& decimalSeparator,
-                         ProgressLine& progress, bool textToOut, const std::atomic<bool>& stopping) {
+// One data file, start to end, on a fresh state and window of its own; its
+// first plot at `place` in the call. Reads only the options; writes only the
+// file's own results file. Starts nothing once the batch is stopping.
+FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, std::uint32_t firstSeed,
+                         const std::string& decimalSeparator, ProgressLine& progress, bool textToOut,
+                         const std::atomic<bool>& stopping) {
   if (stopping.load() || interruptSignal() != 0) {
     FileOutcome skipped;
     skipped.notStarted = true;
@@ -178,7 +187,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
   StartSettings settings;
   settings.dataDir = where.folder;
   settings.decimalSeparator = decimalSeparator;
-  settings.seed = seedOfPlace(firstSeed, k);
+  settings.seed = seedOfPlace(firstSeed, place);
   settings.deciduousCodes = o.parameters.deciduousCodes;
   settings.densities = o.parameters.densities;
   FileOutcome outcome;
@@ -191,7 +200,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
   try {
     // A table of no rows is a file of no records, a plot of zeros, as Start reads it.
     if (const auto plots = tablePlots(where.folder, where.name); plots && !plots->empty()) {
-      estimatePlots(o, file, k, where, *plots, firstSeed, decimalSeparator, progress, textToOut, outcome);
+      estimatePlots(o, file, place, where, *plots, firstSeed, decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }
     const TablePlot whole = fileStratum(where.folder, where.name);
@@ -223,6 +232,23 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint32_t firstSee
     refuse(e.what());
   }
   return outcome;
+}
+
+// Where each file's first plot stands among the plots of the call. Counted
+// before any file runs: the files are estimated side by side, and a file's
+// seed must not wait for the tables before it. Stops counting at an interrupt
+// (no later file starts then).
+std::vector<std::uint64_t> firstPlaces(const Options& o) {
+  std::vector<std::uint64_t> places;
+  places.reserve(o.files.size());
+  std::uint64_t next = 0;
+  for (const std::string& file : o.files) {
+    places.push_back(next);
+    if (interruptSignal() != 0) continue;
+    const PathParts where = splitPath(file);
+    next += placesOf(where.folder, where.name);
+  }
+  return places;
 }
 
 // A path as the file system names it, so two spellings of one file meet.
@@ -359,6 +385,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   const bool textToOut = !study->ownsOut();
   // Taken once: every file of the call has a seed of its own from it.
   const std::uint32_t firstSeed = o.seed ? *o.seed : seedFromTimeOfDay();
+  const std::vector<std::uint64_t> places = firstPlaces(o);
 
   CheckedOutput results(out, err);
   int status = 0;
@@ -379,7 +406,8 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   runInOrder<FileOutcome>(
       o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
       [&](std::size_t k) {
-        return estimateFile(o, k, firstSeed, decimalSeparator, oneAtATime ? progress : quiet, textToOut, stopping);
+        return estimateFile(o, k, places[k], firstSeed, decimalSeparator, oneAtATime ? progress : quiet, textToOut,
+                            stopping);
       },
       [&](std::size_t k, FileOutcome&& outcome) {
         progress.clear();
@@ -395,12 +423,13 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
         picture = std::move(outcome.picture);
         if (tableFailed) return;
         try {
+          study->addFile();
           if (!outcome.parts.empty()) {
             for (const FileOutcome::PlotPart& part : outcome.parts) {
               if (part.result)
                 study->add(o.files[k], *part.result);
               else
-                study->addFailure(o.files[k], part.plot, part.error);
+                study->addFailure(o.files[k], part.plot, part.parameters, part.lengthRead, part.error);
             }
           } else if (outcome.result)
             study->add(o.files[k], *outcome.result);

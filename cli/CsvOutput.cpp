@@ -47,8 +47,11 @@ constexpr Spread Spreads[] = {
     {"pieces", &RunSpread::pieces, &RunQuantile::pieces},
 };
 
-void parameterFields(Row& row, const Parameters& p) {
-  row.integer(p.length);
+void parameterFields(Row& row, const Parameters& p, bool lengthRead = true) {
+  if (lengthRead)
+    row.integer(p.length);
+  else
+    row.empty();
   // The single-precision values, widened, as the JSON has them.
   row.number(static_cast<double>(p.conifer));
   row.number(static_cast<double>(p.deciduous));
@@ -196,12 +199,12 @@ std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
 }
 
 std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
-                        CsvStyle style, std::string_view plot) {
+                        CsvStyle style, std::string_view plot, bool lengthRead) {
   Row row(style);
   row.text(file);
   row.text(plot);
   row.empty();  // the seed is known only for a file that ran
-  parameterFields(row, parameters);
+  parameterFields(row, parameters, lengthRead);
   for (std::size_t i = 0; i < resultColumns(); ++i) row.empty();
   row.empty();  // warnings: of a file that ran
   row.text(message);

@@ -25,8 +25,10 @@ std::string csvHeader(CsvStyle style);
 std::string earlierCsvHeader(CsvStyle style);
 std::string csvRow(std::string_view file, const FileResult& result, CsvStyle style);
 // A file that failed: its name, the parameters, the message; no results.
+// The length is left empty where it could not be read (a plot's own
+// transect length that is not a number).
 std::string csvErrorRow(std::string_view file, const Parameters& parameters, std::string_view message,
-                        CsvStyle style, std::string_view plot = {});
+                        CsvStyle style, std::string_view plot = {}, bool lengthRead = true);
 
 // Parts, shared with the summary's table. Each appends one field. With a
 // decimal comma a text that starts with =, +, - or @ is written "'…", so that

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Quantile.h"
-#include "TreeCodes.h"
+#include "deadwood/CodeDoubts.h"
 #include "deadwood/Slips.h"
 
 namespace deadwood::cli {
@@ -51,14 +51,8 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   r.parameters = parameters;
   // The parameters' own first: they hold for every record.
   r.warnings.insert(r.warnings.begin(), parameters.warnings.begin(), parameters.warnings.end());
-  const bool lSlips = isDeciduous("Л", parameters.deciduousCodes);
   for (const SpeciesTally& s : r.species)
-    // A slip for «Л» is told as such.
-    if (looksLikeNote(s.code) && !isDeciduous(s.code, parameters.deciduousCodes) &&
-        !(lSlips && looksLikeDeciduousSlip(s.code)))
-      r.warnings.push_back("строка " + std::to_string(s.firstLine) + ": код породы " + shownCode(s.code) +
-                           " похоже на примечание (пробел, скобка или больше трёх букв), считается хвойным (записей: " +
-                           std::to_string(s.records) + ")");
+    if (std::string w = noteWarning(s, parameters.deciduousCodes); !w.empty()) r.warnings.push_back(std::move(w));
   if (r.runs.size() > 1)
     r.spread = RunSpread{sampleDeviation(r.runs, &RunRecord::carbon), sampleDeviation(r.runs, &RunRecord::volume),
                          sampleDeviation(r.runs, &RunRecord::surface), sampleDeviation(r.runs, &RunRecord::pieces)};

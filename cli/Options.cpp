@@ -9,7 +9,6 @@
 #include "TablePath.h"
 #include "Wildcards.h"
 #include "deadwood/Failure.h"
-#include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
@@ -100,7 +99,10 @@ std::optional<double> parsePositive(const std::string& text) {
   std::string t = text;
   for (char& c : t)
     if (c == ',') c = '.';
-  if (t.empty() || t.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  // An exponent too (1e-9, 2,5E3), as a script may write the number; not
+  // inf or nan, nor a sign before the number.
+  if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string::npos || t[0] == '+' || t[0] == '-')
+    return std::nullopt;
   double value = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (ec != std::errc{} || end != t.data() + t.size() || !(value > 0) || !std::isfinite(value)) return std::nullopt;
@@ -258,15 +260,9 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
         refusal = std::string("--strata: ") + f.what();
       }
   }
-  if (!refusal && o.standArea) {
-    // The plots cannot cover more than the stand.
-    const double plotArea = static_cast<double>(o.parameters.length) * o.parameters.length / 10000;
-    const double plots = static_cast<double>(o.files.size()) * plotArea;
-    if (plots > *o.standArea)
-      refusal = "--stand-area: площадь насаждения " + formatGeneral(*o.standArea, ",") +
-                " га меньше общей площади участков (" + std::to_string(o.files.size()) + " × " +
-                formatGeneral(plotArea, ",") + " га = " + formatGeneral(plots, ",") + " га)";
-  }
+  // Whether the plots fit in the stand is known only from the plots read (a
+  // table holds many, each of its own length; a results file passed by none):
+  // the summary tells it.
   if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
   if (!refusal && o.results) refusal = resultsPathRefusal(o.files);
   if (!refusal && o.csvPath) refusal = tablePathRefusal("--csv", *o.csvPath, o);

@@ -56,7 +56,8 @@ inline constexpr unsigned MaxJobs = 1024;
 std::optional<unsigned> parseJobs(const std::string& text);
 
 // A positive number as written for --stand-area and --plan: digits with '.'
-// or ',' as the decimal separator.
+// or ',' as the decimal separator, an exponent allowed (1e-9); none beyond
+// the range of a double.
 std::optional<double> parsePositive(const std::string& text);
 
 // A seed as written on the command line: decimal digits only, 0..4294967295.

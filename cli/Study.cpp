@@ -109,11 +109,13 @@ Study::~Study() = default;
 StudySummary Study::summary() const {
   StudyDesign design{options_.standArea, options_.plan};
   if (options_.strata) design.strata = &*options_.strata;
-  return summarise(plots_, files_, options_.parameters, design);
+  return summarise(plots_, given_, options_.parameters, design);
 }
 
+void Study::addFile() { ++given_.files; }
+
 void Study::add(std::string_view file, const FileResult& result) {
-  ++files_;
+  ++given_.plots;
   if (table_) table_->write(csvRow(file, result, style_));
   if (!options_.summary) return;
   // The runs are not needed any more; a long study keeps only its figures.
@@ -126,13 +128,14 @@ void Study::add(std::string_view file, const FileResult& result) {
 }
 
 void Study::addFailure(std::string_view file, std::string_view message) {
-  ++files_;
+  ++given_.plots;
   if (table_) table_->write(csvErrorRow(file, options_.parameters, message, style_));
 }
 
-void Study::addFailure(std::string_view file, std::string_view plot, std::string_view message) {
-  ++files_;
-  if (table_) table_->write(csvErrorRow(file, options_.parameters, message, style_, plot));
+void Study::addFailure(std::string_view file, std::string_view plot, const Parameters& parameters, bool lengthRead,
+                       std::string_view message) {
+  ++given_.plots;
+  if (table_) table_->write(csvErrorRow(file, parameters, message, style_, plot, lengthRead));
 }
 
 std::string Study::summaryForOut(const std::string& decimalSeparator) const {

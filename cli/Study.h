@@ -31,11 +31,16 @@ class Study {
   // A table takes standard output: the per-file blocks and lines stay off it.
   bool ownsOut() const { return ownsOut_; }
 
-  // Each throws Failure when a table cannot be written.
+  // A data file of the study; its plots, one or a table's, come apart.
+  void addFile();
+  // A plot each; each throws Failure when a table cannot be written.
   void add(std::string_view file, const FileResult& result);
   void addFailure(std::string_view file, std::string_view message);
-  // A plot of a table that failed.
-  void addFailure(std::string_view file, std::string_view plot, std::string_view message);
+  // A plot of a table that failed, with the parameters it had (its own
+  // transect length where the table gives one; none where that could not
+  // be read).
+  void addFailure(std::string_view file, std::string_view plot, const Parameters& parameters, bool lengthRead,
+                  std::string_view message);
   // What the summary puts on standard output after the files (with --json its
   // last line, otherwise a block, numbers with `decimalSeparator`); empty when
   // no summary was asked for or a table holds standard output.
@@ -51,7 +56,7 @@ class Study {
   CsvStyle style_;
   bool ownsOut_ = false;
   std::unique_ptr<Table> table_, summaryTable_;
-  std::size_t files_ = 0;
+  StudyCount given_;
   std::vector<FileResult> plots_;  // their figures only
 };
 

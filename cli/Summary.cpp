@@ -223,10 +223,11 @@ FigureSummary describe(const std::vector<double>& x) {
   return s;
 }
 
-StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, const Parameters& parameters,
+StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design) {
   StudySummary s;
-  s.files = files;
+  s.files = given.files;
+  s.plotsGiven = given.plots;
   s.plots = plots.size();
   s.parameters = parameters;
   // A plot's own L: a table's transect-length column may set it apart from -L.
@@ -296,6 +297,13 @@ StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, 
     for (const PlotFigure& f : Model2Figures) s.model2.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
   } else {
     if (design.standArea) {
+      // The plots estimated, each of its own transect's area: neither the
+      // files given nor -L tell them.
+      const double covered = static_cast<double>(plots.size()) * plotArea;
+      if (covered > *design.standArea)
+        throw Failure("--stand-area: площадь насаждения " + hectares(*design.standArea) +
+                      " меньше общей площади участков (" + std::to_string(plots.size()) + " × " + hectares(plotArea) +
+                      " = " + hectares(covered) + ")");
       s.design = "srs-finite";
       s.standArea = *design.standArea;
       s.fraction = static_cast<double>(plots.size()) * plotArea / *design.standArea;

@@ -98,9 +98,16 @@ struct StudyPlan {
   std::vector<std::uint64_t> runs;         // per model-2 figure; 0: none can be said
 };
 
+// What a call gave the study: its data files (a results file passed by is
+// none) and the plots they hold, a table's each, those that failed counted.
+struct StudyCount {
+  std::size_t files = 0, plots = 0;
+};
+
 struct StudySummary {
-  std::size_t files = 0;  // data files given
-  std::size_t plots = 0;  // of them, those that succeeded
+  std::size_t files = 0;       // data files given
+  std::size_t plotsGiven = 0;  // the plots of those files
+  std::size_t plots = 0;       // of them, those that succeeded
   Parameters parameters;
   // "srs": the plots a simple random sample of an endless stand; "srs-finite":
   // of a stand of standArea ha, which the plots cover by the fraction given;
@@ -114,10 +121,11 @@ struct StudySummary {
   std::vector<StratumSummary> strata;  // "stratified": in the order of the strata table
 };
 
-// Throws Failure when a stratified summary cannot be made: a stratum of
-// fewer than 2 plots, a stratum smaller than its plots, a plot outside the
-// strata, plots of unequal size.
-StudySummary summarise(const std::vector<FileResult>& plots, std::size_t files, const Parameters& parameters,
+// Throws Failure when the summary cannot be made: a stand area below the
+// plots' total; for a stratified one, a stratum of fewer than 2 plots, a
+// stratum smaller than its plots, a plot outside the strata, plots of unequal
+// size.
+StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design = {});
 
 }  // namespace deadwood::cli

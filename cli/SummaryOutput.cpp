@@ -127,10 +127,13 @@ std::string summaryBlock(const StudySummary& s, const std::string& separator) {
     models.push_back(std::move(section));
   }
 
-  // "из 1 файла", "из 21 файла", but "из 3 файлов", "из 11 файлов".
-  const bool singular = s.files % 10 == 1 && s.files % 100 != 11;
-  std::string out = "Сводка по участкам: обработано " + std::to_string(s.plots) + " из " + std::to_string(s.files) +
-                    (singular ? " файла данных\n" : " файлов данных\n");
+  // "из 1 участка", "из 21 участка", but "из 3 участков", "из 11 участков";
+  // the files apart where a table holds many plots.
+  const bool singular = s.plotsGiven % 10 == 1 && s.plotsGiven % 100 != 11;
+  std::string out = "Сводка по участкам: обработано " + std::to_string(s.plots) + " из " +
+                    std::to_string(s.plotsGiven) + (singular ? " участка" : " участков");
+  if (s.files != s.plotsGiven) out += " (файлов данных: " + std::to_string(s.files) + ")";
+  out += "\n";
   out += figureTable(models, separator);
   if (s.design == "srs-finite")
     out += "Насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
@@ -178,7 +181,8 @@ std::string summaryJsonLine(const StudySummary& s) {
   appendJsonString(out, DEADWOOD_VERSION);
   out += ",\"parameters\":";
   appendJsonParameters(out, s.parameters);
-  out += ",\"files\":" + std::to_string(s.files) + ",\"plots\":" + std::to_string(s.plots);
+  out += ",\"files\":" + std::to_string(s.files) + ",\"plots\":" + std::to_string(s.plots) +
+         ",\"failed_plots\":" + std::to_string(s.plotsGiven - s.plots);
   out += ",\"design\":";
   appendJsonString(out, s.design);
   const bool stratified = s.design == "stratified";

@@ -7,6 +7,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "JsonLines.h"
 #include "RunCli.h"
 
 namespace deadwood::testing {
@@ -15,12 +16,6 @@ namespace {
 using nlohmann::json;
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
-std::vector<json> objects(const CliRun& run) {
-  std::vector<json> out;
-  for (const std::string& line : lines(run.out)) out.push_back(json::parse(line));
-  return out;
-}
 
 // Every number under a and b alike, bit for bit.
 void expectSameBits(const json& a, const json& b, const std::string& where) {

@@ -5,18 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonLines.h"
 #include "RunCli.h"
 
 namespace deadwood::testing {
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> objects(const CliRun& run) {
-  std::vector<json> out;
-  for (const std::string& line : lines(run.out)) out.push_back(json::parse(line));
-  return out;
-}
 
 // Plots 1, 2 in spruce, 3, 4, 5 in pine; the stratum on a row of plot 1 only
 // is the plot's all the same.

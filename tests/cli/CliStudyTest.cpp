@@ -356,8 +356,8 @@ TEST_F(CliStudy, AResultsFilePassedByIsNoPlot) {
 
 TEST_F(CliStudy, SummaryBlockCountsInRussian) {
   for (const auto& [files, heading] : {std::pair<std::vector<std::string>, std::string>{
-                                           {"a.txt"}, "Сводка по участкам: обработано 1 из 1 файла данных"},
-                                       {{"a.txt", "missing.txt"}, "Сводка по участкам: обработано 1 из 2 файлов данных"}}) {
+                                           {"a.txt"}, "Сводка по участкам: обработано 1 из 1 участка"},
+                                       {{"a.txt", "missing.txt"}, "Сводка по участкам: обработано 1 из 2 участков"}}) {
     std::vector<std::string> args{"--summary", "--seed", "3"};
     args.insert(args.end(), files.begin(), files.end());
     const auto out = lines(runCli(dir.path(), args).out);
@@ -369,7 +369,7 @@ TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
   const CliRun run = runCli(dir.path(), {"--summary", "--seed", "3", "a.txt", "missing.txt", "c,3.txt"});
   EXPECT_EQ(run.status, 1);
   const auto out = lines(run.out);
-  const auto at = std::find(out.begin(), out.end(), "Сводка по участкам: обработано 2 из 3 файлов данных");
+  const auto at = std::find(out.begin(), out.end(), "Сводка по участкам: обработано 2 из 3 участков");
   ASSERT_NE(at, out.end()) << run.out;
   // After both files' blocks, and the last thing written.
   EXPECT_EQ(std::count(out.begin(), at, "Модель 1"), 2);

@@ -69,6 +69,23 @@ TEST(CliSpecies, NoWarningForCodesThatAreNoSlip) {
   EXPECT_EQ(run.err, "");
 }
 
+// With the crew's codes a look-alike of any of them is told, on standard
+// error and in the window alike (one rule in the core): a small «б», a Latin
+// «Oc», «Б» with a dot; a code like none of them is not.
+TEST(CliSpecies, LookAlikesOfTheCrewsCodesWarnedOnStandardError) {
+  TempDir dir;
+  dir.write("plot.txt", "Б,24.5,18,6.3\nб,31.2,20,4.1\nOc,12.0,8,2.5\nЕ,18.7,12,7.9\nБ.,9.8,6,1.7\nB,9.8,6,1.7\n");
+  const CliRun run = runCli(dir.path(), {"--seed", "3", "--deciduous-codes", "Б,Ос", "plot.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string told = "», но считается хвойным: лиственные — только коды \"Б\", \"Ос\" (--deciduous-codes)\n";
+  EXPECT_EQ(run.err,
+            "deadwood-cli: plot.txt: предупреждение: код породы \"б\" (записей: 1, первая в строке 2) похож на «Б" + told +
+                "deadwood-cli: plot.txt: предупреждение: код породы \"Oc\" (записей: 1, первая в строке 3) похож на «Ос" +
+                told +
+                "deadwood-cli: plot.txt: предупреждение: код породы \"Б.\" (записей: 1, первая в строке 5) похож на «Б" +
+                told);
+}
+
 // plots/*.txt run a second time meets the first run's Carbon_*.txt.
 TEST(CliResultsFileAsData, PassedByWithANotice) {
   TempDir dir;

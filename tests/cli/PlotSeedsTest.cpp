@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "TempDir.h"
 #include "deadwood/PlotSeeds.h"
 
 namespace deadwood::cli {
@@ -18,6 +19,24 @@ TEST(PlotSeeds, FirstIsTheSeedGivenAndNoTwoPlacesShareOne) {
   // Neighbouring seeds do not give neighbouring plots the same streams shifted by one.
   EXPECT_NE(seedOfPlace(1, 1), 2u);
   EXPECT_NE(seedOfPlace(1, 1), seedOfPlace(2, 0));
+}
+
+// A table's plots take a place each; any other file, one that cannot be read
+// among them, one.
+TEST(PlotSeeds, PlacesOfAFile) {
+  deadwood::testing::TempDir dir;
+  const std::pair<const char*, std::string> files[] = {
+      {"table.txt", "plot;code;D1;D2;length\n1;Е;21;16;2\n2;Е;30;22;4\n1;Л;18;12;6\n3;Л;18;12;6\n"},
+      {"plain.txt", "Е,21,16,2\nЛ,18,12,6\n"},
+      {"header.txt", "plot;code;D1;D2;length\n"},
+      {"unnamed.txt", "plot;code;D1;D2;length\n1;Е;21;16;2\n;Е;30;22;4\n"},
+  };
+  for (const auto& [name, text] : files) dir.write(name, text);
+  EXPECT_EQ(placesOf(dir.dir(), "table.txt"), 3u);
+  EXPECT_EQ(placesOf(dir.dir(), "plain.txt"), 1u);
+  EXPECT_EQ(placesOf(dir.dir(), "header.txt"), 1u);
+  EXPECT_EQ(placesOf(dir.dir(), "unnamed.txt"), 1u);  // its plots not told apart: it fails as one
+  EXPECT_EQ(placesOf(dir.dir(), "missing.txt"), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "FileResult.h"
 #include "Options.h"
 #include "Summary.h"
+#include "deadwood/Failure.h"
 #include "TempDir.h"
 
 namespace deadwood::cli {
@@ -146,7 +147,7 @@ class StudyDesignSummary : public ::testing::TestWithParam<DesignCase> {};
 TEST_P(StudyDesignSummary, CorrectsTheStandardErrorOnly) {
   const DesignCase& c = GetParam();
   const StudySummary s =
-      summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), 4, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {c.standArea, {}});
+      summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), {4, 4}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {c.standArea, {}});
   EXPECT_EQ(s.design, c.design);
   EXPECT_EQ(s.fraction, c.fraction);
   const FigureSummary& carbon = s.model1[0];
@@ -161,6 +162,21 @@ TEST_P(StudyDesignSummary, CorrectsTheStandardErrorOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StudyDesignSummary, ::testing::ValuesIn(designCases),
                          [](const auto& info) { return info.param.name; });
+
+// The stand cannot be smaller than the plots estimated, at their own size:
+// four plots of 1 ha, or of 0.25 ha (L 50), against 3 ha.
+TEST(StudyDesignSummary, RefusesAStandSmallerThanThePlotsEstimated) {
+  const Parameters hundred{100, 0.5f, 0.25f, 0.5f, 3};
+  try {
+    summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), {2, 4}, hundred, {3.0, {}});
+    FAIL() << "not refused";
+  } catch (const Failure& e) {
+    EXPECT_STREQ(e.what(), "--stand-area: площадь насаждения 3 га меньше общей площади участков (4 × 1 га = 4 га)");
+  }
+  std::vector<FileResult> small = plotsOf({1, 2, 3, 4}, {1, 2, 3, 4});
+  for (FileResult& r : small) r.parameters.length = 50;
+  EXPECT_EQ(summarise(small, {1, 4}, hundred, {3.0, {}}).fraction, 1.0 / 3);
+}
 
 struct PairCase {
   std::string name;
@@ -191,7 +207,7 @@ TEST_P(ModelComparison, IsPlotByPlot) {
   const PairCase& c = GetParam();
   // A finite stand changes the figures' errors, not the comparison's.
   const StudySummary s =
-      summarise(plotsOf(c.model1, c.model2), c.model1.size(), Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {5.0, {}});
+      summarise(plotsOf(c.model1, c.model2), {c.model1.size(), c.model1.size()}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {5.0, {}});
   ASSERT_EQ(s.comparison.size(), 4u);
   const FigureSummary& f = c.ratio ? s.comparison[0].ratio : s.comparison[0].difference;  // carbon
   EXPECT_EQ(f.n, c.n);
@@ -226,6 +242,9 @@ const PlanCase planCases[] = {
     {"Wide", 1, 50, std::nullopt, 18},
     // Three plots of 1 ha in 2.5 ha: at 3 the stand is covered, whatever the spread.
     {"AllThereIs", 5, 1, 2.5, 3},
+    // Few plots, where the degrees of freedom weigh: cv 1, ±200 %: n 3: 4.30265 / √3 = 2.48414 > 2; n 4:
+    // 3.18245 / 2 = 1.59122 ≤ 2 (t with n degrees of freedom would stop at 3: 3.18245 / √3 = 1.83740).
+    {"FewPlots", 1, 200, std::nullopt, 4},
     {"NoMean", NaN, 10, std::nullopt, 0},
 };
 
@@ -254,7 +273,7 @@ TEST(StudyPlanRuns, PoolTheRunsVarianceOverThePlots) {
   std::vector<FileResult> plots = plotsOf({1, 3, 5}, {1, 3, 5});
   plots[0].spread = RunSpread{3, 0, 0, 0};
   plots[1].spread = RunSpread{4, 0, 0, 0};
-  const StudySummary s = summarise(plots, 3, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {{}, 10.0});
+  const StudySummary s = summarise(plots, {3, 3}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {{}, 10.0});
   ASSERT_TRUE(s.plan);
   EXPECT_EQ(s.plan->runs[0], 938u);
   EXPECT_NEAR(s.plan->model1[0].cv, 2.0 / 3, 1e-15);  // sd 2 over the mean 3
@@ -265,6 +284,7 @@ struct StandAreaOption {
   std::vector<std::string> args;
   std::string err;  // empty: accepted
   double area;
+  std::optional<double> plan = {};
 };
 
 void PrintTo(const StandAreaOption& c, std::ostream* os) { *os << c.name; }
@@ -272,10 +292,15 @@ void PrintTo(const StandAreaOption& c, std::ostream* os) { *os << c.name; }
 const StandAreaOption standAreaOptions[] = {
     {"CoversThePlots", {"--stand-area", "3", "a", "b", "c"}, "", 3},
     {"DecimalComma", {"--stand-area", "2,5", "-L", "50", "a", "b"}, "", 2.5},
-    {"SmallerThanThePlots", {"--stand-area", "2,5", "a", "b", "c"},
-     "deadwood-cli: --stand-area: площадь насаждения 2,5 га меньше общей площади участков (3 × 1 га = 3 га)\n"
-     "Справка: deadwood-cli --help\n",
-     0},
+    // Three files need not be three plots (a table holds many, a results file
+    // none): the summary weighs the plots read against the stand.
+    {"FewerThanTheFiles", {"--stand-area", "2,5", "a", "b", "c"}, "", 2.5},
+    {"Exponent", {"--stand-area", "1e308", "--plan", "1e-9", "a"}, "", 1e308, 1e-9},
+    {"ExponentWithDecimalComma", {"--stand-area", "2,5E+3", "--plan", "5E-1", "a"}, "", 2500, 0.5},
+    {"SignedNumber", {"--stand-area", "+3", "a"},
+     "deadwood-cli: --stand-area: \"+3\" не является положительным числом\nСправка: deadwood-cli --help\n", 0},
+    {"NotAFiniteNumber", {"--plan", "1e999", "a"},
+     "deadwood-cli: --plan: \"1e999\" не является положительным числом\nСправка: deadwood-cli --help\n", 0},
     {"Zero", {"--stand-area", "0", "a"},
      "deadwood-cli: --stand-area: \"0\" не является положительным числом\nСправка: deadwood-cli --help\n", 0},
 };
@@ -291,7 +316,10 @@ TEST_P(StandArea, IsRefusedBelowThePlotsTotal) {
   EXPECT_EQ(err.str(), c.err);
   if (c.err.empty()) {
     ASSERT_TRUE(o.options);
-    EXPECT_EQ(o.options->standArea, c.area);
+    if (c.area > 0) {
+      EXPECT_EQ(o.options->standArea, c.area);
+    }
+    EXPECT_EQ(o.options->plan, c.plan);
     EXPECT_TRUE(o.options->summary);
   } else {
     EXPECT_EQ(o.exitCode, UsageError);

@@ -105,7 +105,7 @@ TEST(StudySummary, TakesEachFigureOfEachPlot) {
     plots[i].results.surface1 = 10 * i;  // 0 10 20
     plots[i].results.pieces2 = 100 - i;  // 100 99 98
   }
-  const StudySummary s = summarise(plots, 5, Parameters{100, 0.5f, 0.25f, 0.5f, 3});
+  const StudySummary s = summarise(plots, {5, 5}, Parameters{100, 0.5f, 0.25f, 0.5f, 3});
   EXPECT_EQ(s.files, 5u);
   EXPECT_EQ(s.plots, 3u);
   ASSERT_EQ(s.model1.size(), 4u);

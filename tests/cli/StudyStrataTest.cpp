@@ -82,7 +82,7 @@ class StratifiedSummary : public ::testing::TestWithParam<StratifiedCase> {};
 TEST_P(StratifiedSummary, WeightsEachStratumByItsArea) {
   const StratifiedCase& c = GetParam();
   const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;30\nB;10\n");
-  const StudySummary s = summarise(plotsOf(TwoStrata), 5, Hundred, {{}, {}, &strata});
+  const StudySummary s = summarise(plotsOf(TwoStrata), {5, 5}, Hundred, {{}, {}, &strata});
   EXPECT_EQ(s.design, "stratified");
   EXPECT_EQ(s.standArea, 40);
   const FigureSummary& f = c.model2 ? s.model2[0] : s.model1[0];
@@ -120,6 +120,24 @@ TEST(StratifiedSummary, EqualStrataAddTheirDegreesOfFreedom) {
   expectNear(f.ciHigh, 2 + 2.7764451051977944 * 0.40824829046386302, 1e-15, "ci high");
 }
 
+// Σ(n_h - 1) only where each part g_h s_h² goes with its stratum's n_h - 1;
+// strata of equal parts and n_h 4, 9, 15 give less. A stratum of n - 1 zeros
+// and one x has s² = x²/n, so with equal shares its part is W² x²/n².
+TEST(StratifiedSummary, DegreesOfFreedomAddUpOnlyWithPartsInProportion) {
+  const auto stratum = [](std::size_t n, double x) {
+    std::vector<double> values(n, 0.0);
+    values.back() = x;
+    return StratumValues{1.0 / 3, 0, values};
+  };
+  // x = n: every part W²; df = 9 / (1/3 + 1/8 + 1/14) = 16.98876…
+  const FigureSummary equal = stratifiedFigure({stratum(4, 4), stratum(9, 9), stratum(15, 15)}, {0, 0});
+  expectNear(equal.df, 9 / (1.0 / 3 + 1.0 / 8 + 1.0 / 14), 1e-13, "equal parts");
+  // x = n √(n - 1): parts W² (n - 1), in proportion: 3 + 8 + 14.
+  const FigureSummary proportional = stratifiedFigure(
+      {stratum(4, 4 * std::sqrt(3.0)), stratum(9, 9 * std::sqrt(8.0)), stratum(15, 15 * std::sqrt(14.0))}, {0, 0});
+  expectNear(proportional.df, 25, 1e-13, "parts in proportion");
+}
+
 struct StrataRefusal {
   std::string name;
   std::vector<Plot> plots;
@@ -150,7 +168,7 @@ TEST_P(StrataRefused, NamingTheStratumAndLine) {
   const StrataRefusal& c = GetParam();
   const StrataTable strata = StrataTable::fromText("s.txt", c.strata);
   try {
-    summarise(plotsOf(c.plots), c.plots.size(), Hundred, {{}, {}, &strata});
+    summarise(plotsOf(c.plots), {c.plots.size(), c.plots.size()}, Hundred, {{}, {}, &strata});
     ADD_FAILURE() << "summarised";
   } catch (const Failure& f) {
     EXPECT_EQ(std::string(f.what()), c.message);
@@ -225,7 +243,7 @@ class RatioSummary : public ::testing::TestWithParam<RatioCase> {};
 TEST_P(RatioSummary, WeightsEachPlotByItsArea) {
   const RatioCase& c = GetParam();
   const StudySummary s =
-      summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), 3, Hundred, {c.standArea, {}});
+      summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), {3, 3}, Hundred, {c.standArea, {}});
   EXPECT_EQ(s.design, c.design);
   const FigureSummary& f = s.model1[0];
   expectNear(f.mean, 8.0 / 3, 1e-15, "mean");
@@ -244,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RatioSummary, ::testing::ValuesIn(ratioCases),
 TEST(RatioSummary, PlotsOfOneSizeKeepTheSimpleMeanBitForBit) {
   // Σ 0.36 y / (3 × 0.36) is 3.996666666666666 here, one bit off Σ y / 3.
   const StudySummary s =
-      summarise(plotsOf({{"", 60, 2.55, 2.55}, {"", 60, 4.95, 4.95}, {"", 60, 4.49, 4.49}}), 3, Hundred);
+      summarise(plotsOf({{"", 60, 2.55, 2.55}, {"", 60, 4.95, 4.95}, {"", 60, 4.49, 4.49}}), {3, 3}, Hundred);
   EXPECT_EQ(s.design, "srs");
   EXPECT_EQ(s.model1[0].mean, (2.55 + 4.95 + 4.49) / 3);
   EXPECT_EQ(s.model1[0].df, 0);

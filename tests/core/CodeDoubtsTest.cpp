@@ -53,4 +53,63 @@ TEST(CodeWarning, FollowsTheCrewsDeciduousCodes) {
             "только коды \"Л\", \"Б\" (--deciduous-codes)");
 }
 
+// A look-alike of each of the crew's codes, by case, Latin letters that look
+// Cyrillic, blanks and dots; the option named as the front end names it.
+struct LookAlike {
+  const char* name;
+  const char* code;
+  DeciduousCodes deciduous;
+  const char* like;  // the code it looks like; null: none
+};
+
+void PrintTo(const LookAlike& c, std::ostream* os) { *os << c.name; }
+
+class CrewLookAlike : public ::testing::TestWithParam<LookAlike> {};
+
+TEST_P(CrewLookAlike, IsToldOfTheCodeItLooksLike) {
+  const LookAlike& c = GetParam();
+  const std::string* like = lookAlikeOf(c.code, c.deciduous);
+  if (!c.like) {
+    EXPECT_EQ(like, nullptr) << *like;
+    EXPECT_EQ(codeWarning({c.code, 1, 2}, c.deciduous), "");
+    return;
+  }
+  ASSERT_NE(like, nullptr);
+  EXPECT_EQ(*like, c.like);
+}
+
+const DeciduousCodes BirchAspen{"Б", "Ос"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CrewLookAlike,
+    ::testing::Values(LookAlike{"SmallLetter", "б", BirchAspen, "Б"}, LookAlike{"LatinLetters", "Oc", BirchAspen, "Ос"},
+                      LookAlike{"LatinCapitals", "OC", BirchAspen, "Ос"}, LookAlike{"CapitalPair", "ОС", BirchAspen, "Ос"},
+                      LookAlike{"TrailingDot", "Ос.", BirchAspen, "Ос"}, LookAlike{"TrailingBlank", "Б ", BirchAspen, "Б"},
+                      LookAlike{"NoBreakSpace", "Б\xC2\xA0", BirchAspen, "Б"},
+                      LookAlike{"SmallLForL", "л", defaultDeciduousCodes(), "Л"},
+                      LookAlike{"LatinLForL", "l", DeciduousCodes{"Б", "Л"}, "Л"},
+                      LookAlike{"CodeItself", "Б", BirchAspen, nullptr},
+                      LookAlike{"OtherCode", "Е", BirchAspen, nullptr},
+                      LookAlike{"LatinBIsNotB", "B", BirchAspen, nullptr},  // it looks like В
+                      LookAlike{"LNotGiven", "л", BirchAspen, nullptr},
+                      LookAlike{"OnlyDots", ".", BirchAspen, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodeWarning, NamesTheCrewsCodeTheLookAlikeIsLikeAndTheOption) {
+  EXPECT_EQ(codeWarning({"Oc", 2, 3}, BirchAspen),
+            "код породы \"Oc\" (записей: 2, первая в строке 3) похож на «Ос», но считается хвойным: лиственные — "
+            "только коды \"Б\", \"Ос\" (--deciduous-codes)");
+  EXPECT_EQ(codeWarning({"б", 1, 7}, DeciduousCodes{"Б"}, "deciduous_codes"),
+            "код породы \"б\" (записей: 1, первая в строке 7) похож на «Б», но считается хвойным: лиственные — "
+            "только код \"Б\" (deciduous_codes)");
+}
+
+// Told once: a look-alike with a blank is not a note as well.
+TEST(NoteWarning, LeavesALookAlikeToItsOwnWarning) {
+  EXPECT_EQ(noteWarning({"Ос .", 1, 4}, BirchAspen), "");
+  EXPECT_EQ(noteWarning({"Ос гниль", 1, 4}, BirchAspen),
+            "строка 4: код породы \"Ос гниль\" похоже на примечание (пробел, скобка или больше трёх букв), считается "
+            "хвойным (записей: 1)");
+}
+
 }  // namespace

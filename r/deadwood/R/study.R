@@ -3,11 +3,12 @@
 #' Estimates each data file as one estimate on a fresh state, with the same
 #' parameters and, when given, the same seed, as `deadwood-cli` does for the
 #' files of its command line, and gives the table of `deadwood-cli --csv`: the
-#' same columns, one row per data file, the same numbers. The k-th file (from
-#' 0) takes the seed `seedOfPlace(seed, k)` and the j-th plot of a table
-#' `seedOfPlace(that, j)`, as `deadwood-cli --seed` does: the first plot keeps
-#' `seed`, and `estimate(seed = s$seed[i])` on that plot alone gives its
-#' numbers again.
+#' same columns, one row per data file, the same numbers. The k-th plot of
+#' the call (from 0; a table's plots one each, in its order, any other file
+#' one) takes the seed `seedOfPlace(seed, k)`, as `deadwood-cli --seed` does,
+#' so a table's plots get the seeds of the same plots as separate files: the
+#' first plot keeps `seed`, and `estimate(seed = s$seed[i])` on that plot
+#' alone gives its numbers again.
 #'
 #' A file that cannot be estimated gets a row with its message in `error` and
 #' no results; the other files still run. A results file of the program
@@ -84,6 +85,8 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # After the error, as in deadwood-cli's table, where they were added later.
   model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model1)) table[[model1[i]]] <- r$model1_spreads[[i]]
+  # The data files estimated, a results file passed by none: a table's plots are rows of one.
+  attr(table, "files") <- base::length(files) - base::length(r$passed)
   class(table) <- c("deadwood_study", "data.frame")
   table
 }
@@ -195,7 +198,7 @@ check_positive <- function(x, what) {
 #'   plots (of `length`² / 10000 ha each) a sample without replacement from it,
 #'   the standard errors and intervals of the figures multiplied by
 #'   \eqn{\sqrt{1 - f}}, f = plots × plot area / `stand_area`. An area below
-#'   that of all the table's plots is refused. `NULL`: an endless stand.
+#'   that of the plots estimated (those without an error) is refused. `NULL`: an endless stand.
 #' @param plan Half-width of the 95 % interval of the mean, % of the mean, as
 #'   `deadwood-cli --plan`: how many plots and runs per plot reach it.
 #' @param ... Not used.
@@ -204,7 +207,7 @@ check_positive <- function(x, what) {
 #'   columns and rows of `deadwood-cli --summary-csv`: the eight figures, then
 #'   `model2_minus_model1_carbon`, `model2_over_model1_carbon` and the same for
 #'   `volume`, `surface`, `pieces`), with the attributes `files` (data files
-#'   given), `design` (`"srs"`, or `"srs-finite"` with a stand area),
+#'   given, a table of many plots one), `plots_given` (the table's rows, those with an error too), `design` (`"srs"`, or `"srs-finite"` with a stand area),
 #'   `stand_area` and `sampled_fraction` (`NA` without a stand area) and
 #'   `plan`: `NULL`, or with `plan` a data frame, a row per figure of the two
 #'   models: `figure`, `cv` (the plots' sd / mean), `plots` (the smallest
@@ -225,15 +228,18 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, ...) 
   stand_area <- check_positive(stand_area, "stand_area")
   plan <- check_positive(plan, "plan")
   ok <- is.na(object$error)
-  # The parameters are the same on every row: the plot's side.
-  side <- if (nrow(object)) as.double(object$length[1]) else 100
+  # The plot's side, as the first plot estimated has it.
+  side <- if (any(ok)) as.double(object$length[ok][1]) else 100
   plot_area <- side * side / 10000
-  files <- nrow(object)
-  if (!is.null(stand_area) && files * plot_area > stand_area)
-    refuse(paste0("stand_area", .dw_text("stand_small"), .dw_general(stand_area), .dw_text("stand_small2"), files,
-                  " \u00d7 ", .dw_general(plot_area), .dw_text("ha"), " = ", .dw_general(files * plot_area),
-                  .dw_text("ha"), ")"))
+  # A row is a plot; a part of a table, its files as its plots' distinct files.
+  files <- attr(object, "files")
+  if (is.null(files)) files <- base::length(unique(object$file))
   n <- sum(ok)
+  # The stand against the plots estimated, not the rows.
+  if (!is.null(stand_area) && n * plot_area > stand_area)
+    refuse(paste0("stand_area", .dw_text("stand_small"), .dw_general(stand_area), .dw_text("stand_small2"), n,
+                  " \u00d7 ", .dw_general(plot_area), .dw_text("ha"), " = ", .dw_general(n * plot_area),
+                  .dw_text("ha"), ")"))
   correction <- finite_correction(n, plot_area, stand_area)
   rows <- lapply(study_figures, function(f) describe(object[[f]][ok], correction))
   figures <- study_figures
@@ -248,6 +254,7 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, ...) 
   out$plots <- as.integer(out$plots)
   rownames(out) <- NULL
   attr(out, "files") <- files
+  attr(out, "plots_given") <- nrow(object)
   attr(out, "design") <- if (is.null(stand_area)) "srs" else "srs-finite"
   attr(out, "stand_area") <- if (is.null(stand_area)) NA_real_ else stand_area
   attr(out, "sampled_fraction") <- if (is.null(stand_area)) NA_real_ else n * plot_area / stand_area
@@ -277,16 +284,18 @@ study_plan <- function(described, plots, half_width, plot_area, stand_area) {
 #' @export
 print.summary.deadwood_study <- function(x, digits = 15, ...) {
   files <- attr(x, "files")
-  # "1 файла", "21 файла", but "3 файлов", "11 файлов".
-  singular <- files %% 10 == 1 && files %% 100 != 11
-  cat(.dw_text("summary"), if (nrow(x)) x$plots[1] else 0, .dw_text("of"), files,
-      .dw_text(if (singular) "files1" else "files"), "\n", sep = "")
+  given <- attr(x, "plots_given")
+  # "1 участка", "21 участка", but "3 участков", "11 участков".
+  singular <- given %% 10 == 1 && given %% 100 != 11
+  cat(.dw_text("summary"), if (nrow(x)) x$plots[1] else 0, .dw_text("of"), given,
+      .dw_text(if (singular) "plots1" else "plots"), if (files != given) paste0(.dw_text("files"), files, ")"), "\n",
+      sep = "")
   # Each number with `digits` significant digits, as deadwood-cli --summary
   # writes them (15, trailing zeros dropped).
   number <- function(v) ifelse(is.na(v), "-", formatC(v, digits = digits, format = "g"))
   table <- x
   class(table) <- "data.frame"
-  for (a in c("files", "design", "stand_area", "sampled_fraction", "plan")) attr(table, a) <- NULL
+  for (a in c("files", "plots_given", "design", "stand_area", "sampled_fraction", "plan")) attr(table, a) <- NULL
   for (column in c("mean", "sd", "se", "ci95_low", "ci95_high")) table[[column]] <- number(x[[column]])
   print(table, row.names = FALSE, right = TRUE)
   if (identical(attr(x, "design"), "srs-finite"))

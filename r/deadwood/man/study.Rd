@@ -69,11 +69,12 @@ see \code{\link[=estimate]{estimate()}}'s \code{se} and \code{ci95}).
 Estimates each data file as one estimate on a fresh state, with the same
 parameters and, when given, the same seed, as \code{deadwood-cli} does for the
 files of its command line, and gives the table of \verb{deadwood-cli --csv}: the
-same columns, one row per data file, the same numbers. The k-th file (from 0)
-takes the seed \code{seedOfPlace(seed, k)} and the j-th plot of a table
-\code{seedOfPlace(that, j)}, as \code{deadwood-cli --seed} does: the first plot keeps
-\code{seed}, and \code{estimate(seed = s$seed[i])} on that plot alone gives its
-numbers again.
+same columns, one row per data file, the same numbers. The k-th plot of
+the call (from 0; a table's plots one each, in its order, any other file
+one) takes the seed \code{seedOfPlace(seed, k)}, as \code{deadwood-cli --seed} does,
+so a table's plots get the seeds of the same plots as separate files: the
+first plot keeps \code{seed}, and \code{estimate(seed = s$seed[i])} on that plot
+alone gives its numbers again.
 }
 \details{
 A file that cannot be estimated gets a row with its message in \code{error} and

@@ -13,7 +13,7 @@
 plots (of \code{length}² / 10000 ha each) a sample without replacement from it,
 the standard errors and intervals of the figures multiplied by
 \eqn{\sqrt{1 - f}}, f = plots × plot area / \code{stand_area}. An area below
-that of all the table's plots is refused. \code{NULL}: an endless stand.}
+that of the plots estimated (those without an error) is refused. \code{NULL}: an endless stand.}
 
 \item{plan}{Half-width of the 95 \% interval of the mean, \% of the mean, as
 \verb{deadwood-cli --plan}: how many plots and runs per plot reach it.}
@@ -26,7 +26,7 @@ A data frame of class \code{summary.deadwood_study}, one row per figure
 columns and rows of \verb{deadwood-cli --summary-csv}: the eight figures, then
 \code{model2_minus_model1_carbon}, \code{model2_over_model1_carbon} and the same for
 \code{volume}, \code{surface}, \code{pieces}), with the attributes \code{files} (data files
-given), \code{design} (\code{"srs"}, or \code{"srs-finite"} with a stand area),
+given, a table of many plots one), \code{plots_given} (the table's rows, those with an error too), \code{design} (\code{"srs"}, or \code{"srs-finite"} with a stand area),
 \code{stand_area} and \code{sampled_fraction} (\code{NA} without a stand area) and
 \code{plan}: \code{NULL}, or with \code{plan} a data frame, a row per figure of the two
 models: \code{figure}, \code{cv} (the plots' sd / mean), \code{plots} (the smallest

@@ -26,6 +26,7 @@
 #include "deadwood/PlotSeeds.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/Random.h"
+#include "deadwood/CodeDoubts.h"
 #include "deadwood/Slips.h"
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/SystemReason.h"
@@ -332,56 +333,25 @@ Rcpp::List drawingList(const Drawing& d) {
 
 // ---- Species codes ------------------------------------------------------------
 
-const std::string Deciduous = "Л";
-
-// Latin L or l, lower-case л, or «Л» with blanks or a dot: read as conifer,
-// probably meant deciduous.
-bool looksLikeDeciduousSlip(std::string_view code) {
-  if (code == Deciduous) return false;
-  std::string core;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (code[i] == ' ' || code[i] == '\t' || code[i] == '.') continue;
-    if (code.substr(i, 2) == "\xC2\xA0") {  // no-break space, as spreadsheets put it
-      ++i;
-      continue;
-    }
-    core += code[i];
-  }
-  return core == "Л" || core == "л" || core == "L" || core == "l";
-}
-
-// One warning per code that looks like a slip for «Л», as deadwood-cli gives
-// them; only while «Л» is deciduous: in a notation without it «Л» is larch.
+// The code warnings of deadwood-cli's standard error, by the core's rule, the
+// option named as R names it.
 std::vector<std::string> slipWarnings(const std::vector<deadwood::SpeciesTally>& species,
                                       const deadwood::DeciduousCodes& deciduous) {
   std::vector<std::string> out;
-  if (!deadwood::isDeciduous(Deciduous, deciduous)) return out;
-  std::string listed;
-  for (const std::string& code : deciduous) listed += (listed.empty() ? "" : ", ") + deadwood::quotedForMessage(code);
-  for (const auto& s : species) {
-    if (deadwood::isDeciduous(s.code, deciduous) || !looksLikeDeciduousSlip(s.code)) continue;
-    out.push_back("код породы " + deadwood::quotedForMessage(s.code) + " (записей: " + std::to_string(s.records) +
-                  ", первая в строке " + std::to_string(s.firstLine) + ") похож на «Л», но считается хвойным: " +
-                  (deciduous.size() == 1 ? std::string("лиственные — только код «Л», заглавная кириллическая буква")
-                                         : "лиственные — только коды " + listed + " (deciduous_codes)"));
-  }
+  for (const auto& s : species)
+    if (std::string w = deadwood::codeWarning(s, deciduous, "deciduous_codes"); !w.empty()) out.push_back(std::move(w));
   return out;
 }
 
 // The warnings of one estimate as deadwood-cli's table has them: the
 // parameters' first, then the records' slips, then the codes that look like
-// notes (a slip for «Л» is told as such, apart).
+// notes (a look-alike of a deciduous code is told as such, apart).
 std::vector<std::string> estimateWarnings(const deadwood::StartReport& r, const std::vector<std::string>& parameters,
                                           const deadwood::DeciduousCodes& deciduous) {
   std::vector<std::string> out = parameters;
   out.insert(out.end(), r.warnings.begin(), r.warnings.end());
-  const bool lSlips = deadwood::isDeciduous(Deciduous, deciduous);
   for (const auto& s : r.species)
-    if (deadwood::looksLikeNote(s.code) && !deadwood::isDeciduous(s.code, deciduous) &&
-        !(lSlips && looksLikeDeciduousSlip(s.code)))
-      out.push_back("строка " + std::to_string(s.firstLine) + ": код породы " + deadwood::shownCode(s.code) +
-                    " похоже на примечание (пробел, скобка или больше трёх букв), считается хвойным (записей: " +
-                    std::to_string(s.records) + ")");
+    if (std::string w = deadwood::noteWarning(s, deciduous); !w.empty()) out.push_back(std::move(w));
   return out;
 }
 
@@ -518,8 +488,9 @@ constexpr Text Texts[] = {
     {"passed", ": пропущен: это файл результатов программы, а не данные"},
     {"summary", "Сводка по участкам: обработано "},
     {"of", " из "},
-    {"files1", " файла данных"},
-    {"files", " файлов данных"},
+    {"plots1", " участка"},
+    {"plots", " участков"},
+    {"files", " (файлов данных: "},
     {"not_study", "нужна таблица study()"},
     {"positive", ": нужно одно положительное число или NULL"},
     {"stand_small", ": площадь насаждения "},
@@ -815,8 +786,9 @@ struct StudyColumns {
 
 // Every file with the same parameters, each one Start on a fresh state, and
 // each plot of a table with a plot column one of its own: the columns of
-// deadwood-cli's study table. The k-th file takes seedOfPlace(first, k), its
-// j-th plot seedOfPlace(first, k, j), as deadwood-cli's. A file or plot that fails
+// deadwood-cli's study table. Each plot takes seedOfPlace(first, its place in
+// the call), the places counted over the files in order, a table's plots one
+// each, any other file one, as deadwood-cli's. A file or plot that fails
 // gets its message and no results; a results file of the program among the
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
@@ -837,34 +809,40 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   c.callWarnings = p.warnings.size();
   std::vector<std::string> passed;
   const R_xlen_t n = paths.size();
+  std::uint64_t place = 0;  // of the next plot in the call
   for (R_xlen_t k = 0; k < n; ++k) {
     const std::string path = Rf_translateCharUTF8(paths[k]);
-    const std::uint32_t fileSeed = deadwood::seedOfPlace(firstSeed, k);
+    const std::uint64_t first = place++;  // a table's other plots take the places after it
+    const std::uint32_t fileSeed = deadwood::seedOfPlace(firstSeed, first);
     try {
       std::optional<deadwood::DataFile> table;
       const auto plots = tablePlots(path, table);
       if (plots && !plots->empty()) {
+        place = first + plots->size();
         for (std::size_t j = 0; j < plots->size(); ++j) {
           const deadwood::DataFile::Plot& plot = (*plots)[j];
           c.start(path, plot.name);
           const std::string named = path + ": участок " + plot.name;
+          Parameters own = p;  // a plot that fails is shown with its own length
+          bool lengthRead = true;  // false: its own length is not a number, NA
           try {
-            Parameters own = p;
             if (!plot.transect.empty()) {
               const std::string label = "участок " + plot.name + ", длина трансекты";
+              lengthRead = false;
               own.lengthValue = deadwood::toTransectLength(plot.transect, label);
+              lengthRead = true;
               if (const std::string w = deadwood::roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
                 own.warnings.push_back(w);
             }
             std::optional<RWindow> holder;
             RWindow* window = nullptr;
-            const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, k, j), window, holder, false,
+            const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window, holder, false,
                                                      table->plotText(plot), plot.transect);
             c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, named);
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
-            c.addFailure("участок " + plot.name + ": " + e.what(), p.lengthValue);
+            c.addFailure("участок " + plot.name + ": " + e.what(), lengthRead ? own.lengthValue : NA_REAL);
           }
         }
         continue;

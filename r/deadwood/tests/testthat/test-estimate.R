@@ -99,8 +99,27 @@ test_that("the crew's deciduous codes give the numbers of the same file written 
   b <- estimate(recoded, runs = 3, seed = 2, keep_plot = FALSE)
   expect_identical(a[c("model1", "model2", "runs", "se")], b[c("model1", "model2", "runs", "se")])
   expect_identical(a$parameters$deciduous_codes, c("Б", "Ос"))
-  # Without them, Б and Ос are conifer.
-  expect_false(identical(estimate(crew, runs = 3, seed = 2)$model1, a$model1))
+  # The warnings an estimate gives, each caught.
+  warnings_of <- function(expr) {
+    w <- character()
+    withCallingHandlers(expr, warning = function(c) {
+      w <<- c(w, conditionMessage(c))
+      invokeRestart("muffleWarning")
+    })
+    w
+  }
+  # Without them, Б and Ос are conifer, and told as deciduous trees' names.
+  expect_identical(sub(".*\\) — ", "", warnings_of(plain <- estimate(crew, runs = 3, seed = 2))),
+                   rep(paste0("обозначение лиственной породы, но считается хвойным: лиственные — только код «Л»; ",
+                              "чтобы считать эти записи лиственными, замените код на «Л»"), 2))
+  expect_false(identical(plain$model1, a$model1))
+  # With them, a look-alike of each is told, as deadwood-cli tells it.
+  slips <- fixture("Б,24.5,18,6.3\nб,20.4,6,9.5\nOc,13.1,8,2.4\n")
+  tail <- "», но считается хвойным: лиственные — только коды \"Б\", \"Ос\" (deciduous_codes)"
+  expect_identical(warnings_of(e <- estimate(slips, deciduous_codes = "Б,Ос", seed = 2, keep_plot = FALSE)),
+                   paste0(slips, ": код породы ", c("\"б\" (записей: 1, первая в строке 2) похож на «Б",
+                                                    "\"Oc\" (записей: 1, первая в строке 3) похож на «Ос"), tail))
+  expect_identical(e$species$code, c("Б", "б", "Oc"))
   expect_match(refusal(estimate(crew, deciduous_codes = "Б,,Ос")), "^deciduous_codes: .*пустой код породы")
 })
 

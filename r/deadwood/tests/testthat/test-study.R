@@ -91,8 +91,11 @@ test_that("a table of several plots gives a row per plot, as deadwood-cli's, cod
   zero <- s[s$plot %in% "7", ]
   expect_identical(c(zero$records, zero$model1_carbon, zero$model2_carbon), c(0, 0, 0))
   expect_true(is.na(zero$error))
-  expect_identical(attr(summary(s), "files"), 4L)
+  # Two files, four plots: counted apart.
+  expect_identical(attr(summary(s), "files"), 2L)
+  expect_identical(attr(summary(s), "plots_given"), 4L)
   expect_identical(summary(s)$plots[1], 4L)
+  expect_output(print(summary(s)), "Сводка по участкам: обработано 4 из 4 участков (файлов данных: 2)", fixed = TRUE)
 })
 
 test_that("a plot of a table is the plot as a file of its own, with its printed seed", {
@@ -102,6 +105,23 @@ test_that("a plot of a table is the plot as a file of its own, with its printed 
   expect_identical(s$model2_carbon[2], e$model2[["carbon"]])
   expect_identical(s$model1_carbon[2], e$model1[["carbon"]])
   expect_message(study(field_table(), seed = 5), "участок 7: пересечений нет, запас 0", fixed = TRUE)
+})
+
+test_that("a table's plots take the seeds of the same plots as files, in order; a failed plot keeps its length", {
+  table <- fixture(paste0("Участок;Порода;D1;D2;Длина;Длина трансекты\n",
+                          "1;Е;21,5;16;2,5;100\n2;Е;27,9;19;5,5;100\n3;Л;18;12;0;50\n4;Е;21;16;2;abc\n"),
+                   "t.txt")
+  after <- fixture("Л,18,12,6\n", "a.txt")
+  s <- study(c(table, after), seed = 7)
+  # Places 0 to 4 of the call, 7 xor fmix32(k * 0x9E3779B9); the third and
+  # fourth fail (a piece of length 0, a transect length that is no number)
+  # and have no seed; the third keeps its own length, the fourth has none.
+  expect_identical(s$seed, c(7, 2462723849, NA, NA, 1275600312))
+  expect_identical(s$length, c(100, 100, 50, NA, 100))
+  expect_match(s$error[3], "^участок 3: ")
+  expect_match(s$error[4], "^участок 4: участок 4, длина трансекты")
+  one <- fixture("Е,27.9,19,5.5\n")
+  expect_identical(s$model2_carbon[2], estimate(one, seed = 2462723849)$model2[["carbon"]])
 })
 
 test_that("summary() is deadwood-cli's --summary-csv table", {
@@ -200,6 +220,14 @@ test_that("summary() of a hand-checkable sample", {
   one <- summary(table[1, ])
   expect_true(all(is.na(one[c("sd", "se", "ci95_low", "ci95_high")])))
   expect_identical(one$mean[one$figure == "model2_minus_model1_carbon"], 1 - 0.9)
+})
+
+test_that("the stand is weighed against the plots estimated, not the rows", {
+  s <- study(study_files(), seed = 1)  # six files, one refused: five plots of 1 ha
+  expect_identical(sum(is.na(s$error)), 5L)
+  expect_identical(attr(summary(s, stand_area = 5.5), "sampled_fraction"), 5 / 5.5)
+  expect_identical(refusal(summary(s, stand_area = 4.5)),
+                   "stand_area: площадь насаждения 4,5 га меньше общей площади участков (5 × 1 га = 5 га)")
 })
 
 test_that("a stand area or a half-width the summary cannot take is refused", {
