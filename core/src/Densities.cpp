@@ -64,10 +64,8 @@ DensityTable DensityTable::fromText(const std::string& path, const std::string& 
     }
   }
   if (!code || !density)
-    throw Failure(shown + ", строка " + std::to_string(table->header.line) + ": в заголовке «" +
-                  shownForMessage(table->headerText) + "» нет столбцов " +
-                  (!code ? std::string("«Код» (или «Порода»)") : std::string()) + (!code && !density ? " и " : "") +
-                  (!density ? "«Плотность»" : ""));
+    throw Failure(missingColumns(*table, shown, code ? nullptr : "«Код» (или «Порода»)",
+                                 density ? nullptr : "«Плотность»"));
   DensityTable out;
   out.shown_ = shown;
   for (const SettingsRow& r : table->rows) {

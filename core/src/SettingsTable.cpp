@@ -139,4 +139,11 @@ std::optional<SettingsTable> readSettingsTable(std::string_view text, const std:
   return table;
 }
 
+std::string missingColumns(const SettingsTable& table, const std::string& shown, const char* first,
+                           const char* second) {
+  return shown + ", строка " + std::to_string(table.header.line) + ": в заголовке «" +
+         shownForMessage(table.headerText) + "» нет столбцов " + (first ? first : "") + (first && second ? " и " : "") +
+         (second ? second : "");
+}
+
 }  // namespace deadwood

@@ -36,10 +36,7 @@ StrataTable StrataTable::fromText(const std::string& path, const std::string& by
     if (!area && isArea(header[c])) area = c;
   }
   if (!name || !area)
-    throw Failure(shown + ", строка " + std::to_string(rows->header.line) + ": в заголовке «" +
-                  shownForMessage(rows->headerText) + "» нет столбцов " +
-                  (!name ? std::string("«Страт» (stratum)") : std::string()) + (!name && !area ? " и " : "") +
-                  (!area ? "«Площадь» (area)" : ""));
+    throw Failure(missingColumns(*rows, shown, name ? nullptr : "«Страт» (stratum)", area ? nullptr : "«Площадь» (area)"));
   StrataTable table;
   table.path_ = path;
   for (const SettingsRow& r : rows->rows) {

@@ -35,4 +35,10 @@ struct SettingsTable {
 // commas splits its number in two).
 std::optional<SettingsTable> readSettingsTable(std::string_view text, const std::string& shown);
 
+// The refusal of a header without the columns a table needs: «<shown>,
+// строка 1: в заголовке «…» нет столбцов «Код» и «Плотность»», naming those
+// given (null: found).
+std::string missingColumns(const SettingsTable& table, const std::string& shown, const char* first,
+                           const char* second);
+
 }  // namespace deadwood
