@@ -642,7 +642,7 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
-    Rcpp::stop(e.what());
+    Rcpp::stop(std::string(e.what()));  // as it is: a "%" in it is no format string
   }
 }
 
@@ -742,7 +742,7 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     out["drawing"] = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
-    Rcpp::stop(e.what());
+    Rcpp::stop(std::string(e.what()));
   }
 }
 
@@ -837,7 +837,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
   } catch (const std::exception& e) {
-    Rcpp::stop(e.what());
+    Rcpp::stop(std::string(e.what()));
   }
   const Parameters& p = *parameters;
   const std::optional<std::uint32_t> given = readSeed(seed);
