@@ -18,6 +18,7 @@
 #include "InOrder.h"
 #include "Interrupt.h"
 #include "JsonOutput.h"
+#include "deadwood/DensityUse.h"
 #include "deadwood/PlotSeeds.h"
 #include "ProgressLine.h"
 #include "TablePlots.h"
@@ -396,6 +397,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   bool tableFailed = false;
   std::atomic<bool> stopping{false};
   BatchTally tally;
+  DensityUse densityUse;
   ThreadStart threads;
   threads.fewer = [&](std::size_t started, std::size_t wanted) {
     write(err, "deadwood-cli: система дала запустить не все потоки для файлов данных (" + std::to_string(started) +
@@ -419,6 +421,9 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
         for (const FileOutcome::PlotPart& part : outcome.parts)
           if (!part.result) status = 1;
         if (!outcome.result && outcome.parts.empty()) status = 1;
+        for (const FileOutcome::PlotPart& part : outcome.parts)
+          if (part.result) densityUse.add(*part.result);
+        if (outcome.result) densityUse.add(*outcome.result);
         // The picture is of the last file estimated; none when it failed.
         picture = std::move(outcome.picture);
         if (tableFailed) return;
@@ -455,6 +460,8 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
     write(err, stoppedReport("расчёт остановлен: таблицу записать не удалось", tally, o));
     return 1;
   }
+  for (const std::string& w : densityUse.warnings(o.parameters.densities))
+    write(err, "deadwood-cli: предупреждение: " + w + "\n");
   std::string summaryError;
   try {
     results.write(study->summaryForOut(decimalSeparator));

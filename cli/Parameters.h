@@ -22,7 +22,7 @@ struct Parameters {
   std::int16_t runs = 0;      // Text5
   DeciduousCodes deciduousCodes = defaultDeciduousCodes();  // --deciduous-codes
   DensityTable densities = DensityTable();  // --densities; empty: none
-  std::vector<std::string> warnings = {};  // a text rounded to a whole number, naming the value used
+  std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
 };
 
 // Throws Failure naming the option as the user knows it, e.g.

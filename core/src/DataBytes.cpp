@@ -19,32 +19,38 @@
 namespace deadwood {
 namespace {
 
-[[noreturn]] void refuseCannotOpen(const std::string& path, int error) {
-  throw Failure("Не удалось открыть файл данных " + path + ": " + systemReadReason(error));
+// The file as messages name it: its kind and its path.
+struct Named {
+  const FileKind& kind;
+  std::string path;
+};
+
+[[noreturn]] void refuseCannotOpen(const Named& f, int error) {
+  throw Failure(std::string("Не удалось открыть ") + f.kind.object + " " + f.path + ": " + systemReadReason(error));
 }
-[[noreturn]] void refuseFolder(const std::string& path) {
-  throw Failure("Файл данных " + path + " — это папка, а не файл");
+[[noreturn]] void refuseFolder(const Named& f) {
+  throw Failure(f.kind.subject + (" " + f.path) + " — это папка, а не файл");
 }
-[[noreturn]] void refuseNotRegular(const std::string& path) {
-  throw Failure("Файл данных " + path +
-                " не является обычным файлом (это устройство, канал или сокет); укажите файл с записями");
+[[noreturn]] void refuseNotRegular(const Named& f) {
+  throw Failure(f.kind.subject + (" " + f.path) + " не является обычным файлом (это устройство, канал или сокет); " +
+                f.kind.notRegular);
 }
-[[noreturn]] void refuseTooLarge(const std::string& path, std::uintmax_t size) {
-  throw Failure("Файл данных " + path + " слишком велик: " + std::to_string(size) + " байт, больше предела " +
+[[noreturn]] void refuseTooLarge(const Named& f, std::uintmax_t size) {
+  throw Failure(f.kind.subject + (" " + f.path) + " слишком велик: " + std::to_string(size) + " байт, больше предела " +
                 std::to_string(DataFileSizeLimit) + " байт (256 МиБ)");
 }
-[[noreturn]] void refuseReadError(const std::string& path, int error) {
-  throw Failure("Ошибка чтения файла данных " + path + ": " + systemReadReason(error));
+[[noreturn]] void refuseReadError(const Named& f, int error) {
+  throw Failure(std::string("Ошибка чтения ") + f.kind.genitive + " " + f.path + ": " + systemReadReason(error));
 }
 
 #ifdef _WIN32
 
 // No pipes to wait on here that a path could name; the type is checked
 // before the file is opened.
-std::string readRegular(const std::string& name) {
+std::string readRegular(const std::string& name, const FileKind& kind) {
   namespace fs = std::filesystem;
   const fs::path p = utf8Path(name);
-  const std::string path = shownPath(name);  // for messages
+  const Named path{kind, shownPath(name)};  // for messages
   std::error_code ec;
   const fs::file_status status = fs::status(p, ec);
   if (ec || !fs::exists(status)) refuseCannotOpen(path, ec ? ec.default_error_condition().value() : ENOENT);
@@ -85,8 +91,8 @@ class Descriptor {
 
 // Opened without blocking, so a pipe with no writer cannot hang the open,
 // then refused by its type before anything is read.
-std::string readRegular(const std::string& name) {
-  const std::string path = shownPath(name);  // for messages
+std::string readRegular(const std::string& name, const FileKind& kind) {
+  const Named path{kind, shownPath(name)};  // for messages
   const Descriptor fd(::open(utf8Path(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) refuseCannotOpen(path, errno);
   struct stat st {};
@@ -116,6 +122,6 @@ std::string readRegular(const std::string& name) {
 }  // namespace
 
 // Memory that runs out is told by Start, naming the data file.
-std::string readDataBytes(const std::string& path) { return readRegular(path); }
+std::string readDataBytes(const std::string& path, const FileKind& kind) { return readRegular(path, kind); }
 
 }  // namespace deadwood

@@ -9,48 +9,13 @@
 #include "DecimalRounding.h"
 #include "deadwood/DataBytes.h"
 #include "deadwood/Failure.h"
+#include "deadwood/FileText.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/ResultsFile.h"
 #include "deadwood/TextDecoding.h"
 
 namespace deadwood {
 namespace {
-
-std::string hexByte(unsigned char b) {
-  const char* hex = "0123456789ABCDEF";
-  return {'0', 'x', hex[b >> 4], hex[b & 0xF]};
-}
-
-// Text saved as "Unicode" by a spreadsheet: every other byte is NUL, and read
-// as Windows-1251 no field would make sense.
-std::string decodeOrRefuse(const std::string& path, std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-    throw Failure("Файл данных " + path +
-                  " записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8");
-  switch (nulBytesIn(bytes)) {
-    case NulBytes::Utf16:
-      throw Failure("Файл данных " + path +
-                    " записан в кодировке UTF-16 без метки порядка байтов; сохраните его как текст в Windows-1251 "
-                    "или UTF-8");
-    case NulBytes::Binary:
-      throw Failure("Файл данных " + path +
-                    " содержит нулевые байты — это не текстовый файл данных; укажите файл с записями фрагментов");
-    case NulBytes::Few:
-      break;
-  }
-  if (isValidUtf8(bytes)) return decodeDataText(bytes);
-  if (const auto mixed = findMixedEncoding(bytes)) {
-    const std::string oneEncoding = "; сохраните весь файл в одной кодировке (UTF-8 или Windows-1251)";
-    const std::string line = "Файл данных " + path + ", строка " + std::to_string(mixed->brokenLine) + ": ";
-    // Only the mark says UTF-8 there: no line is.
-    if (mixed->byteOrderMark && mixed->brokenLine == mixed->utf8Line)
-      throw Failure(line + "байт " + hexByte(mixed->brokenByte) +
-                    " не из UTF-8, хотя файл начинается меткой порядка байтов UTF-8" + oneEncoding);
-    throw Failure(line + "текст не в UTF-8, хотя строка " + std::to_string(mixed->utf8Line) + " записана в UTF-8" +
-                  oneEncoding);
-  }
-  return decodeDataText(bytes);
-}
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -64,12 +29,12 @@ const char* const FieldNames[field::Count] = {"«код породы»", "D1", "
 }  // namespace
 
 DataFile::DataFile(std::string path)
-    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, readDataBytes(path_))) {
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeFileText(shown_, readDataBytes(path_))) {
   decideShape();
 }
 
 DataFile::DataFile(std::string path, std::string bytes)
-    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, bytes)) {
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeFileText(shown_, bytes)) {
   decideShape();
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
-#include "deadwood/DataBytes.h"
 #include "DataShape.h"
 #include "deadwood/Failure.h"
+#include "deadwood/FileText.h"
+#include "deadwood/LookAlikeCodes.h"
+#include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/SettingsTable.h"
 #include "deadwood/TableColumns.h"
-#include "deadwood/TextDecoding.h"
 
 namespace deadwood {
 namespace {
@@ -35,16 +37,16 @@ Role roleOf(std::string_view name) {
 
 }  // namespace
 
-DensityTable DensityTable::read(const std::string& path) { return fromText(path, decodeDataText(readDataBytes(path))); }
+DensityTable DensityTable::read(const std::string& path) {
+  return fromText(path, readFileText(path, DensityTableKind));
+}
 
-DensityTable DensityTable::fromText(const std::string& path, const std::string& text) {
+DensityTable DensityTable::fromText(const std::string& path, const std::string& bytes) {
   const std::string shown = "Таблица плотностей " + shownPath(path);
-  const auto all = tableLines(text);
-  std::size_t i = 0;
-  while (i < all.size() && isBlankRow(all[i])) ++i;
-  if (i == all.size()) throw Failure(shown + " пуста: нужна строка заголовка (Код;Стадия;Плотность) и строки плотностей");
-  const char separator = decideSeparator(all[i]);
-  const auto header = splitLine(all[i], separator);
+  const std::string text = decodeFileText(shownPath(path), bytes, DensityTableKind);
+  const std::optional<SettingsTable> table = readSettingsTable(text, shown);
+  if (!table) throw Failure(shown + " пуста: нужна строка заголовка (Код;Стадия;Плотность) и строки плотностей");
+  const std::vector<std::string>& header = table->header.fields;
   std::optional<std::size_t> code, decay, density;
   for (std::size_t c = 0; c < header.size(); ++c) {
     switch (roleOf(header[c])) {
@@ -62,47 +64,75 @@ DensityTable DensityTable::fromText(const std::string& path, const std::string& 
     }
   }
   if (!code || !density)
-    throw Failure(shown + ", строка " + std::to_string(i + 1) + ": в заголовке «" + std::string(all[i]) +
-                  "» нет столбцов " + (!code ? std::string("«Код» (или «Порода»)") : std::string()) +
-                  (!code && !density ? " и " : "") + (!density ? "«Плотность»" : ""));
-  std::vector<DensityRow> rows;
-  for (++i; i < all.size(); ++i) {
-    if (isBlankRow(all[i])) continue;
-    const std::int64_t line = static_cast<std::int64_t>(i) + 1;
-    const std::string at = shown + ", строка " + std::to_string(line) + ": ";
-    const auto fields = splitLine(all[i], separator);
-    const auto field = [&](std::size_t c) { return c < fields.size() ? std::string(fields[c]) : std::string(); };
+    throw Failure(missingColumns(*table, shown, code ? nullptr : "«Код» (или «Порода»)",
+                                 density ? nullptr : "«Плотность»"));
+  DensityTable out;
+  out.shown_ = shown;
+  for (const SettingsRow& r : table->rows) {
+    const std::string at = shown + ", строка " + std::to_string(r.line) + ": ";
     DensityRow row;
-    row.line = line;
-    row.code = field(*code);
+    row.line = r.line;
+    row.code = r.field(*code);
     if (row.code.empty()) throw Failure(at + "нет кода породы");
-    if (decay) row.decay = field(*decay);
+    if (decay) row.decay = r.field(*decay);
     if (!row.decay.empty() && !(row.decay.size() == 1 && row.decay[0] >= '1' && row.decay[0] <= '5'))
       throw Failure(at + "стадия разложения " + quotedForMessage(row.decay) + " — не целое число от 1 до 5");
-    std::string number = field(*density);
+    const std::string written = r.field(*density);
+    std::string number = written;
     if (!hasNumberForm(number, true)) throw Failure(at + "плотность " + quotedForMessage(number) + " не является числом");
     std::replace(number.begin(), number.end(), ',', '.');
     const char* first = number.data() + (number[0] == '+' ? 1 : 0);
     const auto [end, ec] = std::from_chars(first, number.data() + number.size(), row.density);
     if (ec != std::errc{} || end != number.data() + number.size() || !(row.density >= 0))
-      throw Failure(at + "плотность " + quotedForMessage(field(*density)) + " вне диапазона (не меньше 0)");
-    for (const DensityRow& r : rows)
-      if (r.code == row.code && r.decay == row.decay)
+      throw Failure(at + "плотность " + quotedForMessage(written) + " вне диапазона (не меньше 0)");
+    for (const DensityRow& before : out.rows_)
+      if (before.code == row.code && before.decay == row.decay)
         throw Failure(at + "порода " + quotedForMessage(row.code) +
                       (row.decay.empty() ? std::string() : ", стадия " + row.decay) + " уже задана в строке " +
-                      std::to_string(r.line));
-    rows.push_back(std::move(row));
+                      std::to_string(before.line));
+    if (const std::string w = densityWarning(written, row.density, shown + ", строка " + std::to_string(r.line) + ", плотность"); !w.empty())
+      out.warnings_.push_back(w);
+    out.rows_.push_back(std::move(row));
   }
-  return DensityTable(std::move(rows));
+  return out;
+}
+
+std::optional<std::size_t> DensityTable::rowFor(const std::string& code, const std::string& decay) const {
+  if (!decay.empty())
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i].code == code && rows_[i].decay == decay) return i;
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].code == code && rows_[i].decay.empty()) return i;
+  return std::nullopt;
 }
 
 std::optional<float> DensityTable::find(const std::string& code, const std::string& decay) const {
-  if (!decay.empty())
-    for (const DensityRow& r : rows_)
-      if (r.code == code && r.decay == decay) return r.density;
-  for (const DensityRow& r : rows_)
-    if (r.code == code && r.decay.empty()) return r.density;
+  if (const auto at = rowFor(code, decay)) return rows_[*at].density;
   return std::nullopt;
+}
+
+std::vector<std::string> DensityTable::unusedRowWarnings(const std::vector<bool>& used,
+                                                         const std::vector<std::string>& codes) const {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (i < used.size() && used[i]) continue;
+    const DensityRow& r = rows_[i];
+    std::string w = shown_ + ", строка " + std::to_string(r.line) + ": ";
+    if (std::find(codes.begin(), codes.end(), r.code) != codes.end()) {
+      w += "плотность породы " + quotedForMessage(r.code) + (r.decay.empty() ? "" : ", стадии " + r.decay) +
+           " не взята ни одной записью" +
+           (r.decay.empty() ? " (у каждой записи этой породы своя строка стадии)" : " (записей этой стадии нет)");
+    } else {
+      w += "порода " + quotedForMessage(r.code) + " не встречается в данных, плотность строки не использована";
+      for (const std::string& code : codes)
+        if (const std::string told = lookAlikeNote(r.code, code); !told.empty()) {
+          w += "; " + told;
+          break;
+        }
+    }
+    out.push_back(w);
+  }
+  return out;
 }
 
 }  // namespace deadwood

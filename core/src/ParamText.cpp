@@ -113,6 +113,46 @@ float toCoefficient(std::string_view text, std::string_view label) {
   return value;
 }
 
+namespace {
+
+// A float's shortest text with a decimal comma, as the boxes write numbers.
+std::string shownWithComma(float value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, ec == std::errc() ? end : buffer);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+}  // namespace
+
+float toCarbonFraction(std::string_view text, std::string_view label) {
+  const float value = toCoefficient(text, label);
+  if (value > 1) {
+    std::string why = "больше 1, а доля углерода в массе древесины не бывает больше 1";
+    // 50 for 50 %.
+    if (value <= 100)
+      why += "; похоже, это проценты: " + shownWithComma(value) + " % — это " +
+             shownWithComma(static_cast<float>(static_cast<double>(value) / 100));
+    refuse(label, text, why.c_str());
+  }
+  return value;
+}
+
+std::string densityWarning(std::string_view text, float value, std::string_view label) {
+  if (!(value > DensityLimit)) return "";
+  std::string out = std::string(label) + ": " + quotedForMessage(text) + " больше " + shownWithComma(DensityLimit) +
+                    " т/м³, а плотнее древесина не бывает";
+  // 492 for 0,492: kg/m³.
+  if (value >= 100 && value <= 1000 * DensityLimit)
+    out += "; похоже, это кг/м³: " + shownWithComma(value) + " кг/м³ — это " +
+           shownWithComma(static_cast<float>(static_cast<double>(value) / 1000)) + " т/м³, а расчёт идёт с " +
+           shownWithComma(value) + " т/м³";
+  else
+    out += "; коэффициент задаётся в т/м³, расчёт идёт с " + shownWithComma(value) + " т/м³";
+  return out;
+}
+
 std::string roundedWarning(std::string_view text, std::string_view label, std::int64_t used) {
   std::string pointed(text);
   std::replace(pointed.begin(), pointed.end(), ',', '.');

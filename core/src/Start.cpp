@@ -60,9 +60,21 @@ class Estimate {
  private:
   std::string format(double value) const { return formatGeneral(value, settings_.decimalSeparator); }
 
+  // A density of a box, and its warning when it looks typed in kg/m³.
+  float coefficient(InputBox box) {
+    const std::string text = window_.readInput(box);
+    const float value = toCoefficient(text, boxLabel(box));
+    if (const std::string w = densityWarning(text, value, boxLabel(box)); !w.empty())
+      report_.parameterWarnings.push_back(w);
+    return value;
+  }
+
   // First pass only: the second reads the same records.
   void readRecord(DataFile& file) {
     file.readRecord(st_.Record);
+    if (!st_.Densities.empty())
+      if (const auto row = st_.Densities.rowFor(st_.Record.SpeciesCode, st_.Record.Decay))
+        report_.densityRowsUsed[*row] = true;
     tallySpecies(file);
     slips_.add(st_.Record, file.lineNumber());
     // Model 1 divides by the length; a negative one would only lower its sums.
@@ -97,13 +109,17 @@ class Estimate {
     const float scale = static_cast<float>(st_.TransectLen + 2);
     window_.setPlotScale(scale, scale);
 
-    st_.DensConifer = toCoefficient(window_.readInput(InputBox::Text2), boxLabel(InputBox::Text2));
-    st_.DensDecid = toCoefficient(window_.readInput(InputBox::Text3), boxLabel(InputBox::Text3));
-    st_.CarbonFrac = toCoefficient(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
+    st_.DensConifer = coefficient(InputBox::Text2);
+    st_.DensDecid = coefficient(InputBox::Text3);
+    st_.CarbonFrac = toCarbonFraction(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
 
     st_.Deciduous = settings_.deciduousCodes;
     st_.Densities = settings_.densities;
+<<<<<<< HEAD
     st_.EdgeRule = settings_.edge;
+=======
+    report_.densityRowsUsed.assign(st_.Densities.rows().size(), false);
+>>>>>>> r3-tables
     st_.DensityGroups.clear();
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);

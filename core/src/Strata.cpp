@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "DataShape.h"
-#include "deadwood/DataBytes.h"
 #include "deadwood/Failure.h"
+#include "deadwood/FileText.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/SettingsTable.h"
 #include "deadwood/TableColumns.h"
-#include "deadwood/TextDecoding.h"
 
 namespace deadwood {
 namespace {
@@ -22,47 +22,41 @@ bool isArea(std::string_view name) {
 
 }  // namespace
 
-StrataTable StrataTable::read(const std::string& path) { return fromText(path, decodeDataText(readDataBytes(path))); }
+StrataTable StrataTable::read(const std::string& path) { return fromText(path, readFileText(path, StrataTableKind)); }
 
-StrataTable StrataTable::fromText(const std::string& path, const std::string& text) {
+StrataTable StrataTable::fromText(const std::string& path, const std::string& bytes) {
   const std::string shown = "Таблица стратов " + shownPath(path);
-  const auto all = tableLines(text);
-  std::size_t i = 0;
-  while (i < all.size() && isBlankRow(all[i])) ++i;
-  if (i == all.size()) throw Failure(shown + " пуста: нужна строка заголовка (Страт;Площадь) и строки стратов");
-  const char separator = decideSeparator(all[i]);
-  const auto header = splitLine(all[i], separator);
+  const std::string text = decodeFileText(shownPath(path), bytes, StrataTableKind);
+  const std::optional<SettingsTable> rows = readSettingsTable(text, shown);
+  if (!rows) throw Failure(shown + " пуста: нужна строка заголовка (Страт;Площадь) и строки стратов");
+  const std::vector<std::string>& header = rows->header.fields;
   std::optional<std::size_t> name, area;
   for (std::size_t c = 0; c < header.size(); ++c) {
     if (!name && columnNamed(header[c]) == Column::Stratum) name = c;
     if (!area && isArea(header[c])) area = c;
   }
   if (!name || !area)
-    throw Failure(shown + ", строка " + std::to_string(i + 1) + ": в заголовке «" + std::string(all[i]) +
-                  "» нет столбцов " + (!name ? std::string("«Страт» (stratum)") : std::string()) +
-                  (!name && !area ? " и " : "") + (!area ? "«Площадь» (area)" : ""));
+    throw Failure(missingColumns(*rows, shown, name ? nullptr : "«Страт» (stratum)", area ? nullptr : "«Площадь» (area)"));
   StrataTable table;
   table.path_ = path;
-  for (++i; i < all.size(); ++i) {
-    if (isBlankRow(all[i])) continue;
-    const std::int64_t line = static_cast<std::int64_t>(i) + 1;
-    const std::string at = shown + ", строка " + std::to_string(line) + ": ";
-    const auto fields = splitLine(all[i], separator);
-    const auto field = [&](std::size_t c) { return c < fields.size() ? std::string(fields[c]) : std::string(); };
+  for (const SettingsRow& r : rows->rows) {
+    const std::string at = shown + ", строка " + std::to_string(r.line) + ": ";
     Stratum s;
-    s.line = line;
-    s.name = field(*name);
+    s.line = r.line;
+    s.name = r.field(*name);
     if (s.name.empty()) throw Failure(at + "не указан страт");
-    std::string number = field(*area);
-    // A comma that separates the fields cannot be the number's.
-    if (!hasNumberForm(number, allowsDecimalComma(separator)))
+    const std::string written = r.field(*area);
+    std::string number = written;
+    // A comma that separates the fields cannot be the number's, unless the
+    // quotes hold it.
+    if (!hasNumberForm(number, allowsDecimalComma(rows->separator) || r.isQuoted(*area)))
       throw Failure(at + "площадь страта " + quotedForMessage(s.name) + " " + quotedForMessage(number) +
                     " не является числом");
     std::replace(number.begin(), number.end(), ',', '.');
     const char* first = number.data() + (number[0] == '+' ? 1 : 0);
     const auto [end, ec] = std::from_chars(first, number.data() + number.size(), s.area);
     if (ec != std::errc{} || end != number.data() + number.size() || !std::isfinite(s.area) || !(s.area > 0))
-      throw Failure(at + "площадь страта " + quotedForMessage(s.name) + " " + quotedForMessage(field(*area)) +
+      throw Failure(at + "площадь страта " + quotedForMessage(s.name) + " " + quotedForMessage(written) +
                     " — не положительное число гектаров");
     if (const Stratum* before = table.find(s.name))
       throw Failure(at + "страт " + quotedForMessage(s.name) + " уже задан в строке " + std::to_string(before->line));

@@ -1,6 +1,5 @@
 #include "deadwood/TableColumns.h"
 
-#include <algorithm>
 #include <array>
 
 namespace deadwood {
@@ -125,23 +124,6 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   t.stratum = at[7];
   r.columns = std::move(t);
   return r;
-}
-
-std::vector<std::string_view> tableLines(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) end = text.size();
-    out.push_back(text.substr(from, end - from));
-    if (end == text.size()) break;
-    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return out;
-}
-
-bool isBlankRow(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == ';' || c == ','; });
 }
 
 }  // namespace deadwood

@@ -86,7 +86,11 @@ void StartController::start() {
   const std::string dataFileName = view_.window().readInput(InputBox::Text4);
   try {
     const StartSettings settings{dataDir_, view_.decimalSeparator(), seed_};
-    warnings = codeWarnings(estimate_(state_, view_.window(), settings), dataFileName);
+    const StartReport report = estimate_(state_, view_.window(), settings);
+    // A coefficient in a wrong unit first: it holds for every record.
+    for (const std::string& w : report.parameterWarnings) warnings += (warnings.empty() ? "" : "\n") + w;
+    if (const std::string codes = codeWarnings(report, dataFileName); !codes.empty())
+      warnings += (warnings.empty() ? "" : "\n\n") + codes;
   } catch (const FinishRequest&) {
     abandoned = true;
   } catch (...) {

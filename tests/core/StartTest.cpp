@@ -349,6 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeCarbonFraction", InputBox::Text8, "-0.5", "Л,1,1,1\n",
                 "Поле Text8 («коэффициент пересчета в углерод»): \"-0.5\" меньше нуля, коэффициент не бывает "
                 "отрицательным"},
+        // Per cent typed for a share: no wood is more carbon than wood.
+        Refusal{"CarbonFractionInPerCent", InputBox::Text8, "50", "Л,1,1,1\n",
+                "Поле Text8 («коэффициент пересчета в углерод»): \"50\" больше 1, а доля углерода в массе древесины "
+                "не бывает больше 1; похоже, это проценты: 50 % — это 0,5"},
+        Refusal{"CarbonFractionAboveAHundred", InputBox::Text8, "500", "Л,1,1,1\n",
+                "Поле Text8 («коэффициент пересчета в углерод»): \"500\" больше 1, а доля углерода в массе древесины "
+                "не бывает больше 1"},
         // A box's text is shown cut and with its control characters visible.
         Refusal{"ControlCharactersInABox", InputBox::Text1, "1\x1B[2J", "Л,1,1,1\n",
                 "Поле Text1 («Длина трансекты»): \"1\\x1B[2J\" не является числом"},

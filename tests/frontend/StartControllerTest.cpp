@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordingWindow.h"
+#include "TempDir.h"
 #include "deadwood/frontend/DropAction.h"
 #include "deadwood/frontend/Layout.h"
 #include "deadwood/frontend/StartController.h"
@@ -251,6 +252,28 @@ const CodesRow CodesRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Codes, ::testing::ValuesIn(CodesRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A density typed in kg/m³ runs as typed and is told after the results,
+// before the codes: it holds for every record.
+TEST(StartController, ADensityInAWrongUnitIsToldBeforeTheCodes) {
+  TempDir dir;
+  dir.write("test.txt", "Е,20,15,3\nБ,25,10,4\n");
+  View view;
+  view.recording.inputs[InputBox::Text2] = "492";
+  view.recording.inputs[InputBox::Text4] = "test.txt";
+  StartController controller(view);
+  controller.setDataDir(dir.dir());
+  controller.start();
+  EXPECT_TRUE(view.failures.empty());
+  ASSERT_EQ(view.warnings.size(), 1u);
+  EXPECT_EQ(view.warnings[0],
+            "Предупреждение: Поле Text2 («коэффициент для хвойного сухостоя»): \"492\" больше 1,5 т/м³, а плотнее "
+            "древесина не бывает; похоже, это кг/м³: 492 кг/м³ — это 0,492 т/м³, а расчёт идёт с 492 т/м³\n\n"
+            "Файл данных " + dir.dir() + "test.txt:\nКод породы \"Б\" (записей: 1, первая в строке 2) — обозначение "
+            "лиственной породы, но считается хвойным: лиственные — только код «Л»; чтобы считать эти записи "
+            "лиственными, замените код на «Л»");
+  EXPECT_FALSE(view.recording.results[ResultBox::Text10].empty());
+}
 
 // ---- A file dropped onto Form1 ----
 

@@ -29,6 +29,16 @@ float toSingle(std::string_view text, std::string_view label);
 std::int16_t toTransectLength(std::string_view text, std::string_view label);
 std::int16_t toRunCount(std::string_view text, std::string_view label);
 float toCoefficient(std::string_view text, std::string_view label);
+// A share of the wood's mass: a coefficient, and not above 1 (50 for 50 % is
+// refused, naming the share it likely means).
+float toCarbonFraction(std::string_view text, std::string_view label);
+
+// No wood is denser than this: a volume-to-mass coefficient above it was most
+// likely typed in kg/m³ for t/m³.
+inline constexpr float DensityLimit = 1.5f;
+// The warning for a density (t/m³) above DensityLimit, naming `label`, the
+// value as written and the unit it likely is in; empty for one not above it.
+std::string densityWarning(std::string_view text, float value, std::string_view label);
 
 // The warning for a whole-number parameter whose text has a fraction ("12,5"
 // runs as 12), naming `label` and the value `used`; empty when the text was whole.

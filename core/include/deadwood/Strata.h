@@ -18,11 +18,13 @@ class StrataTable {
   StrataTable() = default;
 
   // A table with a header: stratum («Страт», stratum), area («Площадь»,
-  // area; ha, a decimal comma or point); separated by ';', tabs or ','.
-  // Throws Failure naming the file and line: a column missing, a stratum
-  // without a name or given twice, an area that is not a positive number.
+  // area; ha, a decimal comma or point); separated by ';', tabs or ','
+  // (SettingsTable.h). Throws Failure naming the file and line: a column
+  // missing, a stratum without a name or given twice, an area that is not a
+  // positive number. read takes the file's bytes as the data file's are
+  // taken (FileText.h); fromText the bytes already in memory.
   static StrataTable read(const std::string& path);
-  static StrataTable fromText(const std::string& path, const std::string& text);
+  static StrataTable fromText(const std::string& path, const std::string& bytes);
 
   // The stratum of that name, or none.
   const Stratum* find(const std::string& name) const;

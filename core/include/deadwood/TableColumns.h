@@ -47,10 +47,4 @@ struct HeaderReading {
 };
 HeaderReading readHeader(const std::vector<std::string_view>& fields);
 
-// The lines of a small table of settings (densities, strata), ended by LF,
-// CR LF or CR, for its reader to take one by one.
-std::vector<std::string_view> tableLines(std::string_view text);
-// A row of blanks and separators only, which such a table skips.
-bool isBlankRow(std::string_view line);
-
 }  // namespace deadwood

@@ -79,6 +79,11 @@ struct StartReport {
   bool nothingCrossed = false;
   // Records that look like slips (see Slips.h), each naming its line.
   std::vector<std::string> warnings;
+  // Coefficients of the boxes in a likely wrong unit (densityWarning), each
+  // naming its box: a front end that read the boxes' texts itself tells its own.
+  std::vector<std::string> parameterWarnings;
+  // For each row of StartSettings::densities, whether a record took it.
+  std::vector<bool> densityRowsUsed;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

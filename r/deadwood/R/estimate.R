@@ -18,9 +18,9 @@
 #'   form, each number as the shortest text that reads back to the same
 #'   double, so its results are those of the same records in a file.
 #' @param length Transect length, m, also the side of the square plot.
-#' @param conifer Volume-to-mass coefficient for conifer wood, t/m³.
+#' @param conifer Volume-to-mass coefficient for conifer wood, t/m³ (above 1.5 a warning: likely kg/m³).
 #' @param deciduous Volume-to-mass coefficient for deciduous wood, t/m³.
-#' @param carbon_fraction Wood mass to carbon.
+#' @param carbon_fraction Wood mass to carbon, a share from 0 to 1 (above 1 refused: likely per cent).
 #' @param runs Number of simulation runs of model 2.
 #' @param seed Seed of the generator, a whole number 0..4294967295; `NULL`: from
 #'   the time of day, as the program does. The same seed gives the numbers of

@@ -26,11 +26,11 @@ double, so its results are those of the same records in a file.}
 
 \item{length}{Transect length, m, also the side of the square plot.}
 
-\item{conifer}{Volume-to-mass coefficient for conifer wood, t/m³.}
+\item{conifer}{Volume-to-mass coefficient for conifer wood, t/m³ (above 1.5 a warning: likely kg/m³).}
 
 \item{deciduous}{Volume-to-mass coefficient for deciduous wood, t/m³.}
 
-\item{carbon_fraction}{Wood mass to carbon.}
+\item{carbon_fraction}{Wood mass to carbon, a share from 0 to 1 (above 1 refused: likely per cent).}
 
 \item{runs}{Number of simulation runs of model 2.}
 

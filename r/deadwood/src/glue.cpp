@@ -20,6 +20,7 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/Densities.h"
+#include "deadwood/DensityUse.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
@@ -155,7 +156,7 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
     throw deadwood::Failure("length: длина должна быть не меньше 1 м, задано " + std::to_string(p.lengthValue));
   p.coniferValue = deadwood::toSingle(p.conifer, std::string_view("conifer"));
   p.deciduousValue = deadwood::toSingle(p.deciduous, std::string_view("deciduous"));
-  p.carbonFractionValue = deadwood::toSingle(p.carbonFraction, std::string_view("carbon_fraction"));
+  p.carbonFractionValue = deadwood::toCarbonFraction(p.carbonFraction, std::string_view("carbon_fraction"));
   p.runsValue = deadwood::toWhole16(p.runs, std::string_view("runs"));
   if (p.runsValue < 1)
     throw deadwood::Failure("runs: число прогонов должно быть не меньше 1, задано " + std::to_string(p.runsValue));
@@ -170,15 +171,22 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
   if (TYPEOF(densities) == STRSXP) {
     if (Rf_length(densities) != 1 || STRING_ELT(densities, 0) == NA_STRING)
       throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
-    p.densities = deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0)));
+    try {
+      p.densities = deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0)));
+    } catch (const deadwood::Failure& f) {
+      throw deadwood::Failure(std::string("densities: ") + f.what());
+    }
   } else if (TYPEOF(densities) == VECSXP) {
     p.densities = deadwood::DensityTable::fromText("(таблица плотностей)", densityTableText(Rcpp::List(densities)));
   } else if (!Rf_isNull(densities)) {
     throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
   }
   for (const std::string& w : {deadwood::roundedWarning(p.length, "length", p.lengthValue),
-                               deadwood::roundedWarning(p.runs, "runs", p.runsValue)})
+                               deadwood::roundedWarning(p.runs, "runs", p.runsValue),
+                               deadwood::densityWarning(p.conifer, p.coniferValue, "conifer"),
+                               deadwood::densityWarning(p.deciduous, p.deciduousValue, "deciduous")})
     if (!w.empty()) p.warnings.push_back(w);
+  p.warnings.insert(p.warnings.end(), p.densities.warnings().begin(), p.densities.warnings().end());
   return p;
 }
 
@@ -605,7 +613,7 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
-    Rcpp::stop(e.what());
+    Rcpp::stop(std::string(e.what()));  // as it is: a "%" in it is no format string
   }
 }
 
@@ -687,6 +695,9 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     }
     std::vector<std::string> warnings = estimateWarnings(report, p.warnings, p.deciduousCodes);
     for (std::string& w : slipWarnings(report.species, p.deciduousCodes)) warnings.push_back(std::move(w));
+    deadwood::DensityUse use;
+    use.add(report);
+    for (std::string& w : use.warnings(p.densities)) warnings.push_back(std::move(w));
     Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("model1") = model1, Rcpp::Named("model2") = model2, Rcpp::Named("se") = se,
         Rcpp::Named("ci_low") = low, Rcpp::Named("ci_high") = high,
@@ -702,7 +713,7 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     out["drawing"] = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
-    Rcpp::stop(e.what());
+    Rcpp::stop(std::string(e.what()));
   }
 }
 
@@ -798,7 +809,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
   } catch (const std::exception& e) {
-    Rcpp::stop(e.what());
+    Rcpp::stop(std::string(e.what()));
   }
   const Parameters& p = *parameters;
   const std::optional<std::uint32_t> given = readSeed(seed);
@@ -807,6 +818,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
 
   StudyColumns c;
   c.callWarnings = p.warnings.size();
+  deadwood::DensityUse densityUse;
   std::vector<std::string> passed;
   const R_xlen_t n = paths.size();
   std::uint64_t place = 0;  // of the next plot in the call
@@ -839,6 +851,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
             const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window, holder, false,
                                                      table->plotText(plot), plot.transect);
             c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, named);
+            densityUse.add(r);
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
@@ -852,6 +865,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       const deadwood::StartReport r = startOne(p, path, fileSeed, window, holder, false);
       c.start(path, std::nullopt);
       c.add(r, p.warnings, p.lengthValue, p.deciduousCodes, path);
+      densityUse.add(r);
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {
@@ -884,7 +898,10 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       Rcpp::Named("spreads") = spreadColumns, Rcpp::Named("warnings") = warning, Rcpp::Named("error") = error,
       Rcpp::Named("model1_spreads") = model1Columns, Rcpp::Named("passed") = texts(passed));
   out["told"] = texts(c.told);
-  out["call_warnings"] = texts(p.warnings);
+  // The call's own, and the rows of the densities that no plot of it took.
+  std::vector<std::string> callWarnings = p.warnings;
+  for (std::string& w : densityUse.warnings(p.densities)) callWarnings.push_back(std::move(w));
+  out["call_warnings"] = texts(callWarnings);
   out["nothing_crossed"] = texts(c.nothing);
   return out;
 }

@@ -125,7 +125,9 @@ test_that("the crew's deciduous codes give the numbers of the same file written 
 
 test_that("a density table: a (code, class) row before the code's row, which goes before the group's", {
   by_class <- data.frame(code = c("Е", "Е"), decay = c(4, NA), density = c(0.3, 0.4))
-  carbon <- function(text, ...) estimate(fixture(text), seed = 1, keep_plot = FALSE, ...)$model1[["carbon"]]
+  # A row no record takes is told (test-refusals.R); here only the numbers count.
+  carbon <- function(text, ...)
+    suppressWarnings(estimate(fixture(text), seed = 1, keep_plot = FALSE, ...))$model1[["carbon"]]
   header <- "Порода;D1;D2;Длина;Стадия\n"
   cases <- list(
     list(record = "Е;24,5;18;6,3;4", as = list(conifer = 0.3)),   # its (code, class) row
@@ -135,7 +137,8 @@ test_that("a density table: a (code, class) row before the code's row, which goe
   for (c in cases)
     expect_identical(carbon(paste0(header, c$record, "\n"), densities = by_class),
                      do.call(carbon, c(list(paste0("Е,24.5,18,6.3\n")), c$as)), label = c$record)
-  e <- estimate(fixture(paste0(header, "Е;24,5;18;6,3;4\n")), seed = 1, densities = by_class)
+  e <- suppressWarnings(estimate(fixture(paste0(header, "Е;24,5;18;6,3;4\n")), seed = 1, densities = by_class))
+  expect_match(e$warnings, "строка 3: плотность породы \"Е\" не взята ни одной записью", fixed = TRUE)
   expect_identical(e$parameters$densities,
                    data.frame(code = c("Е", "Е"), decay = c("4", NA), density = c(0.30000001192092896, 0.40000000596046448)))
   expect_match(refusal(estimate(example_file(), densities = data.frame(code = "Е"))), "^densities: ")

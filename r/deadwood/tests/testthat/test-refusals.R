@@ -48,3 +48,40 @@ test_that("parameters are refused as the program refuses them, named by the argu
     expect_identical(refusal(do.call(study, c(list(study_dir()), c$args))), c$message)
   }
 })
+
+test_that("a coefficient in a wrong unit: a carbon fraction above 1 refused, a density above 1,5 told", {
+  share <- paste0("carbon_fraction: \"50\" больше 1, а доля углерода в массе древесины не бывает больше 1; ",
+                  "похоже, это проценты: 50 % — это 0,5")
+  expect_identical(refusal(estimate(example_file(), carbon_fraction = 50)), share)
+  expect_identical(refusal(study(study_dir(), carbon_fraction = 50)), share)
+  kilograms <- paste0("conifer: \"492\" больше 1,5 т/м³, а плотнее древесина не бывает; похоже, это кг/м³: ",
+                      "492 кг/м³ — это 0,492 т/м³, а расчёт идёт с 492 т/м³")
+  e <- suppressWarnings(estimate(fixture("Е,24.5,18,6.3\n"), conifer = 492, seed = 1, keep_plot = FALSE))
+  expect_identical(e$warnings, kilograms)
+  expect_warning(estimate(fixture("Е,24.5,18,6.3\n"), conifer = 492, seed = 1), kilograms, fixed = TRUE)
+  expect_identical(e$parameters$conifer, 492)  # runs as given
+})
+
+test_that("a density table that cannot be read is named as the table of the argument", {
+  missing <- file.path(tempdir(), "no-such-densities.csv")
+  expected <- paste0("densities: Не удалось открыть файл таблицы плотностей ", missing, ": ",
+                     deadwood:::.dw_read_reason("ENOENT"))
+  expect_identical(refusal(estimate(example_file(), densities = missing)), expected)
+  expect_identical(refusal(study(study_dir(), densities = missing)), expected)
+  comma <- fixture("Код,Плотность\nЕ,0,45\n", "densities.csv")
+  expect_identical(refusal(estimate(example_file(), densities = comma)),
+                   paste0("densities: Таблица плотностей ", comma, ", строка 2: 3 поля вместо 2, как в заголовке ",
+                          "«Код,Плотность» — возможно, десятичная запятая: при запятой между полями число пишется ",
+                          "с точкой (0.45) или в кавычках (\"0,45\")"))
+})
+
+test_that("a density row no record took is told, a Latin code for the data's Cyrillic one as such", {
+  densities <- fixture("Код;Плотность\nE;0,2\n", "densities.csv")
+  told <- paste0("Таблица плотностей ", densities, ", строка 2: порода \"E\" не встречается в данных, плотность ",
+                 "строки не использована; похоже на код \"Е\" данных: в таблице латинские буквы, в данных кириллические")
+  e <- suppressWarnings(estimate(fixture("Е,24.5,18,6.3\n"), densities = densities, seed = 1, keep_plot = FALSE))
+  expect_identical(e$warnings, told)
+  expect_warning(study(fixture("Е,24.5,18,6.3\n"), densities = densities, seed = 1), told, fixed = TRUE)
+  used <- estimate(fixture("E,24.5,18,6.3\n"), densities = densities, seed = 1, keep_plot = FALSE)
+  expect_identical(used$warnings, character(0))
+})
