@@ -115,11 +115,8 @@ class Estimate {
 
     st_.Deciduous = settings_.deciduousCodes;
     st_.Densities = settings_.densities;
-<<<<<<< HEAD
     st_.EdgeRule = settings_.edge;
-=======
     report_.densityRowsUsed.assign(st_.Densities.rows().size(), false);
->>>>>>> r3-tables
     st_.DensityGroups.clear();
     report_.seed = settings_.seed ? *settings_.seed : seedFromTimeOfDay();
     random_.seed(report_.seed);
