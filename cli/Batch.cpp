@@ -13,7 +13,7 @@
 
 #include "CheckedOutput.h"
 #include "ConsoleText.h"
-#include "FileResult.h"
+#include "deadwood/study/PlotResult.h"
 #include "HeadlessWindow.h"
 #include "InOrder.h"
 #include "Interrupt.h"
@@ -48,7 +48,7 @@ void write(std::FILE* stream, std::string_view text) {
 struct FileOutcome {
   std::string out;  // standard output
   std::string err;  // standard error
-  std::optional<FileResult> result;  // none: failed, with error, or passed by
+  std::optional<study::PlotResult> result;  // none: failed, with error, or passed by
   std::string error;
   bool passedBy = false;  // a results file among the data: neither plot nor failure
   bool interrupted = false;  // stopped in its runs: its results file is short
@@ -60,7 +60,7 @@ struct FileOutcome {
     std::string plot;
     Parameters parameters;  // its own transect length where the table gives one
     bool lengthRead = true;  // false: its own length is not a number
-    std::optional<FileResult> result;
+    std::optional<study::PlotResult> result;
     std::string error;
   };
   std::vector<PlotPart> parts;
@@ -78,7 +78,7 @@ void setParameters(HeadlessWindow& window, const Options& o) {
 
 // The record slips of a result on standard error, one line each; the
 // parameters' own are told once for the call.
-std::string slipLines(const std::string& named, const FileResult& r, std::size_t told) {
+std::string slipLines(const std::string& named, const study::PlotResult& r, std::size_t told) {
   std::string out;
   for (std::size_t i = told; i < r.warnings.size(); ++i)
     out += "deadwood-cli: " + named + ": предупреждение: " + r.warnings[i] + "\n";
@@ -139,7 +139,7 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
       settings.densities = o.parameters.densities;
       settings.dataText = plot.text;
       EstimateState state;
-      FileResult r = fileResult(Start(state, window, settings), parameters);
+      study::PlotResult r = study::plotResult(Start(state, window, settings), parameters);
       r.plot = plot.name;
       r.stratum = plot.stratum;
       if (textToOut)
@@ -209,7 +209,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
-    outcome.result = fileResult(std::move(report), o.parameters);
+    outcome.result = study::plotResult(std::move(report), o.parameters);
     outcome.result->stratum = whole.stratum;
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"

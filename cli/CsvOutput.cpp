@@ -4,7 +4,7 @@
 
 #include "deadwood/DeciduousCodes.h"
 #include "JsonOutput.h"
-#include "PlotFigures.h"
+#include "deadwood/study/PlotFigures.h"
 #include "TreeCodes.h"
 
 namespace deadwood::cli {
@@ -36,15 +36,15 @@ class Row {
 // The quantities of model 2 whose run-to-run spread the table carries.
 struct Spread {
   const char* quantity;
-  double RunSpread::*sd;
-  double RunQuantile::*quantile;
+  double study::RunSpread::*sd;
+  double study::RunQuantile::*quantile;
 };
 
 constexpr Spread Spreads[] = {
-    {"carbon", &RunSpread::carbon, &RunQuantile::carbon},
-    {"volume", &RunSpread::volume, &RunQuantile::volume},
-    {"surface", &RunSpread::surface, &RunQuantile::surface},
-    {"pieces", &RunSpread::pieces, &RunQuantile::pieces},
+    {"carbon", &study::RunSpread::carbon, &study::RunQuantile::carbon},
+    {"volume", &study::RunSpread::volume, &study::RunQuantile::volume},
+    {"surface", &study::RunSpread::surface, &study::RunQuantile::surface},
+    {"pieces", &study::RunSpread::pieces, &study::RunQuantile::pieces},
 };
 
 void parameterFields(Row& row, const Parameters& p, bool lengthRead = true) {
@@ -70,7 +70,7 @@ void parameterFields(Row& row, const Parameters& p, bool lengthRead = true) {
 
 // The columns after the parameters and before the error.
 std::size_t resultColumns() {
-  return 3 + std::size(Model1Figures) + std::size(Model2Figures) + 3 * std::size(Spreads);
+  return 3 + std::size(study::Model1Figures) + std::size(study::Model2Figures) + 3 * std::size(Spreads);
 }
 
 // Model 1's standard errors and intervals, after the error column: added
@@ -78,14 +78,14 @@ std::size_t resultColumns() {
 struct Model1Spread {
   const char* quantity;
   double Model1Errors::*se;
-  double Model1Bound::*bound;
+  double study::Model1Bound::*bound;
 };
 
 constexpr Model1Spread Model1Spreads[] = {
-    {"carbon", &Model1Errors::carbon, &Model1Bound::carbon},
-    {"volume", &Model1Errors::volume, &Model1Bound::volume},
-    {"surface", &Model1Errors::surface, &Model1Bound::surface},
-    {"pieces", &Model1Errors::pieces, &Model1Bound::pieces},
+    {"carbon", &Model1Errors::carbon, &study::Model1Bound::carbon},
+    {"volume", &Model1Errors::volume, &study::Model1Bound::volume},
+    {"surface", &Model1Errors::surface, &study::Model1Bound::surface},
+    {"pieces", &Model1Errors::pieces, &study::Model1Bound::pieces},
 };
 
 }  // namespace
@@ -133,8 +133,8 @@ std::string csvHeader(CsvStyle style) {
   for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "densities", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
-  for (const PlotFigure& f : Model1Figures) row.text(f.column);
-  for (const PlotFigure& f : Model2Figures) row.text(f.column);
+  for (const study::PlotFigure& f : study::Model1Figures) row.text(f.column);
+  for (const study::PlotFigure& f : study::Model2Figures) row.text(f.column);
   for (const Spread& s : Spreads)
     for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
   row.text("warnings");
@@ -159,7 +159,7 @@ std::string earlierCsvHeader(CsvStyle style) {
   return header;
 }
 
-std::string csvRow(std::string_view file, const FileResult& r, CsvStyle style) {
+std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle style) {
   Row row(style);
   row.text(file);
   row.text(r.plot);

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "FileResult.h"
+#include "Parameters.h"
+#include "deadwood/study/PlotResult.h"
 
 namespace deadwood::cli {
 
@@ -23,7 +24,7 @@ std::string csvHeader(CsvStyle style);
 // The header as tables written before the plot, deciduous_codes, densities
 // and warnings columns began: such a table may be replaced as well.
 std::string earlierCsvHeader(CsvStyle style);
-std::string csvRow(std::string_view file, const FileResult& result, CsvStyle style);
+std::string csvRow(std::string_view file, const study::PlotResult& result, CsvStyle style);
 // A file that failed: its name, the parameters, the message; no results.
 // The length is left empty where it could not be read (a plot's own
 // transect length that is not a number).

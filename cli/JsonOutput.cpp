@@ -117,7 +117,7 @@ void appendStock(std::string& out, double carbon, double volume, double surface)
   appendJsonNumber(out, surface);
 }
 
-void appendQuantity(std::string& out, const RunQuantile& q) {
+void appendQuantity(std::string& out, const study::RunQuantile& q) {
   out += '{';
   appendStock(out, q.carbon, q.volume, q.surface);
   out += ',';
@@ -179,7 +179,7 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
   out += '}';
 }
 
-std::string jsonLine(std::string_view file, const FileResult& r) {
+std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   std::string out;
   out.reserve(384 + r.runs.size() * 110);
   out += '{';
@@ -256,11 +256,11 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "se");
   const Model1Errors& e = r.model1Error;
-  appendQuantity(out, RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
   out += ',';
   appendKey(out, "ci95");
   out += '{';
-  const auto interval = [&](const char* key, double Model1Bound::*value, bool first) {
+  const auto interval = [&](const char* key, double study::Model1Bound::*value, bool first) {
     if (!first) out += ',';
     appendKey(out, key);
     out += '[';
@@ -269,10 +269,10 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
     appendJsonNumber(out, r.ciHigh.*value);
     out += ']';
   };
-  interval("carbon", &Model1Bound::carbon, true);
-  interval("volume", &Model1Bound::volume, false);
-  interval("surface", &Model1Bound::surface, false);
-  interval("pieces", &Model1Bound::pieces, false);
+  interval("carbon", &study::Model1Bound::carbon, true);
+  interval("volume", &study::Model1Bound::volume, false);
+  interval("surface", &study::Model1Bound::surface, false);
+  interval("pieces", &study::Model1Bound::pieces, false);
   out += "}}";
 
   out += ',';
@@ -285,23 +285,23 @@ std::string jsonLine(std::string_view file, const FileResult& r) {
   out += ',';
   appendKey(out, "sd");
   out += '{';
-  const auto spread = [&](double RunSpread::*value) {
+  const auto spread = [&](double study::RunSpread::*value) {
     if (r.spread)
       appendJsonNumber(out, (*r.spread).*value);
     else
       out += "null";
   };
   appendKey(out, "carbon");
-  spread(&RunSpread::carbon);
+  spread(&study::RunSpread::carbon);
   out += ',';
   appendKey(out, "volume");
-  spread(&RunSpread::volume);
+  spread(&study::RunSpread::volume);
   out += ',';
   appendKey(out, "surface");
-  spread(&RunSpread::surface);
+  spread(&study::RunSpread::surface);
   out += ',';
   appendKey(out, "pieces");
-  spread(&RunSpread::pieces);
+  spread(&study::RunSpread::pieces);
   out += '}';
   out += ',';
   appendKey(out, "q025");

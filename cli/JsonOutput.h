@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "FileResult.h"
+#include "Parameters.h"
+#include "deadwood/study/PlotResult.h"
 
 namespace deadwood::cli {
 
-std::string jsonLine(std::string_view file, const FileResult& result);
+std::string jsonLine(std::string_view file, const study::PlotResult& result);
 std::string jsonErrorLine(std::string_view file, std::string_view message);
 // A plot of a table that failed: {"file":…,"plot":…,"error":…}.
 std::string jsonPlotErrorLine(std::string_view file, std::string_view plot, std::string_view message);

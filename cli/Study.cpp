@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "ConsoleText.h"
-#include "PlotFigures.h"
+#include "deadwood/study/PlotFigures.h"
 #include "SummaryOutput.h"
 #include "TableFile.h"
 #include "TablePath.h"
@@ -106,20 +106,20 @@ Study::Study(const Options& o, std::FILE* out) : options_(o) {
 
 Study::~Study() = default;
 
-StudySummary Study::summary() const {
-  StudyDesign design{options_.standArea, options_.plan};
+study::StudySummary Study::summary() const {
+  study::StudyDesign design{options_.standArea, options_.plan};
   if (options_.strata) design.strata = &*options_.strata;
-  return summarise(plots_, given_, options_.parameters, design);
+  return study::summarise(plots_, given_, options_.parameters, design);
 }
 
 void Study::addFile() { ++given_.files; }
 
-void Study::add(std::string_view file, const FileResult& result) {
+void Study::add(std::string_view file, const study::PlotResult& result) {
   ++given_.plots;
   if (table_) table_->write(csvRow(file, result, style_));
   if (!options_.summary) return;
   // The runs are not needed any more; a long study keeps only its figures.
-  FileResult kept;
+  study::PlotResult kept;
   kept.results = result.results;
   kept.spread = result.spread;  // for the runs a plan asks for
   kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect

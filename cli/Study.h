@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "CsvOutput.h"
-#include "FileResult.h"
+#include "deadwood/study/PlotResult.h"
 #include "Options.h"
-#include "Summary.h"
+#include "deadwood/study/Summary.h"
 
 namespace deadwood::cli {
 
@@ -34,7 +34,7 @@ class Study {
   // A data file of the study; its plots, one or a table's, come apart.
   void addFile();
   // A plot each; each throws Failure when a table cannot be written.
-  void add(std::string_view file, const FileResult& result);
+  void add(std::string_view file, const study::PlotResult& result);
   void addFailure(std::string_view file, std::string_view message);
   // A plot of a table that failed, with the parameters it had (its own
   // transect length where the table gives one; none where that could not
@@ -51,13 +51,13 @@ class Study {
 
  private:
   class Table;
-  StudySummary summary() const;
+  study::StudySummary summary() const;
   const Options& options_;
   CsvStyle style_;
   bool ownsOut_ = false;
   std::unique_ptr<Table> table_, summaryTable_;
-  StudyCount given_;
-  std::vector<FileResult> plots_;  // their figures only
+  study::StudyCount given_;
+  std::vector<study::PlotResult> plots_;  // their figures only
 };
 
 }  // namespace deadwood::cli

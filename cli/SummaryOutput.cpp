@@ -5,7 +5,7 @@
 #include <span>
 
 #include "JsonOutput.h"
-#include "PlotFigures.h"
+#include "deadwood/study/PlotFigures.h"
 #include "TerminalText.h"
 #include "deadwood/NumberFormat.h"
 
@@ -14,11 +14,11 @@ namespace {
 
 struct Model {
   const char* caption;
-  std::span<const PlotFigure> figures;
-  const std::vector<FigureSummary>& values;
+  std::span<const study::PlotFigure> figures;
+  const std::vector<study::FigureSummary>& values;
 };
 
-void appendJsonFigure(std::string& out, const FigureSummary& s, bool withDf = false) {
+void appendJsonFigure(std::string& out, const study::FigureSummary& s, bool withDf = false) {
   out += "{\"mean\":";
   appendJsonNumber(out, s.mean);
   out += ",\"sd\":";
@@ -43,7 +43,7 @@ namespace {
 
 struct TableRow {
   std::string label;
-  const FigureSummary* figure;
+  const study::FigureSummary* figure;
 };
 
 struct TableSection {
@@ -63,7 +63,7 @@ std::string figureTable(const std::vector<TableSection>& sections, const std::st
   for (const TableSection& section : sections)
     for (const TableRow& row : section.rows) {
       labelColumn = std::max(labelColumn, width(row.label));
-      const FigureSummary& f = *row.figure;
+      const study::FigureSummary& f = *row.figure;
       cells.push_back({text(f.mean), text(f.sd), text(f.se), text(f.ciLow), text(f.ciHigh)});
       for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = std::max(columns[k], width(cells.back()[k]));
     }
@@ -90,23 +90,23 @@ std::string figureTable(const std::vector<TableSection>& sections, const std::st
   return out;
 }
 
-std::string planBlock(const StudySummary& s, const std::string& separator) {
-  const StudyPlan& plan = *s.plan;
+std::string planBlock(const study::StudySummary& s, const std::string& separator) {
+  const study::StudyPlan& plan = *s.plan;
   const auto number = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
   const auto count = [](std::uint64_t n) { return n == 0 ? std::string("-") : std::to_string(n); };
   std::string out = "План: 95% ДИ среднего не шире ±" + number(plan.halfWidth) + "%" +
-                    (s.design == "srs-finite" ? " (с поправкой на площадь насаждения)" : "") + "\n";
-  const Model models[] = {{"Модель 1", Model1Figures, s.model1}, {"Модель 2", Model2Figures, s.model2}};
+                    (s.design == study::Design::SrsFinite ? " (с поправкой на площадь насаждения)" : "") + "\n";
+  const Model models[] = {{"Модель 1", study::Model1Figures, s.model1}, {"Модель 2", study::Model2Figures, s.model2}};
   std::size_t labelColumn = 0;
   for (const Model& m : models)
-    for (const PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(f.label));
+    for (const study::PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(f.label));
   labelColumn += 4;
   for (const Model& m : models) {
-    const bool second = m.figures.data() == std::data(Model2Figures);
+    const bool second = m.figures.data() == std::data(study::Model2Figures);
     out += m.caption;
     out += '\n';
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
-      const FigurePlan& p = second ? plan.model2[i] : plan.model1[i];
+      const study::FigurePlan& p = second ? plan.model2[i] : plan.model1[i];
       out += "  ";
       appendPadded(out, m.figures[i].label, labelColumn - 2);
       out += "коэф. вариации " + number(p.cv) + ", участков: " + count(p.plots);
@@ -119,9 +119,9 @@ std::string planBlock(const StudySummary& s, const std::string& separator) {
 
 }  // namespace
 
-std::string summaryBlock(const StudySummary& s, const std::string& separator) {
+std::string summaryBlock(const study::StudySummary& s, const std::string& separator) {
   std::vector<TableSection> models;
-  for (const Model& m : {Model{"Модель 1", Model1Figures, s.model1}, Model{"Модель 2", Model2Figures, s.model2}}) {
+  for (const Model& m : {Model{"Модель 1", study::Model1Figures, s.model1}, Model{"Модель 2", study::Model2Figures, s.model2}}) {
     TableSection section{m.caption, {}};
     for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
     models.push_back(std::move(section));
@@ -135,27 +135,27 @@ std::string summaryBlock(const StudySummary& s, const std::string& separator) {
   if (s.files != s.plotsGiven) out += " (файлов данных: " + std::to_string(s.files) + ")";
   out += "\n";
   out += figureTable(models, separator);
-  if (s.design == "srs-finite")
+  if (s.design == study::Design::SrsFinite)
     out += "Насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
            formatGeneral(s.fraction, separator) + ": ст. ошибки и ДИ с поправкой √(1 - доля)\n";
-  if (s.design == "ratio" || s.design == "ratio-finite") {
+  if (study::isRatio(s.design)) {
     out += "Участки разной площади: среднее — отношение сумм, взвешенное по площади участков (L²/10000 га)";
-    if (s.design == "ratio-finite")
+    if (s.design == study::Design::RatioFinite)
       out += "; насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
              formatGeneral(s.fraction, separator);
     out += "\n";
   }
-  if (s.design == "stratified") {
+  if (s.design == study::Design::Stratified) {
     out += "По стратам: насаждение " + formatGeneral(s.standArea, separator) +
            " га; среднее — взвешенное по площади стратов, ст. ошибка с поправкой каждого страта, ДИ с t при "
            "степенях свободы по Саттертуэйту (углерод, модель 1: " +
            (std::isfinite(s.model1[0].df) ? formatGeneral(s.model1[0].df, separator) : std::string("-")) + ")\n";
     std::vector<TableSection> strata;
-    for (const StratumSummary& st : s.strata) {
+    for (const study::StratumSummary& st : s.strata) {
       const std::string head = "Страт " + st.name + ": " + formatGeneral(st.area, separator) + " га, доля площади " +
                                formatGeneral(st.weight, separator) + ", участков " + std::to_string(st.plots) +
                                ", покрыто " + formatGeneral(st.fraction, separator);
-      for (const Model& m : {Model{"Модель 1", Model1Figures, st.model1}, Model{"Модель 2", Model2Figures, st.model2}}) {
+      for (const Model& m : {Model{"Модель 1", study::Model1Figures, st.model1}, Model{"Модель 2", study::Model2Figures, st.model2}}) {
         TableSection section{head + ", " + m.caption, {}};
         for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
         strata.push_back(std::move(section));
@@ -168,15 +168,15 @@ std::string summaryBlock(const StudySummary& s, const std::string& separator) {
   TableSection differences{"Модель 2 - модель 1, разность по участкам", {}},
       ratios{"Модель 2 / модель 1, отношение по участкам", {}};
   for (std::size_t i = 0; i < s.comparison.size(); ++i) {
-    differences.rows.push_back({Model2Figures[i].label, &s.comparison[i].difference});
-    ratios.rows.push_back({Model2Figures[i].label, &s.comparison[i].ratio});
+    differences.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].difference});
+    ratios.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].ratio});
   }
   if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator);
   if (s.plan) out += planBlock(s, separator);
   return out;
 }
 
-std::string summaryJsonLine(const StudySummary& s) {
+std::string summaryJsonLine(const study::StudySummary& s) {
   std::string out = "{\"summary\":{\"version\":";
   appendJsonString(out, DEADWOOD_VERSION);
   out += ",\"parameters\":";
@@ -184,19 +184,19 @@ std::string summaryJsonLine(const StudySummary& s) {
   out += ",\"files\":" + std::to_string(s.files) + ",\"plots\":" + std::to_string(s.plots) +
          ",\"failed_plots\":" + std::to_string(s.plotsGiven - s.plots);
   out += ",\"design\":";
-  appendJsonString(out, s.design);
-  const bool stratified = s.design == "stratified";
-  if (s.design == "srs-finite" || s.design == "ratio-finite" || stratified) {
+  appendJsonString(out, study::designName(s.design));
+  const bool stratified = s.design == study::Design::Stratified;
+  if (study::hasStandArea(s.design) || stratified) {
     out += ",\"stand_area\":";
     appendJsonNumber(out, s.standArea);
   }
-  if (s.design == "srs-finite" || s.design == "ratio-finite") {
+  if (study::hasStandArea(s.design)) {
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, s.fraction);
   }
-  const auto appendModels = [&](const std::vector<FigureSummary>& model1, const std::vector<FigureSummary>& model2,
+  const auto appendModels = [&](const std::vector<study::FigureSummary>& model1, const std::vector<study::FigureSummary>& model2,
                                 bool withDf) {
-    const Model models[] = {{"model1", Model1Figures, model1}, {"model2", Model2Figures, model2}};
+    const Model models[] = {{"model1", study::Model1Figures, model1}, {"model2", study::Model2Figures, model2}};
     for (const Model& m : models) {
       out += ",\"";
       out += m.caption;
@@ -215,7 +215,7 @@ std::string summaryJsonLine(const StudySummary& s) {
   if (stratified) {
     out += ",\"strata\":[";
     for (std::size_t h = 0; h < s.strata.size(); ++h) {
-      const StratumSummary& st = s.strata[h];
+      const study::StratumSummary& st = s.strata[h];
       if (h > 0) out += ',';
       out += "{\"stratum\":";
       appendJsonString(out, st.name);
@@ -231,11 +231,11 @@ std::string summaryJsonLine(const StudySummary& s) {
     }
     out += ']';
   }
-  const Model models[] = {{"model1", Model1Figures, s.model1}, {"model2", Model2Figures, s.model2}};
+  const Model models[] = {{"model1", study::Model1Figures, s.model1}, {"model2", study::Model2Figures, s.model2}};
   out += ",\"model2_vs_model1\":{";
   for (std::size_t i = 0; i < s.comparison.size(); ++i) {
     if (i > 0) out += ',';
-    appendJsonString(out, Model2Figures[i].quantity);
+    appendJsonString(out, study::Model2Figures[i].quantity);
     out += ":{\"difference\":";
     appendJsonFigure(out, s.comparison[i].difference);
     out += ",\"ratio\":";
@@ -253,12 +253,12 @@ std::string summaryJsonLine(const StudySummary& s) {
     out += ",\"plan\":{\"half_width\":";
     appendJsonNumber(out, s.plan->halfWidth);
     for (const Model& m : models) {
-      const bool second = m.figures.data() == std::data(Model2Figures);
+      const bool second = m.figures.data() == std::data(study::Model2Figures);
       out += ",\"";
       out += m.caption;
       out += "\":{";
       for (std::size_t i = 0; i < m.figures.size(); ++i) {
-        const FigurePlan& p = second ? s.plan->model2[i] : s.plan->model1[i];
+        const study::FigurePlan& p = second ? s.plan->model2[i] : s.plan->model1[i];
         if (i > 0) out += ',';
         appendJsonString(out, m.figures[i].quantity);
         out += ":{\"cv\":";
@@ -272,7 +272,7 @@ std::string summaryJsonLine(const StudySummary& s) {
     out += ",\"runs\":{";
     for (std::size_t i = 0; i < s.plan->runs.size(); ++i) {
       if (i > 0) out += ',';
-      appendJsonString(out, Model2Figures[i].quantity);
+      appendJsonString(out, study::Model2Figures[i].quantity);
       out += ':';
       count(s.plan->runs[i]);
     }
@@ -291,13 +291,13 @@ std::string summaryCsvHeader(CsvStyle style) {
   return out + '\n';
 }
 
-std::string summaryCsv(const StudySummary& s, CsvStyle style) {
+std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
   const char sep = style.separator();
   std::string out = summaryCsvHeader(style);
-  const Model models[] = {{"", Model1Figures, s.model1}, {"", Model2Figures, s.model2}};
+  const Model models[] = {{"", study::Model1Figures, s.model1}, {"", study::Model2Figures, s.model2}};
   for (const Model& m : models)
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
-      const FigureSummary& f = m.values[i];
+      const study::FigureSummary& f = m.values[i];
       appendCsvText(out, m.figures[i].column, style);
       out += sep;
       out += std::to_string(f.n);
@@ -308,11 +308,11 @@ std::string summaryCsv(const StudySummary& s, CsvStyle style) {
       out += '\n';
     }
   // Each stratum's, after the stand's: "model1_carbon@A".
-  for (const StratumSummary& st : s.strata) {
-    const Model strata[] = {{"", Model1Figures, st.model1}, {"", Model2Figures, st.model2}};
+  for (const study::StratumSummary& st : s.strata) {
+    const Model strata[] = {{"", study::Model1Figures, st.model1}, {"", study::Model2Figures, st.model2}};
     for (const Model& m : strata)
       for (std::size_t i = 0; i < m.figures.size(); ++i) {
-        const FigureSummary& f = m.values[i];
+        const study::FigureSummary& f = m.values[i];
         appendCsvText(out, std::string(m.figures[i].column) + "@" + st.name, style);
         out += sep;
         out += std::to_string(f.n);
@@ -327,7 +327,7 @@ std::string summaryCsv(const StudySummary& s, CsvStyle style) {
   for (std::size_t i = 0; i < s.comparison.size(); ++i)
     for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},
                                     std::pair{"model2_over_model1_", &s.comparison[i].ratio}}) {
-      appendCsvText(out, std::string(prefix) + Model2Figures[i].quantity, style);
+      appendCsvText(out, std::string(prefix) + study::Model2Figures[i].quantity, style);
       out += sep;
       out += std::to_string(f->n);
       for (double v : {f->mean, f->sd, f->se, f->ciLow, f->ciHigh}) {

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "CsvOutput.h"
-#include "Summary.h"
+#include "deadwood/study/Summary.h"
 
 namespace deadwood::cli {
 
 // A readable block, numbers in the general number format with `separator`.
-std::string summaryBlock(const StudySummary& summary, const std::string& separator);
+std::string summaryBlock(const study::StudySummary& summary, const std::string& separator);
 // {"summary":{…}}: one line of its own after the files' lines.
-std::string summaryJsonLine(const StudySummary& summary);
+std::string summaryJsonLine(const study::StudySummary& summary);
 // The header line of summaryCsv.
 std::string summaryCsvHeader(CsvStyle style);
 // A header and a row per figure: figure, plots, mean, sd, se, ci95_low,
 // ci95_high; the file's start (csvStart) is the caller's.
-std::string summaryCsv(const StudySummary& summary, CsvStyle style);
+std::string summaryCsv(const study::StudySummary& summary, CsvStyle style);
 
 }  // namespace deadwood::cli

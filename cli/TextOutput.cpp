@@ -21,10 +21,10 @@ struct Row {
 
 }  // namespace
 
-std::string textBlock(std::string_view file, const FileResult& r, const HeadlessWindow& w,
+std::string textBlock(std::string_view file, const study::PlotResult& r, const HeadlessWindow& w,
                       const std::string& separator) {
   const bool spread = r.spread.has_value();
-  const auto sd = [&](double RunSpread::*value) { return spread ? formatGeneral((*r.spread).*value, separator) : ""; };
+  const auto sd = [&](double study::RunSpread::*value) { return spread ? formatGeneral((*r.spread).*value, separator) : ""; };
   // A result box's row: the caption of its label in the window and its text.
   const auto box = [&](ResultBox b, std::string spread) {
     return Row{entry(b).caption, w.result(b), std::move(spread)};
@@ -37,10 +37,10 @@ std::string textBlock(std::string_view file, const FileResult& r, const Headless
       {"Поверхность (м2/га) модель1", formatGeneral(r.results.surface1, separator), ""},
   };
   const Row model2[] = {
-      box(ResultBox::Text6, sd(&RunSpread::carbon)),
-      box(ResultBox::Text12, sd(&RunSpread::volume)),
-      box(ResultBox::Text13, sd(&RunSpread::surface)),
-      box(ResultBox::Text7, sd(&RunSpread::pieces)),
+      box(ResultBox::Text6, sd(&study::RunSpread::carbon)),
+      box(ResultBox::Text12, sd(&study::RunSpread::volume)),
+      box(ResultBox::Text13, sd(&study::RunSpread::surface)),
+      box(ResultBox::Text7, sd(&study::RunSpread::pieces)),
   };
   const std::string_view meanCaption = "среднее";
   std::size_t labelColumn = 0, valueColumn = width(meanCaption);

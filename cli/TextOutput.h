@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "FileResult.h"
+#include "deadwood/study/PlotResult.h"
 #include "HeadlessWindow.h"
 
 namespace deadwood::cli {
 
-std::string textBlock(std::string_view file, const FileResult& result, const HeadlessWindow& window,
+std::string textBlock(std::string_view file, const study::PlotResult& result, const HeadlessWindow& window,
                       const std::string& decimalSeparator);
 std::string textError(std::string_view file, std::string_view message);
 

@@ -122,9 +122,9 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
 }
 
 TEST(CsvTable, ASingleRunHasNoSpreadButItsQuantiles) {
-  FileResult r;
+  study::PlotResult r;
   r.results.carbon2 = 1.25;
-  r.low = r.high = RunQuantile{1.25, 2, 3, 4};
+  r.low = r.high = study::RunQuantile{1.25, 2, 3, 4};
   const CsvStyle style;
   const auto header = fields(csvHeader(style), ',');
   const auto row = fields(csvRow("a.txt", r, style), ',');

@@ -77,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonString, ::testing::ValuesIn(stringCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(JsonLine, StaysValidWithValuesThatAreNotFinite) {
-  FileResult r;
+  study::PlotResult r;
   r.results.carbon1 = std::numeric_limits<double>::quiet_NaN();
   r.results.pieces2 = std::numeric_limits<double>::infinity();
-  r.spread = RunSpread{std::numeric_limits<double>::quiet_NaN(), 1, 2, 3};
+  r.spread = study::RunSpread{std::numeric_limits<double>::quiet_NaN(), 1, 2, 3};
   r.runs = {RunRecord{1, 2, std::numeric_limits<double>::infinity(), 4, 5}};
   const auto j = nlohmann::json::parse(jsonLine("a.txt", r));
   EXPECT_TRUE(j["model1"]["carbon"].is_null());

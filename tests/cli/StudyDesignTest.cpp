@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "DirectStart.h"
-#include "FileResult.h"
+#include "deadwood/study/PlotResult.h"
 #include "Options.h"
-#include "Summary.h"
+#include "deadwood/study/Summary.h"
 #include "deadwood/Failure.h"
 #include "TempDir.h"
 
@@ -84,8 +84,8 @@ TEST_P(PlotInterval, ComesFromTheRecordsSquaredShares) {
   StartSettings settings;
   settings.dataDir = dir.dir();
   settings.seed = 1;
-  const FileResult r =
-      fileResult(Start(direct->state, direct->window, settings), Parameters{});
+  const study::PlotResult r =
+      study::plotResult(Start(direct->state, direct->window, settings), Parameters{});
   const Model1Errors& e = r.model1Error;
   const double se[] = {e.carbon, e.volume, e.surface, e.pieces};
   const double low[] = {r.ciLow.carbon, r.ciLow.volume, r.ciLow.surface, r.ciLow.pieces};
@@ -103,18 +103,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotInterval, ::testing::ValuesIn(plotCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PlotInterval, NeedsTwoRecordsAndAPositiveEstimate) {
-  EXPECT_TRUE(std::isnan(model1Interval(5, 1, 1).low));  // no t with 0 degrees of freedom
-  EXPECT_TRUE(std::isnan(model1Interval(0, 0, 3).high));  // D1 and D2 all 0
-  EXPECT_TRUE(std::isnan(model1Interval(-1, 1, 3).low));  // a negative length's pieces
-  const Interval none = model1Interval(7, 0, 2);  // shares all the same size give no error only if 0
+  EXPECT_TRUE(std::isnan(study::model1Interval(5, 1, 1).low));  // no t with 0 degrees of freedom
+  EXPECT_TRUE(std::isnan(study::model1Interval(0, 0, 3).high));  // D1 and D2 all 0
+  EXPECT_TRUE(std::isnan(study::model1Interval(-1, 1, 3).low));  // a negative length's pieces
+  const study::Interval none = study::model1Interval(7, 0, 2);  // shares all the same size give no error only if 0
   EXPECT_EQ(none.low, 7);
   EXPECT_EQ(none.high, 7);
 }
 
 // Plots of L 100 (as each plot's result carries its L) whose figures are
 // given; the rest 0.
-std::vector<FileResult> plotsOf(const std::vector<double>& carbon1, const std::vector<double>& carbon2) {
-  std::vector<FileResult> plots(carbon1.size());
+std::vector<study::PlotResult> plotsOf(const std::vector<double>& carbon1, const std::vector<double>& carbon2) {
+  std::vector<study::PlotResult> plots(carbon1.size());
   for (std::size_t i = 0; i < plots.size(); ++i) {
     plots[i].parameters.length = 100;
     plots[i].results.carbon1 = carbon1[i];
@@ -146,11 +146,11 @@ class StudyDesignSummary : public ::testing::TestWithParam<DesignCase> {};
 
 TEST_P(StudyDesignSummary, CorrectsTheStandardErrorOnly) {
   const DesignCase& c = GetParam();
-  const StudySummary s =
-      summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), {4, 4}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {c.standArea, {}});
-  EXPECT_EQ(s.design, c.design);
+  const study::StudySummary s =
+      study::summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), {4, 4}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {c.standArea, {}});
+  EXPECT_EQ(study::designName(s.design), c.design);
   EXPECT_EQ(s.fraction, c.fraction);
-  const FigureSummary& carbon = s.model1[0];
+  const study::FigureSummary& carbon = s.model1[0];
   EXPECT_EQ(carbon.mean, 2.5);
   EXPECT_NEAR(carbon.sd, 1.2909944487358056, 4e-16);  // the plots' own spread
   expectNear(carbon.se, c.se, 1e-15, "se");
@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StudyDesignSummary, ::testing::ValuesIn(designCa
 TEST(StudyDesignSummary, RefusesAStandSmallerThanThePlotsEstimated) {
   const Parameters hundred{100, 0.5f, 0.25f, 0.5f, 3};
   try {
-    summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), {2, 4}, hundred, {3.0, {}});
+    study::summarise(plotsOf({1, 2, 3, 4}, {1, 2, 3, 4}), {2, 4}, hundred, {3.0, {}});
     FAIL() << "not refused";
   } catch (const Failure& e) {
     EXPECT_STREQ(e.what(), "--stand-area: площадь насаждения 3 га меньше общей площади участков (4 × 1 га = 4 га)");
   }
-  std::vector<FileResult> small = plotsOf({1, 2, 3, 4}, {1, 2, 3, 4});
-  for (FileResult& r : small) r.parameters.length = 50;
-  EXPECT_EQ(summarise(small, {1, 4}, hundred, {3.0, {}}).fraction, 1.0 / 3);
+  std::vector<study::PlotResult> small = plotsOf({1, 2, 3, 4}, {1, 2, 3, 4});
+  for (study::PlotResult& r : small) r.parameters.length = 50;
+  EXPECT_EQ(study::summarise(small, {1, 4}, hundred, {3.0, {}}).fraction, 1.0 / 3);
 }
 
 struct PairCase {
@@ -206,10 +206,10 @@ class ModelComparison : public ::testing::TestWithParam<PairCase> {};
 TEST_P(ModelComparison, IsPlotByPlot) {
   const PairCase& c = GetParam();
   // A finite stand changes the figures' errors, not the comparison's.
-  const StudySummary s =
-      summarise(plotsOf(c.model1, c.model2), {c.model1.size(), c.model1.size()}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {5.0, {}});
+  const study::StudySummary s =
+      study::summarise(plotsOf(c.model1, c.model2), {c.model1.size(), c.model1.size()}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {5.0, {}});
   ASSERT_EQ(s.comparison.size(), 4u);
-  const FigureSummary& f = c.ratio ? s.comparison[0].ratio : s.comparison[0].difference;  // carbon
+  const study::FigureSummary& f = c.ratio ? s.comparison[0].ratio : s.comparison[0].difference;  // carbon
   EXPECT_EQ(f.n, c.n);
   expectNear(f.mean, c.mean, 1e-15, "mean");
   expectNear(f.sd, c.sd, 1e-15, "sd");
@@ -252,7 +252,7 @@ class StudyPlanPlots : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(StudyPlanPlots, IsTheSmallestThatReachesTheWidth) {
   const PlanCase& c = GetParam();
-  EXPECT_EQ(plannedPlots(c.cv, c.halfWidth, 1, c.standArea), c.plots);
+  EXPECT_EQ(study::plannedPlots(c.cv, c.halfWidth, 1, c.standArea), c.plots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StudyPlanPlots, ::testing::ValuesIn(planCases),
@@ -260,20 +260,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, StudyPlanPlots, ::testing::ValuesIn(planCases),
 
 TEST(StudyPlanRuns, BringTheRunsErrorBelowATenthOfThePlotsError) {
   // sd / √runs < se / 10: runs > (10 sd / se)² = 1600, so 1601.
-  EXPECT_EQ(plannedRuns(2, 0.5), 1601u);
-  EXPECT_EQ(plannedRuns(0.3, 1), 10u);  // 9 exactly would be 0.1, not below
-  EXPECT_EQ(plannedRuns(0, 1), 1u);
-  EXPECT_EQ(plannedRuns(1, 0), 0u);    // the plots agree: nothing to reach
-  EXPECT_EQ(plannedRuns(NaN, 1), 0u);  // single runs: no spread known
+  EXPECT_EQ(study::plannedRuns(2, 0.5), 1601u);
+  EXPECT_EQ(study::plannedRuns(0.3, 1), 10u);  // 9 exactly would be 0.1, not below
+  EXPECT_EQ(study::plannedRuns(0, 1), 1u);
+  EXPECT_EQ(study::plannedRuns(1, 0), 0u);    // the plots agree: nothing to reach
+  EXPECT_EQ(study::plannedRuns(NaN, 1), 0u);  // single runs: no spread known
 }
 
 TEST(StudyPlanRuns, PoolTheRunsVarianceOverThePlots) {
   // Carbon 1 3 5 on three plots: se 2 / √3; runs' sd 3 and 4: pooled √12.5.
   // runs > (10 √12.5 / (2/√3))² = 100 × 12.5 × 3 / 4 = 937.5, so 938.
-  std::vector<FileResult> plots = plotsOf({1, 3, 5}, {1, 3, 5});
-  plots[0].spread = RunSpread{3, 0, 0, 0};
-  plots[1].spread = RunSpread{4, 0, 0, 0};
-  const StudySummary s = summarise(plots, {3, 3}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {{}, 10.0});
+  std::vector<study::PlotResult> plots = plotsOf({1, 3, 5}, {1, 3, 5});
+  plots[0].spread = study::RunSpread{3, 0, 0, 0};
+  plots[1].spread = study::RunSpread{4, 0, 0, 0};
+  const study::StudySummary s = study::summarise(plots, {3, 3}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {{}, 10.0});
   ASSERT_TRUE(s.plan);
   EXPECT_EQ(s.plan->runs[0], 938u);
   EXPECT_NEAR(s.plan->model1[0].cv, 2.0 / 3, 1e-15);  // sd 2 over the mean 3

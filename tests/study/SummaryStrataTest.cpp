@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "Summary.h"
+#include "deadwood/study/Summary.h"
 #include "deadwood/Failure.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -27,10 +27,10 @@ struct Plot {
   double carbon1, carbon2;
 };
 
-std::vector<FileResult> plotsOf(const std::vector<Plot>& given) {
-  std::vector<FileResult> plots;
+std::vector<PlotResult> plotsOf(const std::vector<Plot>& given) {
+  std::vector<PlotResult> plots;
   for (const Plot& p : given) {
-    FileResult r;
+    PlotResult r;
     r.stratum = p.stratum;
     r.parameters.length = p.length;
     r.results.carbon1 = p.carbon1;
@@ -83,7 +83,7 @@ TEST_P(StratifiedSummary, WeightsEachStratumByItsArea) {
   const StratifiedCase& c = GetParam();
   const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;30\nB;10\n");
   const StudySummary s = summarise(plotsOf(TwoStrata), {5, 5}, Hundred, {{}, {}, &strata});
-  EXPECT_EQ(s.design, "stratified");
+  EXPECT_EQ(s.design, Design::Stratified);
   EXPECT_EQ(s.standArea, 40);
   const FigureSummary& f = c.model2 ? s.model2[0] : s.model1[0];
   EXPECT_EQ(f.n, 5u);
@@ -244,7 +244,7 @@ TEST_P(RatioSummary, WeightsEachPlotByItsArea) {
   const RatioCase& c = GetParam();
   const StudySummary s =
       summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), {3, 3}, Hundred, {c.standArea, {}});
-  EXPECT_EQ(s.design, c.design);
+  EXPECT_EQ(designName(s.design), c.design);
   const FigureSummary& f = s.model1[0];
   expectNear(f.mean, 8.0 / 3, 1e-15, "mean");
   expectNear(f.sd, 3.0550504633038933, 1e-15, "sd");
@@ -263,10 +263,10 @@ TEST(RatioSummary, PlotsOfOneSizeKeepTheSimpleMeanBitForBit) {
   // Σ 0.36 y / (3 × 0.36) is 3.996666666666666 here, one bit off Σ y / 3.
   const StudySummary s =
       summarise(plotsOf({{"", 60, 2.55, 2.55}, {"", 60, 4.95, 4.95}, {"", 60, 4.49, 4.49}}), {3, 3}, Hundred);
-  EXPECT_EQ(s.design, "srs");
+  EXPECT_EQ(s.design, Design::Srs);
   EXPECT_EQ(s.model1[0].mean, (2.55 + 4.95 + 4.49) / 3);
   EXPECT_EQ(s.model1[0].df, 0);
 }
 
 }  // namespace
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

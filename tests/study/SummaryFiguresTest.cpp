@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "Quantile.h"
-#include "Summary.h"
+#include "deadwood/study/Quantile.h"
+#include "deadwood/study/Summary.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 namespace {
 
 struct QuantileCase {
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotSummary, ::testing::ValuesIn(summaryCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(StudySummary, TakesEachFigureOfEachPlot) {
-  std::vector<FileResult> plots(3);
+  std::vector<PlotResult> plots(3);
   for (int i = 0; i < 3; ++i) {
     plots[i].results.carbon1 = 1 + i;  // 1 2 3
     plots[i].results.surface1 = 10 * i;  // 0 10 20
@@ -119,4 +119,4 @@ TEST(StudySummary, TakesEachFigureOfEachPlot) {
 }
 
 }  // namespace
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

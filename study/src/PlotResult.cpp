@@ -1,14 +1,14 @@
-#include "FileResult.h"
+#include "deadwood/study/PlotResult.h"
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
 
-#include "Quantile.h"
+#include "deadwood/study/Quantile.h"
 #include "deadwood/CodeDoubts.h"
 #include "deadwood/Slips.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 namespace {
 
 double sampleDeviation(const std::vector<RunRecord>& runs, double RunRecord::*value) {
@@ -45,8 +45,8 @@ Interval model1Interval(double estimate, double se, std::int64_t records) {
   return {estimate / c, estimate * c};
 }
 
-FileResult fileResult(StartReport report, const Parameters& parameters) {
-  FileResult r;
+PlotResult plotResult(StartReport report, const Parameters& parameters) {
+  PlotResult r;
   static_cast<StartReport&>(r) = std::move(report);
   r.parameters = parameters;
   // The parameters' own first: they hold for every record.
@@ -73,4 +73,4 @@ FileResult fileResult(StartReport report, const Parameters& parameters) {
   return r;
 }
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

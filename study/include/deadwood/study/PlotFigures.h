@@ -2,16 +2,16 @@
 // The per-plot figures a study compares across plots, in the order of the
 // table's columns and the summary's rows.
 
-#include "FileResult.h"
+#include "deadwood/study/PlotResult.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 
 struct PlotFigure {
   const char* model;     // "model1", "model2": the JSON object
   const char* quantity;  // "carbon", ...: the key in it
   const char* column;    // CSV column and summary row
   const char* label;     // readable output
-  double FinalResults::*value;  // in FileResult::results
+  double FinalResults::*value;  // in PlotResult::results
 };
 
 inline constexpr PlotFigure Model1Figures[] = {
@@ -28,4 +28,4 @@ inline constexpr PlotFigure Model2Figures[] = {
     {"model2", "pieces", "model2_pieces", "Число фрагментов/га", &FinalResults::pieces2},
 };
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

@@ -1,4 +1,4 @@
-#include "Summary.h"
+#include "deadwood/study/Summary.h"
 
 #include <boost/math/distributions/students_t.hpp>
 #include <algorithm>
@@ -7,25 +7,25 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "PlotFigures.h"
+#include "deadwood/study/PlotFigures.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 namespace {
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<double> valuesOf(const PlotFigure& f, const std::vector<FileResult>& plots) {
+std::vector<double> valuesOf(const PlotFigure& f, const std::vector<PlotResult>& plots) {
   std::vector<double> values;
   values.reserve(plots.size());
-  for (const FileResult& r : plots) values.push_back(r.results.*f.value);
+  for (const PlotResult& r : plots) values.push_back(r.results.*f.value);
   return values;
 }
 
 template <std::size_t N>
-std::vector<FigureSummary> describeAll(const PlotFigure (&figures)[N], const std::vector<FileResult>& plots,
+std::vector<FigureSummary> describeAll(const PlotFigure (&figures)[N], const std::vector<PlotResult>& plots,
                                        double correction) {
   std::vector<FigureSummary> out;
   for (const PlotFigure& f : figures) out.push_back(describe(valuesOf(f, plots), correction));
@@ -42,10 +42,10 @@ const PlotFigure& model1Figure(const char* quantity) {
 
 // The run-to-run spread of a model-2 quantity over the plots: the root of the
 // mean of the plots' variances; not a number where no plot has runs to spread.
-double pooledRunSd(const std::vector<FileResult>& plots, double RunSpread::*value) {
+double pooledRunSd(const std::vector<PlotResult>& plots, double RunSpread::*value) {
   double squares = 0;
   std::size_t n = 0;
-  for (const FileResult& r : plots)
+  for (const PlotResult& r : plots)
     if (r.spread) {
       const double sd = (*r.spread).*value;
       squares += sd * sd;
@@ -57,16 +57,16 @@ double pooledRunSd(const std::vector<FileResult>& plots, double RunSpread::*valu
 constexpr double RunSpread::*RunSpreads[] = {&RunSpread::carbon, &RunSpread::volume, &RunSpread::surface,
                                               &RunSpread::pieces};  // the order of Model2Figures
 
-double areaOf(const FileResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
+double areaOf(const PlotResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
 
 std::string hectares(double v) { return formatGeneral(v, ",") + " га"; }
 
 // The plots of each stratum of the table, in its order; refused where the
 // strata cannot be summarised.
-std::vector<std::vector<const FileResult*>> plotsByStratum(const std::vector<FileResult>& plots,
+std::vector<std::vector<const PlotResult*>> plotsByStratum(const std::vector<PlotResult>& plots,
                                                            const StrataTable& strata) {
-  std::vector<std::vector<const FileResult*>> out(strata.strata().size());
-  for (const FileResult& r : plots) {
+  std::vector<std::vector<const PlotResult*>> out(strata.strata().size());
+  for (const PlotResult& r : plots) {
     const Stratum* s = strata.find(r.stratum);
     if (!s) throw Failure("сводка по стратам: страта " + quotedForMessage(r.stratum) + " нет в таблице стратов " + strata.path());
     out[static_cast<std::size_t>(s - strata.strata().data())].push_back(&r);
@@ -80,7 +80,7 @@ std::vector<std::vector<const FileResult*>> plotsByStratum(const std::vector<Fil
                                     : "один участок: по одному участку дисперсия страта неизвестна") +
                     "; нужно не меньше 2 участков в каждом страте");
     double covered = 0;
-    for (const FileResult* r : out[h]) covered += areaOf(*r);
+    for (const PlotResult* r : out[h]) covered += areaOf(*r);
     if (covered > s.area)
       throw Failure("сводка по стратам: площадь страта " + quotedForMessage(s.name) + " " + hectares(s.area) +
                     " (таблица стратов " + strata.path() + ", строка " + std::to_string(s.line) +
@@ -223,7 +223,7 @@ FigureSummary describe(const std::vector<double>& x) {
   return s;
 }
 
-StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& given, const Parameters& parameters,
+StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design) {
   StudySummary s;
   s.files = given.files;
@@ -236,7 +236,7 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
   const double correction = finiteCorrection(plots.size(), plotArea, design.standArea);
   // Plots of one size are a sample of equal units; of unequal sizes, each
   // stands for its area.
-  const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const FileResult& r) {
+  const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const PlotResult& r) {
     return r.parameters.length != plots.front().parameters.length;
   });
   if (design.strata) {
@@ -247,7 +247,7 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
     const auto byStratum = plotsByStratum(plots, *design.strata);
     double total = 0;
     for (const Stratum& h : design.strata->strata()) total += h.area;
-    s.design = "stratified";
+    s.design = Design::Stratified;
     s.standArea = total;
     std::vector<std::vector<StratumValues>> parts1(std::size(Model1Figures)), parts2(std::size(Model2Figures));
     for (std::size_t h = 0; h < byStratum.size(); ++h) {
@@ -258,14 +258,14 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
       summary.weight = stratum.area / total;
       summary.plots = byStratum[h].size();
       double covered = 0;
-      for (const FileResult* r : byStratum[h]) covered += areaOf(*r);
+      for (const PlotResult* r : byStratum[h]) covered += areaOf(*r);
       summary.fraction = covered / stratum.area;
       const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
       const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
                            std::vector<std::vector<StratumValues>>& parts) {
         for (std::size_t i = 0; i < std::size(figures); ++i) {
           std::vector<double> values;
-          for (const FileResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
+          for (const PlotResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
           out.push_back(describe(values, ownCorrection));
           parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
         }
@@ -279,10 +279,10 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
     for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
       s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
   } else if (unequal) {
-    s.design = design.standArea ? "ratio-finite" : "ratio";
+    s.design = design.standArea ? Design::RatioFinite : Design::Ratio;
     std::vector<double> areas;
     double covered = 0;
-    for (const FileResult& r : plots) {
+    for (const PlotResult& r : plots) {
       areas.push_back(areaOf(r));
       covered += areas.back();
     }
@@ -304,7 +304,7 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
         throw Failure("--stand-area: площадь насаждения " + hectares(*design.standArea) +
                       " меньше общей площади участков (" + std::to_string(plots.size()) + " × " + hectares(plotArea) +
                       " = " + hectares(covered) + ")");
-      s.design = "srs-finite";
+      s.design = Design::SrsFinite;
       s.standArea = *design.standArea;
       s.fraction = static_cast<double>(plots.size()) * plotArea / *design.standArea;
     }
@@ -315,7 +315,7 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
   for (const PlotFigure& f2 : Model2Figures) {
     const PlotFigure& f1 = model1Figure(f2.quantity);
     std::vector<double> differences, ratios;
-    for (const FileResult& r : plots) {
+    for (const PlotResult& r : plots) {
       const double a = r.results.*f1.value, b = r.results.*f2.value;
       differences.push_back(b - a);
       if (std::isfinite(b / a)) ratios.push_back(b / a);
@@ -339,4 +339,4 @@ StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& g
   return s;
 }
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

@@ -1,9 +1,9 @@
-#include "Quantile.h"
+#include "deadwood/study/Quantile.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace deadwood::cli {
+namespace deadwood::study {
 
 double quantile7(std::vector<double> x, double p) {
   std::sort(x.begin(), x.end());
@@ -18,4 +18,4 @@ double quantile7(std::vector<double> x, double p) {
   return (1 - h) * atLo + h * atHi;
 }
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

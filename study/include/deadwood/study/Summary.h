@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "FileResult.h"
+#include "deadwood/study/Design.h"
+#include "deadwood/study/PlotResult.h"
 #include "deadwood/Strata.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 
 // Not a number where the sample is too small: the mean needs one plot, the
 // rest two.
@@ -109,23 +110,19 @@ struct StudySummary {
   std::size_t plotsGiven = 0;  // the plots of those files
   std::size_t plots = 0;       // of them, those that succeeded
   Parameters parameters;
-  // "srs": the plots a simple random sample of an endless stand; "srs-finite":
-  // of a stand of standArea ha, which the plots cover by the fraction given;
-  // "ratio", "ratio-finite": the same of plots of unequal size, the mean
-  // weighted by their areas; "stratified": of each stratum, its own sample.
-  std::string design = "srs";
+  Design design = Design::Srs;
   double standArea = 0, fraction = 0;
   std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<Comparison> comparison;         // in the order of Model2Figures
   std::optional<StudyPlan> plan;
-  std::vector<StratumSummary> strata;  // "stratified": in the order of the strata table
+  std::vector<StratumSummary> strata;  // Design::Stratified: in the order of the strata table
 };
 
 // Throws Failure when the summary cannot be made: a stand area below the
 // plots' total; for a stratified one, a stratum of fewer than 2 plots, a
 // stratum smaller than its plots, a plot outside the strata, plots of unequal
 // size.
-StudySummary summarise(const std::vector<FileResult>& plots, const StudyCount& given, const Parameters& parameters,
+StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design = {});
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Parameters.h"
+#include "deadwood/study/Parameters.h"
 #include "deadwood/deadwood.h"
 
-namespace deadwood::cli {
+namespace deadwood::study {
 
 struct RunSpread {  // sample standard deviation (n - 1) over the runs
   double carbon = 0, volume = 0, surface = 0, pieces = 0;
@@ -44,7 +44,7 @@ Interval model1Interval(double estimate, double se, std::int64_t records);
 // the species codes) with what the batch adds to it.
 // warnings: the parameters' (a text rounded to a whole number), then the
 // records' slips.
-struct FileResult : StartReport {
+struct PlotResult : StartReport {
   Parameters parameters;            // what produced it
   std::string plot;                 // of a table with a plot column; empty for a file of one plot
   std::string stratum;              // of a table with a stratum column; empty: none
@@ -54,6 +54,6 @@ struct FileResult : StartReport {
 };
 
 // From the report of a successful Start: the very doubles the boxes show.
-FileResult fileResult(StartReport report, const Parameters& parameters);
+PlotResult plotResult(StartReport report, const Parameters& parameters);
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-namespace deadwood::cli {
+namespace deadwood::study {
 
 // p in [0, 1]; the values need not be sorted. Not for an empty sample.
 double quantile7(std::vector<double> values, double p);
 
-}  // namespace deadwood::cli
+}  // namespace deadwood::study
