@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # texlive and its Cyrillic for the PDF manual, which the check builds too.
-install_missing r-base-core r-cran-rcpp r-cran-testthat \
+install_missing r-base-core r-cran-rcpp r-cran-testthat r-cran-bh \
                 texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texinfo texlive-lang-cyrillic \
                 devscripts tidy
 cd "$root"
@@ -15,10 +15,11 @@ cd "$root"
 # The core's sources in parallel.
 export MAKEFLAGS="${MAKEFLAGS:--j$(nproc)}"
 package=r/deadwood
-# A source package holds all it compiles: the core verbatim, as it is now.
-rm -rf "$package/src/core" "$package/inst/extdata"
-mkdir -p "$package/src/core" "$package/inst/extdata"
+# A source package holds all it compiles: the core and the study library verbatim, as they are now.
+rm -rf "$package/src/core" "$package/src/study" "$package/inst/extdata"
+mkdir -p "$package/src/core" "$package/src/study" "$package/inst/extdata"
 cp -R core/include core/src "$package/src/core/"
+cp -R study/include study/src "$package/src/study/"
 cp examples/test.txt "$package/inst/extdata/"
 cp -R examples/study "$package/inst/extdata/"
 Rscript -e 'Rcpp::compileAttributes("r/deadwood")' >/dev/null

@@ -33,3 +33,7 @@
     .Call(`_deadwood_dw_study`, paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed)
 }
 
+.dw_summary <- function(table, files, standArea, plan, strata) {
+    .Call(`_deadwood_dw_summary`, table, files, standArea, plan, strata)
+}
+

@@ -119,6 +119,21 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// dw_summary
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata);
+RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type table(tableSEXP);
+    Rcpp::traits::input_parameter< double >::type files(filesSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type standArea(standAreaSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type plan(planSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type strata(strataSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata));
+    return rcpp_result_gen;
+END_RCPP
+}
 
 static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_text", (DL_FUNC) &_deadwood_dw_text, 1},
@@ -129,6 +144,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_write_debris", (DL_FUNC) &_deadwood_dw_write_debris, 5},
     {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 10},
     {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 9},
+    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 5},
     {NULL, NULL, 0}
 };
 

@@ -32,6 +32,9 @@
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
+#include "deadwood/study/PlotFigures.h"
+#include "deadwood/study/PlotResult.h"
+#include "deadwood/study/Summary.h"
 
 namespace {
 
@@ -500,6 +503,9 @@ constexpr Text Texts[] = {
     {"plots", " участков"},
     {"files", " (файлов данных: "},
     {"not_study", "нужна таблица study()"},
+    {"unknown_argument", "summary(): неизвестный аргумент "},
+    {"strata", "strata: нужен путь к таблице стратов или таблица stratum, area"},
+    {"design", "Схема выборки: "},
     {"positive", ": нужно одно положительное число или NULL"},
     {"stand_small", ": площадь насаждения "},
     {"stand_small2", " га меньше общей площади участков ("},
@@ -904,4 +910,139 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   out["call_warnings"] = texts(callWarnings);
   out["nothing_crossed"] = texts(c.nothing);
   return out;
+}
+
+namespace {
+
+// A figure's summary as R's columns take it: NA where the study library has
+// no number (a figure of too few plots).
+Rcpp::NumericVector figureRow(const deadwood::study::FigureSummary& f) {
+  const auto value = [](double v) { return std::isfinite(v) ? v : NA_REAL; };
+  return Rcpp::NumericVector::create(Rcpp::Named("plots") = static_cast<double>(f.n),
+                                     Rcpp::Named("mean") = f.n > 0 ? value(f.mean) : NA_REAL,
+                                     Rcpp::Named("sd") = value(f.sd), Rcpp::Named("se") = value(f.se),
+                                     Rcpp::Named("ci95_low") = value(f.ciLow), Rcpp::Named("ci95_high") = value(f.ciHigh),
+                                     Rcpp::Named("df") = f.df > 0 ? f.df : (f.n > 1 ? static_cast<double>(f.n - 1) : NA_REAL));
+}
+
+Rcpp::List figureRows(const std::vector<deadwood::study::FigureSummary>& model1,
+                      const std::vector<deadwood::study::FigureSummary>& model2) {
+  Rcpp::List rows;
+  for (const auto& f : model1) rows.push_back(figureRow(f));
+  for (const auto& f : model2) rows.push_back(figureRow(f));
+  return rows;
+}
+
+// The strata argument of summary(): the path of a strata table, or a data
+// frame of stratum and area (ha) read as the same table would be.
+deadwood::StrataTable strataArgument(SEXP strata) {
+  if (TYPEOF(strata) == STRSXP && Rf_length(strata) == 1 && STRING_ELT(strata, 0) != NA_STRING) {
+    try {
+      return deadwood::StrataTable::read(Rf_translateCharUTF8(STRING_ELT(strata, 0)));
+    } catch (const deadwood::Failure& f) {
+      throw deadwood::Failure(std::string("strata: ") + f.what());
+    }
+  }
+  if (TYPEOF(strata) != VECSXP)
+    throw deadwood::Failure("strata: нужен путь к таблице стратов или таблица stratum, area");
+  const Rcpp::List frame(strata);
+  const Rcpp::CharacterVector names = frame.names();
+  const auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  if (!has("stratum") || !has("area"))
+    throw deadwood::Failure("strata: в таблице стратов нужны столбцы stratum и area");
+  const SEXP name = frame["stratum"], area = frame["area"];
+  if (TYPEOF(name) != STRSXP) throw deadwood::Failure("strata$stratum: нужны названия стратов (текст)");
+  if (TYPEOF(area) != REALSXP && TYPEOF(area) != INTSXP) throw deadwood::Failure("strata$area: нужны числа (га)");
+  const Rcpp::NumericVector areas(area);
+  std::string text = "stratum;area\n";
+  for (R_xlen_t i = 0; i < Rf_xlength(name); ++i) {
+    const std::string row = ", строка " + std::to_string(i + 1) + ": ";
+    if (STRING_ELT(name, i) == NA_STRING) throw deadwood::Failure("strata$stratum" + row + "страт NA");
+    const std::string n = Rf_translateCharUTF8(STRING_ELT(name, i));
+    if (n.find_first_of(";\"\r\n") != std::string::npos)
+      throw deadwood::Failure("strata$stratum" + row + "страт с «;», кавычкой или концом строки");
+    if (!std::isfinite(areas[i])) throw deadwood::Failure("strata$area" + row + "площадь не число");
+    text += n + ";" + shortest(static_cast<double>(areas[i])) + "\n";
+  }
+  return deadwood::StrataTable::fromText("(таблица стратов)", text);
+}
+
+}  // namespace
+
+// The summary of a study table (study()'s columns) by the study library, as
+// deadwood-cli --summary makes it: each plot that succeeded with its figures,
+// its model-2 runs' spread, its own transect length and its stratum.
+// [[Rcpp::export(.dw_summary)]]
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata) {
+  try {
+    namespace study = deadwood::study;
+    const Rcpp::CharacterVector error = table["error"];
+    const Rcpp::NumericVector length = table["length"];
+    const bool hasStratum = [&] {
+      const Rcpp::CharacterVector names = table.names();
+      return std::find(names.begin(), names.end(), "stratum") != names.end();
+    }();
+    const Rcpp::CharacterVector stratum = hasStratum ? Rcpp::CharacterVector(table["stratum"]) : Rcpp::CharacterVector();
+    std::vector<study::PlotResult> plots;
+    for (R_xlen_t i = 0; i < error.size(); ++i) {
+      if (error[i] != NA_STRING) continue;
+      study::PlotResult r;
+      for (const study::PlotFigure& f : study::Model1Figures)
+        r.results.*f.value = Rcpp::NumericVector(table[f.column])[i];
+      for (const study::PlotFigure& f : study::Model2Figures)
+        r.results.*f.value = Rcpp::NumericVector(table[f.column])[i];
+      const auto sd = [&](const char* column) { return Rcpp::NumericVector(table[column])[i]; };
+      if (!ISNA(sd("model2_carbon_sd")))
+        r.spread = study::RunSpread{sd("model2_carbon_sd"), sd("model2_volume_sd"), sd("model2_surface_sd"),
+                                    sd("model2_pieces_sd")};
+      r.parameters.length = static_cast<std::int16_t>(length[i]);
+      if (hasStratum && stratum[i] != NA_STRING) r.stratum = Rf_translateCharUTF8(stratum[i]);
+      plots.push_back(std::move(r));
+    }
+    study::StudyDesign design;
+    if (!Rf_isNull(standArea)) design.standArea = Rf_asReal(standArea);
+    if (!Rf_isNull(plan)) design.plan = Rf_asReal(plan);
+    std::optional<deadwood::StrataTable> table_;
+    if (!Rf_isNull(strata)) {
+      table_ = strataArgument(strata);
+      design.strata = &*table_;
+    }
+    const study::StudySummary s = study::summarise(
+        plots, study::StudyCount{static_cast<std::size_t>(files), static_cast<std::size_t>(error.size())},
+        study::Parameters{}, design);
+    Rcpp::List comparison;
+    for (const study::Comparison& c : s.comparison) {
+      comparison.push_back(figureRow(c.difference));
+      comparison.push_back(figureRow(c.ratio));
+    }
+    Rcpp::List out = Rcpp::List::create(
+        Rcpp::Named("design") = study::designName(s.design), Rcpp::Named("plots") = static_cast<double>(s.plots),
+        Rcpp::Named("stand_area") = study::hasStandArea(s.design) || s.design == study::Design::Stratified
+                                         ? s.standArea
+                                         : NA_REAL,
+        Rcpp::Named("sampled_fraction") = study::hasStandArea(s.design) ? s.fraction : NA_REAL,
+        Rcpp::Named("figures") = figureRows(s.model1, s.model2), Rcpp::Named("comparison") = comparison);
+    Rcpp::List strataOut;
+    for (const study::StratumSummary& h : s.strata)
+      strataOut.push_back(Rcpp::List::create(
+          Rcpp::Named("stratum") = utf8(h.name), Rcpp::Named("area") = h.area, Rcpp::Named("weight") = h.weight,
+          Rcpp::Named("plots") = static_cast<double>(h.plots), Rcpp::Named("sampled_fraction") = h.fraction,
+          Rcpp::Named("figures") = figureRows(h.model1, h.model2)));
+    out["strata"] = strataOut;
+    if (s.plan) {
+      Rcpp::NumericVector cv, needed, runs;
+      for (const auto* part : {&s.plan->model1, &s.plan->model2})
+        for (const study::FigurePlan& f : *part) {
+          cv.push_back(std::isfinite(f.cv) ? f.cv : NA_REAL);
+          needed.push_back(f.plots > 0 ? static_cast<double>(f.plots) : NA_REAL);
+        }
+      for (std::size_t i = 0; i < s.plan->model1.size(); ++i) runs.push_back(NA_REAL);
+      for (const std::uint64_t r : s.plan->runs) runs.push_back(r > 0 ? static_cast<double>(r) : NA_REAL);
+      out["plan"] = Rcpp::List::create(Rcpp::Named("half_width") = s.plan->halfWidth, Rcpp::Named("cv") = cv,
+                                       Rcpp::Named("plots") = needed, Rcpp::Named("runs") = runs);
+    }
+    return out;
+  } catch (const std::exception& e) {
+    Rcpp::stop(std::string(e.what()));
+  }
 }
