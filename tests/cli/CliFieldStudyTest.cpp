@@ -366,7 +366,7 @@ TEST(CliStudyTableColumns, TransectLengthZeroPlotAndTheTable) {
   dir.write("bad.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21,5;16;2,5;60\nA;Б;30;22;4,1;50\n");
   const CliRun bad = runCli(dir.path(), {"--seed", "5", "bad.txt"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "deadwood-cli: bad.txt: Файл данных bad.txt, строка 3: длина трансекты участка \"A\" \"50\", а в "
+  EXPECT_EQ(bad.err, "deadwood-cli: bad.txt: участок A: Файл данных bad.txt, строка 3: длина трансекты участка \"A\" \"50\", а в "
                      "строке 2 — \"60\": у участка одна длина трансекты\n");
 }
 

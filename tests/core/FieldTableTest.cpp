@@ -115,24 +115,31 @@ TEST(FieldTablePlots, InTheOrderTheyFirstAppearWithTheirTransects) {
   EXPECT_EQ(plots[1].transect, "");
   EXPECT_EQ(plots[2].name, "11");
   EXPECT_EQ(plots[2].transect, "50");
-  // The plot's text keeps every line in its place.
-  EXPECT_EQ(file.plotText(plots[0]), "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n\n9;Е;12;8;1;60\n\n");
-  EXPECT_TRUE(DataFile("t.txt", file.plotText(plots[2])).atEnd());  // a plot with nothing on it
+  // The plot's text: the header and its rows, each with its line in the table.
+  const DataFile::PlotText nine = file.plotText(plots[0]);
+  EXPECT_EQ(nine.text, "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;60\n");
+  EXPECT_EQ(nine.lines, (std::vector<std::int64_t>{1, 2, 4}));
+  const DataFile::PlotText eleven = file.plotText(plots[2]);
+  EXPECT_TRUE(DataFile("t.txt", eleven.text, eleven.lines).atEnd());  // a plot with nothing on it
+}
 
-  try {
-    DataFile("t.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;50\n").plots();
-    ADD_FAILURE() << "accepted";
-  } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()),
-              "Файл данных t.txt, строка 3: длина трансекты участка \"9\" \"50\", а в строке 2 — \"60\": у участка "
-              "одна длина трансекты");
-  }
-  try {
-    DataFile("t.txt", "Участок;Порода;D1;D2;Длина\n9;Е;21;16;2\n;Е;12;8;1\n").plots();
-    ADD_FAILURE() << "accepted";
-  } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Файл данных t.txt, строка 3: не указан участок (столбец «Участок»)");
-  }
+// A plot that cannot be estimated carries its error; the others stay.
+TEST(FieldTablePlots, FaultsAreThePlotsOwn) {
+  const auto plots = DataFile("t.txt",
+                              "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;50\n"
+                              ";Е;12;8;1;\n7;Е;12;8;1;100\n7;Е;12;8;1;100,0\n;Б;1;1;1;\n")
+                         .plots();
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(plots[0].name, "9");
+  EXPECT_EQ(plots[0].error,
+            "Файл данных t.txt, строка 3: длина трансекты участка \"9\" \"50\", а в строке 2 — \"60\": у участка "
+            "одна длина трансекты");
+  EXPECT_EQ(plots[1].name, "");  // the rows that name no plot
+  EXPECT_EQ(plots[1].error, "Файл данных t.txt, строка 4: не указан участок (столбец «Участок»)");
+  EXPECT_EQ(plots[1].rows.size(), 2u);
+  EXPECT_EQ(plots[2].name, "7");  // «100» and «100,0» are one length
+  EXPECT_EQ(plots[2].error, "");
+  EXPECT_EQ(plots[2].transect, "100");
 }
 
 // The window estimates a table of one plot as a file and refuses one of many.
