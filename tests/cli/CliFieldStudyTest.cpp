@@ -507,12 +507,6 @@ TEST(CliStudyTableUpgrade, ATableOfTheEarlierColumnsIsReplaced) {
   }
 }
 
-}  // namespace
-}  // namespace deadwood::testing
-
-namespace deadwood::testing {
-namespace {
-
 // The rows of a table read as a spreadsheet writes them, each plot on its own.
 
 TEST(CliTableTransect, OfATableWithoutAPlotColumnIsItsLength) {
@@ -525,12 +519,6 @@ TEST(CliTableTransect, OfATableWithoutAPlotColumnIsItsLength) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(objects(table).at(0)["parameters"]["length"], 50);
   expectSameNumbers(objects(table).at(0), objects(plain).at(0));
-
-  dir.write("two.txt", "Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nБ;30;22;4,1;70\n");
-  const CliRun two = runCli(dir.path(), {"--seed", "5", "two.txt"});
-  EXPECT_EQ(two.status, 1);
-  EXPECT_EQ(two.err, "deadwood-cli: two.txt: Файл данных two.txt, строка 3: длина трансекты \"70\", а в строке 2 — "
-                     "\"50\": в файле одного участка длина трансекты одна\n");
 }
 
 TEST(CliTableNotes, ALineEndOrADoubledQuoteInANoteIsTheNotes) {
@@ -550,13 +538,24 @@ TEST(CliTableNotes, ALineEndOrADoubledQuoteInANoteIsTheNotes) {
   expectSameBits(a[2]["summary"], b[2]["summary"], "summary");
 }
 
-TEST(CliTableDecimalComma, InACommaTableWithNotesIsRefused) {
-  TempDir dir;
-  dir.write("t.txt", "Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,5,15,3\n");
-  const CliRun run = runCli(dir.path(), {"--seed", "5", "t.txt"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "deadwood-cli: t.txt: участок 1: Файл данных t.txt, строка 2: число \"3\" в столбце «Примечание» "
-                     "после размеров — возможно, десятичная запятая: в файле данных дробная часть отделяется точкой\n");
+// A second transect length of a one-plot table; «20,5» of a comma table
+// moved on into its notes column, as a plain file refuses it.
+TEST(CliTableRefusals, NameTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nБ;30;22;4,1;70\n",
+       "deadwood-cli: t.txt: Файл данных t.txt, строка 3: длина трансекты \"70\", а в строке 2 — \"50\": в файле "
+       "одного участка длина трансекты одна\n"},
+      {"Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,5,15,3\n",
+       "deadwood-cli: t.txt: участок 1: Файл данных t.txt, строка 2: число \"3\" в столбце «Примечание» после "
+       "размеров — возможно, десятичная запятая: в файле данных дробная часть отделяется точкой\n"},
+  };
+  for (const auto& [text, err] : cases) {
+    TempDir dir;
+    dir.write("t.txt", text);
+    const CliRun run = runCli(dir.path(), {"--seed", "5", "t.txt"});
+    EXPECT_EQ(run.status, 1) << text;
+    EXPECT_EQ(run.err, err);
+  }
 }
 
 TEST(CliTablePlotSpellings, OneNumberWrittenTwoWaysIsWarned) {

@@ -636,11 +636,15 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     Rcpp::IntegerVector d2(n), decay(n);
     const auto& columns = file.columns();
     const bool hasPlot = columns && columns->plot, hasDecay = columns && columns->decay,
-               hasTransect = columns && columns->transect && columns->plot;
-    std::unordered_map<std::string, std::string> transects;  // of each plot that gives one
-    if (hasTransect)
+               hasTransect = columns && columns->transect;
+    // Of each plot that gives one; without a plot column, the file's, under "".
+    std::unordered_map<std::string, std::string> transects;
+    if (hasTransect && columns->plot) {
       for (const auto& t : file.plots())
         if (!t.transect.empty()) transects.emplace(t.name, t.transect);
+    } else if (hasTransect) {
+      if (const auto whole = file.wholeFile(); !whole.transect.empty()) transects.emplace("", whole.transect);
+    }
     for (std::size_t i = 0; i < n; ++i) {
       code[i] = utf8(records[i].SpeciesCode);
       d1[i] = records[i].D1;
@@ -650,7 +654,8 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
       decay[i] = decays[i].empty() ? NA_INTEGER : decays[i][0] - '0';
       transect[i] = NA_INTEGER;
       if (const auto t = transects.find(plots[i]); t != transects.end())
-        transect[i] = deadwood::toTransectLength(t->second, "участок " + t->first + ", длина трансекты");
+        transect[i] = deadwood::toTransectLength(
+            t->second, t->first.empty() ? std::string("длина трансекты") : "участок " + t->first + ", длина трансекты");
     }
     Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
                                         Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
