@@ -120,7 +120,7 @@ void estimatePlots(const Options& o, const std::string& file, std::size_t k, con
     part.plot = plot.name;
     const std::string named = shownPath(file) + ": участок " + plot.name;
     try {
-      // The rows naming no plot are refused as a part of their own.
+      // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
       if (!plot.error.empty()) throw Failure(plot.error);
       checkStratum(o, file, plot);
       HeadlessWindow window(progress);
