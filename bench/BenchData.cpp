@@ -82,6 +82,21 @@ std::string dataFileText(const std::vector<DebrisRecord>& records) {
   return out;
 }
 
+std::string plotTableText(int plots, int records) {
+  std::string out = "plot,code,D1,D2,length\r\n";
+  for (int i = 1; i <= plots; ++i) {
+    const std::string plot = std::to_string(i) + ",";
+    const std::string rows = dataFileText(plotRecords(records, static_cast<std::uint32_t>(1000 + i)));
+    for (std::size_t at = 0; at < rows.size();) {
+      const std::size_t end = rows.find('\n', at) + 1;
+      out += plot;
+      out.append(rows, at, end - at);
+      at = end;
+    }
+  }
+  return out;
+}
+
 ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
   ClassTable table;
   table.build(records, topClassesOf(records).MaxLen);

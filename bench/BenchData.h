@@ -29,6 +29,11 @@ std::vector<DebrisRecord> wideRecords(int count, std::uint32_t seed);
 // The records as a data file: Windows-1251, one record per line, CR LF.
 std::string dataFileText(const std::vector<DebrisRecord>& records);
 
+// Plots 1..plots of `records` records each, plot i the records of
+// plotRecords(records, 1000 + i) (as deadwood-bench-data plots writes them
+// one file each), as one table with a plot column.
+std::string plotTableText(int plots, int records);
+
 // The class table of the second pass, normalised, with the top classes of
 // the first (ClassTable::build, as Start builds it).
 ClassTable classTableOf(const std::vector<DebrisRecord>& records);

@@ -2,6 +2,7 @@
 //   deadwood-bench-data wide FILE [RECORDS]       a plot with gross typing errors
 //                                                 (D1 up to 2000 cm, lengths up to 300 m)
 //   deadwood-bench-data plots DIR [FILES [RECORDS]]  plot001.txt, … of plausible plots
+//   deadwood-bench-data table FILE [PLOTS [RECORDS]]  the same plots as one table with a plot column
 //   deadwood-bench-data spread FILE [RECORDS]     records over D1, D2 up to 61 cm, lengths up to 31 m
 // The same seeds as the benchmarks, so the files hold the benchmarks' records.
 
@@ -50,11 +51,17 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "plot%03d.txt", i);
         write(dir / name, plotRecords(records, static_cast<std::uint32_t>(1000 + i)));
       }
+    } else if (mode == "table" && argc >= 3) {
+      std::ofstream out(argv[2], std::ios::binary);
+      out << plotTableText(count(argc, argv, 3, 100), count(argc, argv, 4, 100));
+      out.close();
+      if (!out) throw std::runtime_error(std::string("не удалось записать ") + argv[2]);
     } else {
       std::cerr << "Использование:\n"
                    "  deadwood-bench-data wide ФАЙЛ [ЗАПИСЕЙ]\n"
                    "  deadwood-bench-data spread ФАЙЛ [ЗАПИСЕЙ]\n"
-                   "  deadwood-bench-data plots ПАПКА [ФАЙЛОВ [ЗАПИСЕЙ]]\n";
+                   "  deadwood-bench-data plots ПАПКА [ФАЙЛОВ [ЗАПИСЕЙ]]\n"
+                   "  deadwood-bench-data table ФАЙЛ [УЧАСТКОВ [ЗАПИСЕЙ]]\n";
       return 2;
     }
   } catch (const std::exception& e) {

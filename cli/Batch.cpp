@@ -87,7 +87,7 @@ std::string slipLines(const std::string& named, const study::PlotResult& r, std:
 
 // With --strata every plot lies in a stratum of the table; checked before
 // its runs. at: "Файл данных a.txt, строка 3" where the stratum is given.
-void checkStratum(const Options& o, const std::string& file, const TablePlot& plot) {
+void checkStratum(const Options& o, const std::string& file, const DataFile::Plot& plot) {
   if (!o.strata) return;
   if (plot.stratum.empty())
     throw Failure("с --strata у каждого участка нужен страт (столбец «Страт» или stratum), а в файле данных " +
@@ -97,18 +97,29 @@ void checkStratum(const Options& o, const std::string& file, const TablePlot& pl
                   quotedForMessage(plot.stratum) + " нет в таблице стратов " + shownPath(o.strata->path()));
 }
 
+// The table's transect length is the plot's L, in the box as in the figures.
+void useTableTransect(HeadlessWindow& window, Parameters& parameters, const std::string& transect,
+                      const std::string& label) {
+  if (transect.empty()) return;
+  parameters.length = toTransectLength(transect, label);
+  if (const std::string w = roundedWarning(transect, label, parameters.length); !w.empty())
+    parameters.warnings.push_back(w);
+  window.setInput(InputBox::Text1, transect);
+}
+
 // A table with a plot column: each plot one Start on a fresh state and
 // window, from the plot's own text, seeded by its place in the call (the
 // table's first plot at `place`, the next after it); a plot that fails does
 // not stop the others.
 void estimatePlots(const Options& o, const std::string& file, std::uint64_t place, const PathParts& where,
-                   const std::vector<TablePlot>& plots, std::uint32_t firstSeed, const std::string& decimalSeparator,
+                   const TablePlots& table, std::uint32_t firstSeed, const std::string& decimalSeparator,
                    ProgressLine& progress, bool textToOut, FileOutcome& outcome) {
+  const std::vector<DataFile::Plot>& plots = table.plots;
   if (o.results && plots.size() > 1)
     throw Failure("--results: в таблице " + std::to_string(plots.size()) + " участков, а файл результатов " +
                   shownPath(resultsPath(file)) + " у файла данных один; таблицу из нескольких участков считайте без --results");
   for (std::size_t j = 0; j < plots.size(); ++j) {
-    const TablePlot& plot = plots[j];
+    const DataFile::Plot& plot = plots[j];
     FileOutcome::PlotPart part;
     part.plot = plot.name;
     const std::string named = shownPath(file) + ": участок " + plot.name;
@@ -117,17 +128,14 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
     try {
       HeadlessWindow window(progress);
       setParameters(window, o);
+      parameters.warnings.insert(parameters.warnings.end(), plot.warnings.begin(), plot.warnings.end());
       // Read first, so that a plot that fails for another reason is shown
       // with its own length.
-      if (!plot.transect.empty()) {
-        const std::string label = "участок " + plot.name + ", длина трансекты";
-        part.lengthRead = false;
-        parameters.length = toTransectLength(plot.transect, label);
-        part.lengthRead = true;
-        if (const std::string w = roundedWarning(plot.transect, label, parameters.length); !w.empty())
-          parameters.warnings.push_back(w);
-        window.setInput(InputBox::Text1, plot.transect);
-      }
+      part.lengthRead = false;
+      useTableTransect(window, parameters, plot.transect, "участок " + plot.name + ", длина трансекты");
+      part.lengthRead = true;
+      // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
+      if (!plot.error.empty()) throw Failure(plot.error);
       checkStratum(o, file, plot);
       window.setInput(InputBox::Text4, where.name);
       window.setRecordPlot(!o.plotPath.empty());
@@ -137,7 +145,9 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
       settings.seed = seedOfPlace(firstSeed, place + j);
       settings.deciduousCodes = o.parameters.deciduousCodes;
       settings.densities = o.parameters.densities;
-      settings.dataText = plot.text;
+      DataFile::PlotText text = table.file.plotText(plot);
+      settings.dataText = std::move(text.text);
+      settings.dataLines = std::move(text.lines);
       EstimateState state;
       study::PlotResult r = study::plotResult(Start(state, window, settings), parameters);
       r.plot = plot.name;
@@ -153,7 +163,7 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
     } catch (const Interrupted&) {
       throw;
     } catch (const std::exception& e) {
-      part.error = "участок " + plot.name + ": " + e.what();
+      part.error = plot.name.empty() ? std::string(e.what()) : "участок " + plot.name + ": " + e.what();
       if (textToOut && o.json) outcome.out += jsonPlotErrorLine(file, plot.name, e.what()) + "\n";
       outcome.err += textError(file, part.error);
       outcome.picture.reset();
@@ -200,16 +210,20 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
   };
   try {
     // A table of no rows is a file of no records, a plot of zeros, as Start reads it.
-    if (const auto plots = tablePlots(where.folder, where.name); plots && !plots->empty()) {
-      estimatePlots(o, file, place, where, *plots, firstSeed, decimalSeparator, progress, textToOut, outcome);
+    if (const auto table = tablePlots(where.folder, where.name); table && !table->plots.empty()) {
+      estimatePlots(o, file, place, where, *table, firstSeed, decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }
-    const TablePlot whole = fileStratum(where.folder, where.name);
+    const DataFile::Plot whole = wholeFile(where.folder, where.name);
     checkStratum(o, file, whole);
+    Parameters parameters = o.parameters;
+    useTableTransect(window, parameters, whole.transect,
+                     "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
+                         ", длина трансекты");
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
-    outcome.result = study::plotResult(std::move(report), o.parameters);
+    outcome.result = study::plotResult(std::move(report), parameters);
     outcome.result->stratum = whole.stratum;
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"

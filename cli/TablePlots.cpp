@@ -1,11 +1,10 @@
 #include "TablePlots.h"
 
-#include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 
 namespace deadwood::cli {
 
-std::optional<std::vector<TablePlot>> tablePlots(const std::string& dataDir, const std::string& name) {
+std::optional<TablePlots> tablePlots(const std::string& dataDir, const std::string& name) {
   std::optional<DataFile> file;
   try {
     if (name.empty()) return std::nullopt;
@@ -14,12 +13,11 @@ std::optional<std::vector<TablePlot>> tablePlots(const std::string& dataDir, con
     return std::nullopt;
   }
   if (!file->columns() || !file->columns()->plot) return std::nullopt;
-  std::vector<TablePlot> out;
-  for (const DataFile::Plot& plot : file->plots()) out.push_back({plot.name, file->plotText(plot), plot.transect, plot.stratum, plot.stratumLine});
-  return out;
+  std::vector<DataFile::Plot> plots = file->plots();
+  return TablePlots{std::move(*file), std::move(plots)};
 }
 
-TablePlot fileStratum(const std::string& dataDir, const std::string& name) {
+DataFile::Plot wholeFile(const std::string& dataDir, const std::string& name) {
   std::optional<DataFile> file;
   try {
     if (name.empty()) return {};
@@ -27,8 +25,7 @@ TablePlot fileStratum(const std::string& dataDir, const std::string& name) {
   } catch (const std::exception&) {
     return {};
   }
-  const DataFile::Plot whole = file->wholeFileStratum();
-  return TablePlot{"", "", "", whole.stratum, whole.stratumLine};
+  return file->wholeFile();
 }
 
 }  // namespace deadwood::cli

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "DataShape.h"
 #include "DecimalRounding.h"
@@ -38,6 +39,18 @@ DataFile::DataFile(std::string path, std::string bytes)
   decideShape();
 }
 
+DataFile::DataFile(std::string path, std::string bytes, std::vector<std::int64_t> lines)
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, bytes)), lines_(std::move(lines)) {
+  decideShape();
+}
+
+std::int64_t DataFile::shownLine(std::int64_t l) const {
+  if (lines_.empty() || l < 1) return l;
+  const auto at = static_cast<std::size_t>(l - 1);
+  if (at < lines_.size()) return lines_[at];
+  return lines_.back() + static_cast<std::int64_t>(at - lines_.size() + 1);
+}
+
 void DataFile::decideShape() {
   if (beginsAsResultsFile(text_))
     throw ResultsFileAsData("Файл данных " + shown_ + " — это файл результатов программы (он начинается заголовком " +
@@ -55,7 +68,7 @@ void DataFile::decideShape() {
     const bool positional = !named.columns && countFields(first, separator_) == 4 && isHeader(first, separator_);
     if (!positional && (named.columns || !named.missing.empty() || !named.twice.empty())) {
       // Named by its line as every other refusal of the file.
-      const std::string header = "Файл данных " + shown_ + ", строка " + std::to_string(line_) + ": в заголовке «" +
+      const std::string header = "Файл данных " + shown_ + ", строка " + std::to_string(shownLine(line_)) + ": в заголовке «" +
                                  shownForMessage(first) + "»";
       if (!named.twice.empty())
         throw Failure(header + " столбец " + quotedForMessage(named.twice) + " назван дважды");
@@ -69,12 +82,14 @@ void DataFile::decideShape() {
                       " (порода: «Порода», «Код», species, code; длина: «Длина», length)");
       }
       header_ = std::string(first);
+      headerLine_ = line_;
       pos_ += first.size();
       consumeLineEnd();
       if (!named.columns->plain()) columns_ = named.columns;
     } else if (isHeader(first, separator_) &&
                !beginsALaterLine(firstField(first, separator_), pos_ + first.size())) {
       header_ = std::string(first);
+      headerLine_ = line_;
       pos_ += first.size();
       consumeLineEnd();
     }
@@ -125,17 +140,17 @@ void DataFile::rewind() {
 }
 
 std::string DataFile::where() const {
-  return "Файл данных " + shown_ + ", строка " + std::to_string(recordLine_) + ", запись " +
+  return "Файл данных " + shown_ + ", строка " + std::to_string(shownLine(recordLine_)) + ", запись " +
          std::to_string(recordNumber_);
 }
 
 void DataFile::failLine(std::int64_t line, const std::string& what) const {
-  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(line) + ": " + what);
+  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(shownLine(line)) + ": " + what);
 }
 
 void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
   if (index >= field::Count) failLine(line, what);
-  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(line) + ", запись " +
+  throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(shownLine(line)) + ", запись " +
                 std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
 }
 
@@ -143,6 +158,43 @@ std::string_view DataFile::restOfLine(std::size_t from) const {
   std::size_t end = text_.find_first_of("\r\n", from);
   if (end == std::string::npos) end = text_.size();
   return std::string_view(text_).substr(from, end - from);
+}
+
+// Fields read as readLine reads them: a quote opening a field holds
+// separators and line ends up to its closing quote, a doubled quote being text.
+std::size_t DataFile::rowEnd(std::size_t from) const {
+  const std::size_t n = text_.size();
+  const auto blank = [this](char c) { return c == ' ' || (c == '\t' && separator_ != Tab); };
+  std::size_t i = from;
+  for (;;) {
+    while (i < n && blank(text_[i])) ++i;
+    if (i < n && text_[i] == '"') {
+      for (++i; i < n; ++i) {
+        if (text_[i] != '"') continue;
+        if (i + 1 < n && text_[i + 1] == '"') {
+          ++i;
+          continue;
+        }
+        break;
+      }
+      if (i >= n) return n;  // unclosed: the reader says so
+      ++i;
+    }
+    while (i < n && text_[i] != separator_ && !isLineEnd(text_[i])) ++i;
+    if (i < n && text_[i] == separator_) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+}
+
+// Past a row and its line end, counting the line ends inside its quotes.
+void DataFile::consumeRow(std::size_t& pos, std::int64_t& line) const {
+  const std::size_t end = rowEnd(pos);
+  for (; pos < end; ++pos)
+    if (text_[pos] == '\n' || (text_[pos] == '\r' && (pos + 1 >= text_.size() || text_[pos + 1] != '\n'))) ++line;
+  consumeLineEnd(pos, line);
 }
 
 void DataFile::consumeLineEnd(std::size_t& pos, std::int64_t& line) const {
@@ -158,12 +210,18 @@ bool DataFile::skipBlankLines(std::size_t& pos, std::int64_t& lineNumber) const 
     // Most lines begin with their code.
     const char c = text_[pos];
     if (c != ' ' && c != '\t' && c != Comma && c != Semicolon && !isLineEnd(c) && !columns_) return true;
-    const std::string_view line = restOfLine(pos);
+    // A table's row of notes only may hold line ends in its quotes.
+    const std::string_view line =
+        columns_ ? std::string_view(text_).substr(pos, rowEnd(pos) - pos) : restOfLine(pos);
     const bool blank = std::all_of(line.begin(), line.end(), [this](char c) {
       if (c == ' ' || c == '\t') return true;
       return separator_ == 0 || separatorAssumed_ ? (c == Comma || c == Semicolon) : c == separator_;
     });
     if (!blank && !(columns_ && holdsNoPiece(line))) return true;
+    if (columns_) {
+      consumeRow(pos, lineNumber);
+      continue;
+    }
     pos += line.size();
     consumeLineEnd(pos, lineNumber);
   }
@@ -186,12 +244,23 @@ void DataFile::readLine(std::vector<Field>& fields, std::size_t firstIndex) {
     f.line = line_;
     if (pos_ < n && text_[pos_] == '"') {
       f.quoted = true;
-      const std::size_t close = text_.find('"', pos_ + 1);
-      if (close == std::string::npos) failField(index, f.line, "нет закрывающей кавычки");
+      // A doubled quote is one quote of the text, as spreadsheets write it.
+      std::size_t close = pos_ + 1;
+      for (;;) {
+        const std::size_t quote = text_.find('"', close);
+        if (quote == std::string::npos) failField(index, f.line, "нет закрывающей кавычки");
+        f.text.append(text_, close, quote - close);
+        if (quote + 1 < n && text_[quote + 1] == '"') {
+          f.text += '"';
+          close = quote + 2;
+          continue;
+        }
+        close = quote;
+        break;
+      }
       // A line end inside quotes is text, and still a line.
       for (std::size_t i = pos_ + 1; i < close; ++i)
         if (text_[i] == '\n' || (text_[i] == '\r' && text_[i + 1] != '\n')) ++line_;
-      f.text.assign(text_, pos_ + 1, close - pos_ - 1);
       pos_ = close + 1;
       while (pos_ < n && blank(text_[pos_])) ++pos_;
       if (pos_ < n && text_[pos_] != separator_ && !isLineEnd(text_[pos_]))
@@ -235,7 +304,7 @@ void DataFile::readRecord(DebrisRecord& record) {
       if (!fields_.empty()) wrongCount();
       if (recordNumber_ == 1) throw Failure("Файл данных " + shown_ + " не содержит ни одной записи");
       throw Failure("Файл данных " + shown_ + ": записи " + std::to_string(recordNumber_) +
-                    " нет, файл кончается на строке " + std::to_string(line_));
+                    " нет, файл кончается на строке " + std::to_string(shownLine(line_)));
     }
     const std::int64_t line = line_;
     const std::string_view raw = restOfLine();
@@ -244,7 +313,7 @@ void DataFile::readRecord(DebrisRecord& record) {
       for (char other : {Comma, Semicolon, Tab})
         if (other != separator_ && (other != Tab || tabsBetweenFields(raw)) && countFields(raw, other) == field::Count)
           failLine(line, std::string("поля разделены ") + separatorByName(other) + ", а в строке " +
-                             std::to_string(shapeLine_) + " — " + separatorByName(separator_) +
+                             std::to_string(shownLine(shapeLine_)) + " — " + separatorByName(separator_) +
                              "; во всём файле разделитель должен быть один");
     const std::size_t before = fields_.size();
     readLine(fields_, before);
@@ -313,13 +382,51 @@ bool DataFile::holdsNoPiece(std::string_view line) const {
   return true;
 }
 
+// «20,5» in a comma table is two fields: the sizes move one column on and
+// the last lands in a column passed over after them (notes), where a plain
+// file would count a field too many. Refused as the plain file refuses it:
+// numbers from the first size to that column, pairs of whole numbers that
+// were decimals.
+void DataFile::refuseShiftedByDecimalComma(const std::vector<Field>& row, std::int64_t line) const {
+  if (separator_ != Comma) return;
+  const TableColumns& c = *columns_;
+  const std::size_t first = std::min({c.d1, c.d2, c.length}), last = std::max({c.d1, c.d2, c.length});
+  std::size_t tail = 0, end = 0;
+  for (const std::size_t i : c.ignored)
+    if (i > last && i < row.size() && !row[i].text.empty()) {
+      ++tail;
+      end = std::max(end, i + 1);
+    }
+  if (tail == 0) return;
+  const auto whole = [](const Field& f) {
+    return !f.quoted && !f.text.empty() && std::all_of(f.text.begin(), f.text.end(), [](char ch) {
+      return ch >= '0' && ch <= '9';
+    });
+  };
+  std::size_t pairs = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    if (row[i].quoted || !hasNumberForm(row[i].text, false)) return;
+    if (i + 1 < end && whole(row[i]) && whole(row[i + 1]) && !row[i + 1].quoted) {
+      ++pairs;
+      ++i;
+      if (i < end && !hasNumberForm(row[i].text, false)) return;
+    }
+  }
+  if (pairs < tail) return;
+  for (const std::size_t i : c.ignored)
+    if (i > last && i < row.size() && !row[i].text.empty())
+      failLine(line, "число " + quotedForMessage(row[i].text) + " в столбце «" + c.names[i] +
+                         "» после размеров — возможно, десятичная запятая: в файле данных дробная часть отделяется "
+                         "точкой");
+}
+
 void DataFile::readTableRecord(DebrisRecord& record) {
   ++recordNumber_;
   const TableColumns& c = *columns_;
   if (!skipBlankLines()) {
     if (recordNumber_ == 1) throw Failure("Файл данных " + shown_ + " не содержит ни одной записи");
     throw Failure("Файл данных " + shown_ + ": записи " + std::to_string(recordNumber_) +
-                  " нет, файл кончается на строке " + std::to_string(line_));
+                  " нет, файл кончается на строке " + std::to_string(shownLine(line_)));
   }
   const std::int64_t line = line_;
   std::vector<Field> row;
@@ -327,6 +434,7 @@ void DataFile::readTableRecord(DebrisRecord& record) {
   if (row.size() > c.count)
     failLine(line, fieldsCounted(row.size()) + " вместо " + std::to_string(c.count) + ", как в заголовке «" +
                        header_ + "»");
+  refuseShiftedByDecimalComma(row, line);
   recordLine_ = line;
   const auto at = [&](std::size_t i) {
     Field f;
@@ -353,106 +461,146 @@ struct OncePerPlot {
   std::int64_t line = 0;
 };
 
+// A number written with a point or a decimal comma; none for other text.
+std::optional<double> numberIn(std::string_view text) {
+  if (!hasNumberForm(text, true)) return std::nullopt;
+  std::string pointed(text.starts_with('+') ? text.substr(1) : text);
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  double value = 0;
+  const auto [end, ec] = std::from_chars(pointed.data(), pointed.data() + pointed.size(), value);
+  if (ec != std::errc() || end != pointed.data() + pointed.size()) return std::nullopt;
+  return value;
+}
+
+// «100» and «100,0» are one length; text that is no number only as itself.
+bool sameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const auto x = numberIn(a), y = numberIn(b);
+  return x && y && *x == *y;
+}
+
 }  // namespace
 
 std::vector<DataFile::Plot> DataFile::plots() const {
   std::vector<Plot> out;
   if (!columns_ || !columns_->plot) return out;
   const TableColumns& c = *columns_;
+  const auto atLine = [this](std::int64_t line, const std::string& what) {
+    return "Файл данных " + shown_ + ", строка " + std::to_string(shownLine(line)) + ": " + what;
+  };
+  std::unordered_map<std::string, std::size_t> byName;  // a plot's place in out
+  std::unordered_map<double, std::size_t> byNumber;     // of the first plot named by that number
+  std::optional<std::size_t> unnamed;
   std::size_t pos = start_;
   std::int64_t line = startLine_;
-  std::size_t index = 0;
-  std::vector<OncePerPlot> transects, strata;
-  const auto once = [&](const std::vector<std::string_view>& fields, const std::optional<std::size_t>& column,
-                        OncePerPlot& first, const std::string& plot, const char* what, const char* rule) {
-    if (!column || *column >= fields.size() || fields[*column].empty()) return;
-    const std::string value(fields[*column]);
-    if (first.value.empty()) {
-      first = {value, line};
-    } else if (value != first.value) {
-      failLine(line, std::string(what) + " участка " + quotedForMessage(plot) + " " + quotedForMessage(value) +
-                         ", а в строке " + std::to_string(first.line) + " — " + quotedForMessage(first.value) +
-                         ": " + rule);
-    }
-  };
-  for (; pos < text_.size(); ++index) {
-    const std::string_view raw = restOfLine(pos);
+  while (pos < text_.size()) {
+    const std::size_t end = rowEnd(pos);
+    const std::string_view raw = std::string_view(text_).substr(pos, end - pos);
     const auto fields = splitLine(raw, separator_);
     const bool blank = std::all_of(raw.begin(), raw.end(), [this](char ch) {
       return ch == ' ' || ch == '\t' || ch == separator_;
     });
+    const Row row{pos, end, line};
     if (!blank) {
       const std::string name = *c.plot < fields.size() ? std::string(fields[*c.plot]) : std::string();
       if (name.empty()) {
-        if (!holdsNoPiece(raw))
-          failLine(line, "не указан участок (столбец «" + c.names[*c.plot] + "»)");
-      } else {
-        auto it = std::find_if(out.begin(), out.end(), [&](const Plot& p) { return p.name == name; });
-        if (it == out.end()) {
-          out.push_back(Plot{name, line, "", "", 0, {}});
-          transects.emplace_back();
-          strata.emplace_back();
-          it = out.end() - 1;
+        if (!holdsNoPiece(raw)) {
+          if (!unnamed) {
+            unnamed = out.size();
+            out.push_back(Plot{});
+            out.back().firstLine = shownLine(line);
+            out.back().error = atLine(line, "не указан участок (столбец «" + c.names[*c.plot] + "»)");
+          }
+          out[*unnamed].rows.push_back(row);
         }
-        it->lines.push_back(index);
-        const auto k = static_cast<std::size_t>(it - out.begin());
-        once(fields, c.transect, transects[k], name, "длина трансекты", "у участка одна длина трансекты");
-        once(fields, c.stratum, strata[k], name, "страт", "участок лежит в одном страте");
-        it->transect = transects[k].value;
-        it->stratum = strata[k].value;
-        it->stratumLine = strata[k].line;
+      } else {
+        const auto [at, added] = byName.try_emplace(name, out.size());
+        if (added) {
+          out.push_back(Plot{});
+          out.back().name = name;
+          out.back().firstLine = shownLine(line);
+          // «1» of a text cell and «01» of a number cell: two plots, most
+          // likely meant as one.
+          if (const auto number = numberIn(name)) {
+            const auto [same, first] = byNumber.try_emplace(*number, at->second);
+            if (!first) {
+              const Plot& other = out[same->second];
+              out.back().warnings.push_back("участки " + quotedForMessage(other.name) + " (строка " +
+                                            std::to_string(other.firstLine) + ") и " + quotedForMessage(name) +
+                                            " (строка " + std::to_string(out.back().firstLine) +
+                                            ") — одно число, записанное по-разному, а считаются два участка; "
+                                            "если это один участок, запишите его номер одинаково");
+            }
+          }
+        }
+        Plot& plot = out[at->second];
+        plot.rows.push_back(row);
+        const auto once = [&](const std::optional<std::size_t>& column, std::string& value, std::int64_t& first,
+                              const char* what, const char* rule) {
+          if (!column || *column >= fields.size() || fields[*column].empty()) return;
+          const std::string given(fields[*column]);
+          if (value.empty()) {
+            value = given;
+            first = shownLine(line);
+          } else if (!sameValue(given, value) && plot.error.empty()) {
+            plot.error = atLine(line, std::string(what) + " участка " + quotedForMessage(name) + " " +
+                                          quotedForMessage(given) + ", а в строке " + std::to_string(first) +
+                                          " — " + quotedForMessage(value) + ": " + rule);
+          }
+        };
+        once(c.transect, plot.transect, plot.transectLine, "длина трансекты", "у участка одна длина трансекты");
+        once(c.stratum, plot.stratum, plot.stratumLine, "страт", "участок лежит в одном страте");
       }
     }
-    pos += raw.size();
-    consumeLineEnd(pos, line);
+    consumeRow(pos, line);
   }
   return out;
 }
 
-DataFile::Plot DataFile::wholeFileStratum() const {
+DataFile::Plot DataFile::wholeFile() const {
   Plot out;
-  if (!columns_ || !columns_->stratum) return out;
+  if (!columns_ || (!columns_->stratum && !columns_->transect)) return out;
   std::size_t pos = start_;
   std::int64_t line = startLine_;
-  OncePerPlot first;
+  OncePerPlot stratum, transect;
+  const auto once = [&](const std::vector<std::string_view>& fields, const std::optional<std::size_t>& column,
+                        OncePerPlot& first, const char* what, const char* rule) {
+    if (!column || *column >= fields.size() || fields[*column].empty()) return;
+    const std::string value(fields[*column]);
+    if (first.value.empty())
+      first = {value, shownLine(line)};
+    else if (!sameValue(value, first.value))
+      failLine(line, std::string(what) + " " + quotedForMessage(value) + ", а в строке " + std::to_string(first.line) +
+                         " — " + quotedForMessage(first.value) + ": " + rule);
+  };
   while (pos < text_.size()) {
-    const std::string_view raw = restOfLine(pos);
-    const auto fields = splitLine(raw, separator_);
-    const std::size_t at = *columns_->stratum;
-    if (at < fields.size() && !fields[at].empty()) {
-      const std::string value(fields[at]);
-      if (first.value.empty())
-        first = {value, line};
-      else if (value != first.value)
-        failLine(line, "страт " + quotedForMessage(value) + ", а в строке " + std::to_string(first.line) + " — " +
-                           quotedForMessage(first.value) + ": в файле одного участка страт один");
-    }
-    pos += raw.size();
-    consumeLineEnd(pos, line);
+    const std::size_t end = rowEnd(pos);
+    const auto fields = splitLine(std::string_view(text_).substr(pos, end - pos), separator_);
+    once(fields, columns_->stratum, stratum, "страт", "в файле одного участка страт один");
+    once(fields, columns_->transect, transect, "длина трансекты", "в файле одного участка длина трансекты одна");
+    consumeRow(pos, line);
   }
-  out.stratum = first.value;
-  out.stratumLine = first.line;
+  out.stratum = stratum.value;
+  out.stratumLine = stratum.line;
+  out.transect = transect.value;
+  out.transectLine = transect.line;
   return out;
 }
 
-std::string DataFile::plotText(const Plot& plot) const {
-  // Lines before the header (blank ones) keep the numbering too.
-  const std::int64_t before = startLine_ > 2 ? startLine_ - 2 : 0;
-  std::string out(static_cast<std::size_t>(before), '\n');
-  out += header_;
-  out += '\n';
-  std::size_t pos = start_;
-  std::int64_t line = startLine_;
-  std::size_t next = 0;
-  for (std::size_t index = 0; pos < text_.size(); ++index) {
-    const std::string_view raw = restOfLine(pos);
-    if (next < plot.lines.size() && plot.lines[next] == index) {
-      out += raw;
-      ++next;
-    }
-    out += '\n';
-    pos += raw.size();
-    consumeLineEnd(pos, line);
+DataFile::PlotText DataFile::plotText(const Plot& plot) const {
+  PlotText out;
+  out.text.reserve(header_.size() + 1);
+  out.text += header_;
+  out.text += '\n';
+  out.lines.push_back(shownLine(headerLine_));
+  for (const Row& row : plot.rows) {
+    out.text.append(text_, row.begin, row.end - row.begin);
+    out.text += '\n';
+    std::int64_t line = shownLine(row.line);
+    out.lines.push_back(line);
+    for (std::size_t i = row.begin; i < row.end; ++i)
+      if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= row.end || text_[i + 1] != '\n')))
+        out.lines.push_back(++line);
   }
   return out;
 }

@@ -143,18 +143,26 @@ class Estimate {
 
     // Read once: the second pass runs over these same bytes.
     if (settings_.dataText)
-      data_.emplace(paths_.data, *settings_.dataText);
+      data_.emplace(paths_.data, *settings_.dataText, settings_.dataLines);
     else
       data_.emplace(paths_.data);
     DataFile& file = *data_;
+    DataFile::Plot own;
     if (file.columns() && file.columns()->plot) {
-      const std::size_t plots = file.plots().size();
+      const auto all = file.plots();
+      for (const DataFile::Plot& p : all)
+        if (!p.error.empty()) throw Failure(p.error);
+      const std::size_t plots = all.size();
+      if (plots == 1) own = all[0];
       if (plots > 1)
         throw Failure("Файл данных " + shownPath(paths_.data) + " — таблица из " + std::to_string(plots) +
                       " участков (столбец " + quotedForMessage(file.columns()->names[*file.columns()->plot]) +
                       "); здесь считается один участок, таблицу из нескольких участков считает deadwood-cli, "
                       "каждый участок отдельно");
+    } else {
+      own = file.wholeFile();
     }
+    transectAsTheBox(own);
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
       report_.nothingCrossed = true;
@@ -187,6 +195,18 @@ class Estimate {
     st_.Volume1 = (st_.Volume1 * 10000) / L2;
     st_.Surface1 = (st_.Surface1 * 10000) / L2;
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
+  }
+
+  // The table's transect length is the plot's L: the box (which deadwood-cli
+  // and R fill from the table) must agree with it, or one of them is wrong.
+  void transectAsTheBox(const DataFile::Plot& own) {
+    if (own.transect.empty()) return;
+    const std::string at = "Файл данных " + shownPath(paths_.data) + ", строка " + std::to_string(own.transectLine);
+    const std::int16_t column = toTransectLength(own.transect, at + ", длина трансекты");
+    if (column != st_.TransectLen)
+      throw Failure(at + ": длина трансекты " + quotedForMessage(own.transect) + ", а задана другая: " +
+                    boxLabel(InputBox::Text1) + " — " + quotedForMessage(window_.readInput(InputBox::Text1)) +
+                    "; у участка одна длина трансекты");
   }
 
   void classTable() {

@@ -361,7 +361,7 @@ TEST(CliStudyTableColumns, TransectLengthZeroPlotAndTheTable) {
   dir.write("bad.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21,5;16;2,5;60\nA;Б;30;22;4,1;50\n");
   const CliRun bad = runCli(dir.path(), {"--seed", "5", "bad.txt"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "deadwood-cli: bad.txt: Файл данных bad.txt, строка 3: длина трансекты участка \"A\" \"50\", а в "
+  EXPECT_EQ(bad.err, "deadwood-cli: bad.txt: участок A: Файл данных bad.txt, строка 3: длина трансекты участка \"A\" \"50\", а в "
                      "строке 2 — \"60\": у участка одна длина трансекты\n");
 }
 
@@ -500,6 +500,96 @@ TEST(CliStudyTableUpgrade, ATableOfTheEarlierColumnsIsReplaced) {
     EXPECT_EQ(written.find("old.txt"), std::string::npos) << written;
     EXPECT_NE(written.find("\na.txt"), std::string::npos) << written;
   }
+}
+
+// The rows of a table read as a spreadsheet writes them, each plot on its own.
+
+TEST(CliTableTransect, OfATableWithoutAPlotColumnIsItsLength) {
+  TempDir dir;
+  dir.write("t.txt", "Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nБ;30;22;4,1;50\n");
+  dir.write("p.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\n");
+  const CliRun table = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "t.txt"});
+  const CliRun plain = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "-L", "50", "p.txt"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(objects(table).at(0)["parameters"]["length"], 50);
+  expectSameNumbers(objects(table).at(0), objects(plain).at(0));
+}
+
+TEST(CliTableNotes, ALineEndOrADoubledQuoteInANoteIsTheNotes) {
+  TempDir dir;
+  dir.write("notes.txt",
+            "Участок;Порода;D1;D2;Длина;Примечание\r\n1;Е;20;15;3;\"сухой\r\nс грибами\"\r\n"
+            "1;Л;30;22;4,1;\"гриб \"\"трутовик\"\"\"\r\n2;Е;12;8;1;\"а; б\"\r\n");
+  dir.write("bare.txt", "Участок;Порода;D1;D2;Длина;Примечание\n1;Е;20;15;3;\n1;Л;30;22;4,1;\n2;Е;12;8;1;\n");
+  const CliRun notes = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "--summary", "notes.txt"});
+  const CliRun bare = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "--summary", "bare.txt"});
+  ASSERT_EQ(notes.status, 0) << notes.err;
+  EXPECT_EQ(notes.err, "");
+  const auto a = objects(notes), b = objects(bare);
+  ASSERT_EQ(a.size(), 3u);  // two plots and the summary
+  ASSERT_EQ(b.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) expectSameNumbers(a[i], b[i]);
+  expectSameBits(a[2]["summary"], b[2]["summary"], "summary");
+}
+
+// A second transect length of a one-plot table; «20,5» of a comma table
+// moved on into its notes column, as a plain file refuses it.
+TEST(CliTableRefusals, NameTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nБ;30;22;4,1;70\n",
+       "deadwood-cli: t.txt: Файл данных t.txt, строка 3: длина трансекты \"70\", а в строке 2 — \"50\": в файле "
+       "одного участка длина трансекты одна\n"},
+      {"Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,5,15,3\n",
+       "deadwood-cli: t.txt: участок 1: Файл данных t.txt, строка 2: число \"3\" в столбце «Примечание» после "
+       "размеров — возможно, десятичная запятая: в файле данных дробная часть отделяется точкой\n"},
+  };
+  for (const auto& [text, err] : cases) {
+    TempDir dir;
+    dir.write("t.txt", text);
+    const CliRun run = runCli(dir.path(), {"--seed", "5", "t.txt"});
+    EXPECT_EQ(run.status, 1) << text;
+    EXPECT_EQ(run.err, err);
+  }
+}
+
+TEST(CliTablePlotSpellings, OneNumberWrittenTwoWaysIsWarned) {
+  TempDir dir;
+  dir.write("t.txt", "Участок;Порода;D1;D2;Длина\n1;Е;21;16;2\n01;Е;12;8;1\n1;Е;30;22;4\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "--summary", "t.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string warning = "участки \"1\" (строка 2) и \"01\" (строка 3) — одно число, записанное по-разному, а "
+                              "считаются два участка; если это один участок, запишите его номер одинаково";
+  EXPECT_EQ(run.err, "deadwood-cli: t.txt: участок 01: предупреждение: " + warning + "\n");
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_FALSE(all[0].contains("warnings"));
+  EXPECT_EQ(all[1]["plot"], "01");
+  EXPECT_EQ(all[1]["warnings"], json::array({warning}));
+}
+
+TEST(CliTablePlotFaults, APlotThatFailsLeavesTheOthers) {
+  TempDir dir;
+  dir.write("t.txt",
+            "Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21,5;16;2,5;100\nA;Л;30;22;4,1;100,0\n"
+            "B;Е;21;16;2;60\nB;Е;12;8;1;50\n;Е;1;1;1;\nC;Е;30;22;4;\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "5", "-n", "2", "--summary", "t.txt"});
+  EXPECT_EQ(run.status, 1);
+  const std::string b = "Файл данных t.txt, строка 5: длина трансекты участка \"B\" \"50\", а в строке 4 — \"60\": "
+                        "у участка одна длина трансекты";
+  const std::string unnamed = "Файл данных t.txt, строка 6: не указан участок (столбец «Участок»)";
+  EXPECT_EQ(run.err, "deadwood-cli: t.txt: участок B: " + b + "\ndeadwood-cli: t.txt: " + unnamed + "\n");
+  const auto all = objects(run);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[0]["plot"], "A");
+  EXPECT_EQ(all[0]["records"], 2);
+  EXPECT_EQ(all[1]["plot"], "B");
+  EXPECT_EQ(all[1]["error"], b);
+  EXPECT_EQ(all[2]["plot"], "");
+  EXPECT_EQ(all[2]["error"], unnamed);
+  EXPECT_EQ(all[3]["plot"], "C");
+  EXPECT_EQ(all[3]["records"], 1);
+  EXPECT_EQ(all[4]["summary"]["plots"], 2);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliStrataRefused,
     ::testing::Values(
         StrataRefusal{"TwoStrataInAPlot", Stand + "5;Ельник;Е;20;10;1\n", Areas, {"--strata", "strata.txt"}, 1,
-                      "deadwood-cli: stand.txt: Файл данных stand.txt, строка 10: страт участка \"5\" \"Ельник\", а "
+                      "deadwood-cli: stand.txt: участок 5: Файл данных stand.txt, строка 10: страт участка \"5\" \"Ельник\", а "
                       "в строке 8 — \"Сосняк\": участок лежит в одном страте\n"},
         StrataRefusal{"StratumNotInTheTable", Stand, "Страт;Площадь\nЕльник;12,5\nБерезняк;20\n",
                       {"--strata", "strata.txt"}, 1,

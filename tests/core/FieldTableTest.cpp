@@ -115,24 +115,31 @@ TEST(FieldTablePlots, InTheOrderTheyFirstAppearWithTheirTransects) {
   EXPECT_EQ(plots[1].transect, "");
   EXPECT_EQ(plots[2].name, "11");
   EXPECT_EQ(plots[2].transect, "50");
-  // The plot's text keeps every line in its place.
-  EXPECT_EQ(file.plotText(plots[0]), "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n\n9;Е;12;8;1;60\n\n");
-  EXPECT_TRUE(DataFile("t.txt", file.plotText(plots[2])).atEnd());  // a plot with nothing on it
+  // The plot's text: the header and its rows, each with its line in the table.
+  const DataFile::PlotText nine = file.plotText(plots[0]);
+  EXPECT_EQ(nine.text, "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;60\n");
+  EXPECT_EQ(nine.lines, (std::vector<std::int64_t>{1, 2, 4}));
+  const DataFile::PlotText eleven = file.plotText(plots[2]);
+  EXPECT_TRUE(DataFile("t.txt", eleven.text, eleven.lines).atEnd());  // a plot with nothing on it
+}
 
-  try {
-    DataFile("t.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;50\n").plots();
-    ADD_FAILURE() << "accepted";
-  } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()),
-              "Файл данных t.txt, строка 3: длина трансекты участка \"9\" \"50\", а в строке 2 — \"60\": у участка "
-              "одна длина трансекты");
-  }
-  try {
-    DataFile("t.txt", "Участок;Порода;D1;D2;Длина\n9;Е;21;16;2\n;Е;12;8;1\n").plots();
-    ADD_FAILURE() << "accepted";
-  } catch (const Failure& f) {
-    EXPECT_EQ(std::string(f.what()), "Файл данных t.txt, строка 3: не указан участок (столбец «Участок»)");
-  }
+// A plot that cannot be estimated carries its error; the others stay.
+TEST(FieldTablePlots, FaultsAreThePlotsOwn) {
+  const auto plots = DataFile("t.txt",
+                              "Участок;Порода;D1;D2;Длина;Длина трансекты\n9;Е;21;16;2;60\n9;Е;12;8;1;50\n"
+                              ";Е;12;8;1;\n7;Е;12;8;1;100\n7;Е;12;8;1;100,0\n;Б;1;1;1;\n")
+                         .plots();
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(plots[0].name, "9");
+  EXPECT_EQ(plots[0].error,
+            "Файл данных t.txt, строка 3: длина трансекты участка \"9\" \"50\", а в строке 2 — \"60\": у участка "
+            "одна длина трансекты");
+  EXPECT_EQ(plots[1].name, "");  // the rows that name no plot
+  EXPECT_EQ(plots[1].error, "Файл данных t.txt, строка 4: не указан участок (столбец «Участок»)");
+  EXPECT_EQ(plots[1].rows.size(), 2u);
+  EXPECT_EQ(plots[2].name, "7");  // «100» and «100,0» are one length
+  EXPECT_EQ(plots[2].error, "");
+  EXPECT_EQ(plots[2].transect, "100");
 }
 
 // The window estimates a table of one plot as a file and refuses one of many.
@@ -160,6 +167,144 @@ TEST(FieldTableStart, OnePlotAsAFileManyRefused) {
     EXPECT_NE(std::string(f.what()).find("таблица из 2 участков (столбец \"Участок\")"), std::string::npos) << f.what();
     EXPECT_NE(std::string(f.what()).find("deadwood-cli"), std::string::npos) << f.what();
   }
+}
+
+// A spreadsheet's cell with Alt+Enter or a quote in it: a quoted field holds
+// separators, line ends and doubled quotes, and its row is one row.
+struct QuotedCase {
+  const char* name;
+  std::string text;
+  std::int64_t lastLine;  // of the third record
+};
+
+class FieldTableQuotes : public ::testing::TestWithParam<QuotedCase> {};
+
+TEST_P(FieldTableQuotes, AreOneFieldOfOneRow) {
+  const std::string& text = GetParam().text;
+  const Read r = readAll(text);
+  EXPECT_EQ(r.records, Expected);
+  EXPECT_EQ(r.plots, (std::vector<std::string>{"7", "7", "8"}));
+  DataFile file("t.txt", text);
+  std::vector<std::int64_t> lines;
+  while (!file.atEnd()) {
+    DebrisRecord rec;
+    file.readRecord(rec);
+    lines.push_back(file.lineNumber());
+  }
+  EXPECT_EQ(lines, (std::vector<std::int64_t>{2, 4, GetParam().lastLine}));
+  const auto plots = file.plots();
+  ASSERT_EQ(plots.size(), 2u);  // no plot of a note's second line
+  // The plot's own text names the table's lines.
+  const DataFile::PlotText seven = file.plotText(plots[0]);
+  DataFile own("t.txt", seven.text, seven.lines);
+  lines.clear();
+  while (!own.atEnd()) {
+    DebrisRecord rec;
+    own.readRecord(rec);
+    lines.push_back(own.lineNumber());
+  }
+  EXPECT_EQ(lines, (std::vector<std::int64_t>{2, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, FieldTableQuotes,
+    ::testing::Values(
+        QuotedCase{"LineEndAndDoubledQuotes",
+                   "Участок;Порода;D1;D2;Длина;Примечание\n7;Е;21,5;16;2,5;\"сухой\nс грибами\"\n"
+                   "7;Б;30;22;4,1;\"гриб \"\"трутовик\"\"\"\n;;;;;\"только\nзаметка\"\n8;Е;12;8;1;\n",
+                   7},
+        QuotedCase{"CrLfAndSeparatorsInQuotes",
+                   "Участок;Порода;D1;D2;Длина;Примечание\r\n7;Е;21,5;16;2,5;\"сухой;\r\nс грибами\"\r\n"
+                   "7;Б;30;22;4,1;\"\"\"\"\r\n\r\n\"8\";Е;12;8;1;\"\"\r\n",
+                   6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldTableQuotes, TheNoteAsWritten) {
+  DataFile file("t.txt", "Порода;D1;D2;Длина;Примечание\nЕ;21,5;16;2,5;\"гриб \"\"трутовик\"\"\"\n");
+  EXPECT_EQ(file.columns()->names.size(), 5u);
+  DebrisRecord rec;
+  file.readRecord(rec);
+  EXPECT_EQ(rec, (DebrisRecord{"Е", 21.5, 16, 2.5}));
+  EXPECT_TRUE(file.atEnd());
+  // Left open, the quote still tells.
+  EXPECT_EQ(failure("Участок;Порода;D1;D2;Длина;Примечание\n7;Е;21;16;2;\"сухой\n"),
+            "Файл данных t.txt, строка 2: нет закрывающей кавычки");
+}
+
+// «20,5» in a comma table moves the sizes on into a column passed over.
+TEST(FieldTableDecimalComma, ShiftedIntoANotesColumnIsRefused) {
+  const std::string shifted = "Файл данных t.txt, строка 3: число \"3\" в столбце «Примечание» после размеров — "
+                              "возможно, десятичная запятая: в файле данных дробная часть отделяется точкой";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,15,3,\n1,Е,20,5,15,3\n", shifted},
+      {"Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,15,3,\n1,Е,20.5,15,3,гнилой\n", "no failure"},
+      {"Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,15,3,\n1,Е,20,15,3,\"3\"\n", "no failure"},
+      {"Участок;Порода;D1;D2;Длина;Примечание\n1;Е;20;15;3;\n1;Е;20;5;15;3\n", "no failure"},
+      {"Участок,Порода,D1,D2,Длина,Примечание\n1,Е,20,15,3,\n1,Е,20,5,15,3,7\n",
+       "Файл данных t.txt, строка 3: 7 полей вместо 6, как в заголовке «Участок,Порода,D1,D2,Длина,Примечание»"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(failure(text), message) << text;
+}
+
+// A text cell «1» and a number cell «01» are two plots: told, not merged.
+TEST(FieldTablePlots, OneNumberTwoSpellingsWarned) {
+  const auto plots =
+      DataFile("t.txt", "Участок;Порода;D1;D2;Длина\n1;Е;21;16;2\n2;Е;21;16;2\n01;Е;12;8;1\n1,0;Е;12;8;1\n1;Е;1;1;1\n")
+          .plots();
+  ASSERT_EQ(plots.size(), 4u);
+  EXPECT_TRUE(plots[0].warnings.empty());
+  EXPECT_TRUE(plots[1].warnings.empty());
+  EXPECT_EQ(plots[2].warnings,
+            (std::vector<std::string>{"участки \"1\" (строка 2) и \"01\" (строка 4) — одно число, записанное "
+                                      "по-разному, а считаются два участка; если это один участок, запишите его "
+                                      "номер одинаково"}));
+  EXPECT_EQ(plots[3].warnings,
+            (std::vector<std::string>{"участки \"1\" (строка 2) и \"1,0\" (строка 5) — одно число, записанное "
+                                      "по-разному, а считаются два участка; если это один участок, запишите его "
+                                      "номер одинаково"}));
+  EXPECT_EQ(plots[0].rows.size(), 2u);
+}
+
+// The transect-length column of a table without a plot column is the
+// plot's L: the window's box must say the same.
+TEST(FieldTableStart, TheTransectColumnIsTheBoxesLength) {
+  testing::TempDir dir;
+  dir.write("plain.txt", "Е,21.5,16,2.5\nБ,30,22,4.1\n");
+  dir.write("fifty.txt", "Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nБ;30;22;4,1;50,0\n");
+  dir.write("two.txt", "Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nБ;30;22;4,1;70\n");
+  dir.write("plot.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\n7;Е;21,5;16;2,5;50\n7;Б;30;22;4,1;\n");
+  const auto start = [&](const std::string& name, const std::string& length, testing::RecordingWindow& window) {
+    EstimateState st;
+    window.inputs[InputBox::Text1] = length;
+    window.inputs[InputBox::Text4] = name;
+    window.inputs[InputBox::Text5] = "3";
+    return Start(st, window, StartSettings{dir.dir(), ",", 5});
+  };
+  const auto refusal = [&](const std::string& name, const std::string& length) {
+    testing::RecordingWindow window;
+    try {
+      start(name, length, window);
+    } catch (const Failure& f) {
+      return std::string(f.what());
+    }
+    return std::string("accepted");
+  };
+  testing::RecordingWindow plainWindow, fiftyWindow, plotWindow;
+  start("plain.txt", "50", plainWindow);
+  start("fifty.txt", "50", fiftyWindow);
+  start("plot.txt", "50", plotWindow);
+  EXPECT_EQ(fiftyWindow.results, plainWindow.results);
+  EXPECT_EQ(plotWindow.results, plainWindow.results);
+  const std::string box = "; у участка одна длина трансекты";
+  EXPECT_EQ(refusal("fifty.txt", "100"), "Файл данных " + dir.dir() +
+                                            "fifty.txt, строка 2: длина трансекты \"50\", а задана другая: "
+                                            "Поле Text1 («Длина трансекты») — \"100\"" + box);
+  EXPECT_EQ(refusal("plot.txt", "100"), "Файл данных " + dir.dir() +
+                                           "plot.txt, строка 2: длина трансекты \"50\", а задана другая: "
+                                           "Поле Text1 («Длина трансекты») — \"100\"" + box);
+  EXPECT_EQ(refusal("two.txt", "50"), "Файл данных " + dir.dir() +
+                                         "two.txt, строка 3: длина трансекты \"70\", а в строке 2 — \"50\": в файле "
+                                         "одного участка длина трансекты одна");
 }
 
 }  // namespace

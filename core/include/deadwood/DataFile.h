@@ -31,6 +31,9 @@ class DataFile {
   explicit DataFile(std::string path);
   // Reads from text already in memory; path only names it in messages.
   DataFile(std::string path, std::string bytes);
+  // Text of some lines of a larger one (a plot of a table): lines[i] is the
+  // line of the larger text that line i + 1 of bytes is, for messages.
+  DataFile(std::string path, std::string bytes, std::vector<std::int64_t> lines);
 
   // Back to the first record, for the second pass: the same text again, so a
   // file replaced on disk in between cannot give the passes different data.
@@ -45,7 +48,7 @@ class DataFile {
 
   const std::string& path() const { return path_; }
   std::int64_t recordNumber() const { return recordNumber_; }  // of the record last read, from 1
-  std::int64_t lineNumber() const { return recordLine_; }      // where the record last read begins, from 1
+  std::int64_t lineNumber() const { return shownLine(recordLine_); }      // where the record last read begins, from 1
   char separator() const { return separator_; }
   const std::string& header() const { return header_; }  // the header line as written; empty when none
   // "Файл данных <path>, строка <l>, запись <n>": where the last record stands, for messages.
@@ -59,26 +62,41 @@ class DataFile {
   const std::string& plot() const { return plot_; }
   const std::string& decay() const { return decay_; }
 
+  // A row of a table: a line, or more where a quoted field holds line ends.
+  struct Row {
+    std::size_t begin = 0, end = 0;  // in the text, without the line end
+    std::int64_t line = 0;           // its first line
+  };
   // The plots of a table with a plot column, in the order they first appear;
   // a plot named only on rows without a piece is a plot all the same.
   struct Plot {
-    std::string name;
+    std::string name;  // empty: the rows that name no plot
     std::int64_t firstLine = 0;
     std::string transect;  // its transect length as written; empty: none given
+    std::int64_t transectLine = 0;  // where the transect length is first given
     std::string stratum;   // its stratum as written; empty: none given
     std::int64_t stratumLine = 0;  // where the stratum is first given
-    std::vector<std::size_t> lines;  // its rows, as indices into the table's lines
+    std::vector<Row> rows;
+    // Why the plot cannot be estimated (a second transect length or stratum,
+    // rows naming no plot), naming the line; empty: it can.
+    std::string error;
+    // What its reader is told, naming lines (another spelling of the same
+    // plot number).
+    std::vector<std::string> warnings;
   };
-  // Throws Failure naming the line where a row names no plot or a plot's
-  // transect length or stratum differs from the one given before.
+  // A plot's faults are its own (Plot::error): the other plots stay.
   std::vector<Plot> plots() const;
-  // The stratum of a table without a plot column, the file a plot of its own:
-  // the one its rows give; empty without the column. Throws Failure naming
-  // the line where a row gives another.
-  Plot wholeFileStratum() const;
-  // The text of one plot: the header and the plot's rows, every other line
-  // left blank so that messages name the lines of the whole table.
-  std::string plotText(const Plot& plot) const;
+  // The transect length and stratum of a table without a plot column, the
+  // file a plot of its own: the ones its rows give; empty without the
+  // columns. Throws Failure naming the line where a row gives another.
+  Plot wholeFile() const;
+  // The text of one plot: the header and the plot's rows, with the line of
+  // the table each of its lines is, so that messages name the table's lines.
+  struct PlotText {
+    std::string text;
+    std::vector<std::int64_t> lines;
+  };
+  PlotText plotText(const Plot& plot) const;
 
  private:
   struct Field {
@@ -98,6 +116,10 @@ class DataFile {
   void consumeLineEnd(std::size_t& pos, std::int64_t& line) const;
   void consumeLineEnd() { consumeLineEnd(pos_, line_); }
   void readLine(std::vector<Field>& fields, std::size_t firstIndex);
+  // The line of the whole text that line l is.
+  std::int64_t shownLine(std::int64_t l) const;
+  std::size_t rowEnd(std::size_t from) const;
+  void consumeRow(std::size_t& pos, std::int64_t& line) const;
   [[noreturn]] void failLine(std::int64_t line, const std::string& what) const;
   [[noreturn]] void failField(std::size_t index, std::int64_t line, const std::string& what) const;
 
@@ -106,6 +128,8 @@ class DataFile {
   std::string text_;  // UTF-8
   char separator_ = ',';
   std::string header_;
+  std::int64_t headerLine_ = 0;
+  std::vector<std::int64_t> lines_;  // see the constructor; empty: the text's own
   std::int64_t shapeLine_ = 0;  // the line the separator was decided from
   bool separatorAssumed_ = false;  // that line held none: the comma by default
 
@@ -120,6 +144,7 @@ class DataFile {
   void readTableRecord(DebrisRecord& record);
   void convertFields(DebrisRecord& record);
   bool holdsNoPiece(std::string_view line) const;
+  void refuseShiftedByDecimalComma(const std::vector<Field>& row, std::int64_t line) const;
   std::optional<TableColumns> columns_;
   std::string plot_, decay_;
 };

@@ -30,6 +30,9 @@ struct StartSettings {
   // The data file's text, read already (one plot of a table): read in place
   // of the file, which names it in messages.
   std::optional<std::string> dataText = std::nullopt;
+  // The line of the whole table each line of dataText is (DataFile::plotText);
+  // empty: its own lines.
+  std::vector<std::int64_t> dataLines = std::vector<std::int64_t>();
   // Densities per code and decay class (--densities); empty: the group's coefficient.
   DensityTable densities = DensityTable();
   // What model 2 does at the plot's edge (Edge.h); the window keeps Clip.

@@ -15,7 +15,7 @@
 #'   gives a warning naming it, its count and its first line: such records
 #'   count as conifer, as in the program. A table whose header names them
 #'   adds the columns `plot` (text), `decay` (the decay class, 1-5, `NA`
-#'   where empty) and, beside a plot column, `transect_length` (the plot's
+#'   where empty) and `transect_length` (the plot's
 #'   transect length, m, as the program rounds it; `NA` where not given).
 #'   An empty or header-only file (a plot that crossed nothing) gives no rows.
 #' @section Errors: A file the program refuses (missing, malformed, without

@@ -20,7 +20,7 @@ looks like a slip for \code{"Л"} (Latin L, lower-case, with a blank or a dot)
 gives a warning naming it, its count and its first line: such records
 count as conifer, as in the program. A table whose header names them
 adds the columns \code{plot} (text), \code{decay} (the decay class, 1--5, \code{NA}
-where empty) and, beside a plot column, \code{transect_length} (the plot's
+where empty) and \code{transect_length} (the plot's
 transect length, m, as the program rounds it; \code{NA} where not given).
 An empty or header-only file (a plot that crossed nothing) gives no rows.
 }

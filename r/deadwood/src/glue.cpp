@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "deadwood/Boxes.h"
@@ -390,7 +391,8 @@ FileLocation locate(const std::string& path) {
 // of the file; transect: that plot's transect length as the table writes it.
 deadwood::StartReport startOne(const Parameters& p, const std::string& path, std::optional<std::uint32_t> seed,
                                RWindow*& window, std::optional<RWindow>& holder, bool record,
-                               std::optional<std::string> dataText = std::nullopt, const std::string& transect = "") {
+                               std::optional<deadwood::DataFile::PlotText> dataText = std::nullopt,
+                               const std::string& transect = "") {
   const FileLocation where = locate(path);
   holder.emplace(p, where.name, record);
   window = &*holder;
@@ -401,7 +403,10 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   settings.seed = seed;
   settings.deciduousCodes = p.deciduousCodes;
   settings.densities = p.densities;
-  settings.dataText = std::move(dataText);
+  if (dataText) {
+    settings.dataText = std::move(dataText->text);
+    settings.dataLines = std::move(dataText->lines);
+  }
   // As at the program's start: nothing of an earlier call carries over.
   deadwood::EstimateState state;
   return deadwood::Start(state, *window, settings);
@@ -420,6 +425,26 @@ std::optional<std::vector<deadwood::DataFile::Plot>> tablePlots(const std::strin
   }
   if (!file->columns() || !file->columns()->plot) return std::nullopt;
   return file->plots();
+}
+
+// The transect length of a file without a plot column is its plot's L, as
+// deadwood-cli takes it: the length used and its text, for the box.
+std::string tableTransect(const std::string& path, Parameters& p) {
+  const FileLocation where = locate(path);
+  deadwood::DataFile::Plot whole;
+  try {
+    if (where.name.empty()) return {};
+    whole = deadwood::DataFile(deadwood::dataPaths(where.dir, where.name).data).wholeFile();
+  } catch (const std::exception&) {
+    return {};  // Start says why, a second length too
+  }
+  if (whole.transect.empty()) return {};
+  const std::string label =
+      "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) + ", длина трансекты";
+  p.lengthValue = deadwood::toTransectLength(whole.transect, label);
+  if (const std::string w = deadwood::roundedWarning(whole.transect, label, p.lengthValue); !w.empty())
+    p.warnings.push_back(w);
+  return whole.transect;
 }
 
 // Sample standard deviation (n - 1), sums in the order of the runs.
@@ -596,9 +621,15 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     Rcpp::IntegerVector d2(n), decay(n);
     const auto& columns = file.columns();
     const bool hasPlot = columns && columns->plot, hasDecay = columns && columns->decay,
-               hasTransect = columns && columns->transect && columns->plot;
-    std::vector<deadwood::DataFile::Plot> tablePlots;
-    if (hasTransect) tablePlots = file.plots();
+               hasTransect = columns && columns->transect;
+    // Of each plot that gives one; without a plot column, the file's, under "".
+    std::unordered_map<std::string, std::string> transects;
+    if (hasTransect && columns->plot) {
+      for (const auto& t : file.plots())
+        if (!t.transect.empty()) transects.emplace(t.name, t.transect);
+    } else if (hasTransect) {
+      if (const auto whole = file.wholeFile(); !whole.transect.empty()) transects.emplace("", whole.transect);
+    }
     for (std::size_t i = 0; i < n; ++i) {
       code[i] = utf8(records[i].SpeciesCode);
       d1[i] = records[i].D1;
@@ -607,9 +638,9 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
       plot[i] = utf8(plots[i]);
       decay[i] = decays[i].empty() ? NA_INTEGER : decays[i][0] - '0';
       transect[i] = NA_INTEGER;
-      for (const auto& t : tablePlots)
-        if (t.name == plots[i] && !t.transect.empty())
-          transect[i] = deadwood::toTransectLength(t.transect, "участок " + t.name + ", длина трансекты");
+      if (const auto t = transects.find(plots[i]); t != transects.end())
+        transect[i] = deadwood::toTransectLength(
+            t->second, t->first.empty() ? std::string("длина трансекты") : "участок " + t->first + ", длина трансекты");
     }
     Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
                                         Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
@@ -663,11 +694,12 @@ void dw_write_debris(Rcpp::CharacterVector code, Rcpp::NumericVector d1, Rcpp::N
 Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
                        SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot) {
   try {
-    const Parameters p =
-        readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
+    Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
+    const std::string transect = tableTransect(path, p);
     std::optional<RWindow> holder;
     RWindow* window = nullptr;
-    const deadwood::StartReport report = startOne(p, path, readSeed(seed), window, holder, keepPlot);
+    const deadwood::StartReport report =
+        startOne(p, path, readSeed(seed), window, holder, keepPlot, std::nullopt, transect);
     const deadwood::FinalResults& f = report.results;
     Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
@@ -844,6 +876,12 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
           Parameters own = p;  // a plot that fails is shown with its own length
           bool lengthRead = true;  // false: its own length is not a number, NA
           try {
+<<<<<<< HEAD
+=======
+            if (!plot.error.empty()) throw deadwood::Failure(plot.error);
+            Parameters own = p;
+            own.warnings.insert(own.warnings.end(), plot.warnings.begin(), plot.warnings.end());
+>>>>>>> r3-reader
             if (!plot.transect.empty()) {
               const std::string label = "участок " + plot.name + ", длина трансекты";
               lengthRead = false;
@@ -861,17 +899,28 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
+<<<<<<< HEAD
             c.addFailure("участок " + plot.name + ": " + e.what(), lengthRead ? own.lengthValue : NA_REAL);
+=======
+            c.addFailure(plot.name.empty() ? std::string(e.what()) : "участок " + plot.name + ": " + e.what(),
+                         p.lengthValue);
+>>>>>>> r3-reader
           }
         }
         continue;
       }
       std::optional<RWindow> holder;
       RWindow* window = nullptr;
-      const deadwood::StartReport r = startOne(p, path, fileSeed, window, holder, false);
+      Parameters own = p;
+      const std::string transect = tableTransect(path, own);
+      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, std::nullopt, transect);
       c.start(path, std::nullopt);
+<<<<<<< HEAD
       c.add(r, p.warnings, p.lengthValue, p.deciduousCodes, path);
       densityUse.add(r);
+=======
+      c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, path);
+>>>>>>> r3-reader
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {

@@ -253,3 +253,46 @@ test_that("a folder stands for its data files; a results file among them is pass
   expect_false(s$seed[1] == s$seed[2])
   expect_identical(s$model2_carbon[2], estimate(file.path(dir, "b.txt"), seed = s$seed[2])$model2[["carbon"]])
 })
+
+test_that("the transect-length column of a table without a plot column is its plot's length", {
+  table <- fixture("Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nЛ;30;22;4,1;50\n", "t.txt")
+  plain <- fixture("Е,21.5,16,2.5\nЛ,30,22,4.1\n")
+  e <- estimate(table, runs = 2, seed = 5, keep_plot = FALSE)
+  p <- estimate(plain, runs = 2, length = 50, seed = 5, keep_plot = FALSE)
+  expect_identical(e$model1, p$model1)
+  expect_identical(e$model2, p$model2)
+  expect_identical(e$parameters$length, 50L)
+  expect_identical(study(table, runs = 2, seed = 5)$length, 50)
+  expect_identical(read_debris(table)$transect_length, c(50L, 50L))
+  two <- fixture("Порода;D1;D2;Длина;Длина трансекты\nЕ;21,5;16;2,5;50\nЛ;30;22;4,1;70\n", "two.txt")
+  expect_match(refusal(estimate(two, keep_plot = FALSE)),
+               "строка 3: длина трансекты \"70\", а в строке 2 — \"50\": в файле одного участка длина трансекты одна",
+               fixed = TRUE)
+})
+
+test_that("a note with a line end or doubled quotes is the notes of its row", {
+  notes <- fixture(paste0("Участок;Порода;D1;D2;Длина;Примечание\r\n1;Е;20;15;3;\"сухой\r\nс грибами\"\r\n",
+                          "1;Л;30;22;4,1;\"гриб \"\"трутовик\"\"\"\r\n2;Е;12;8;1;\r\n"), "notes.txt")
+  bare <- fixture("Участок;Порода;D1;D2;Длина;Примечание\n1;Е;20;15;3;\n1;Л;30;22;4,1;\n2;Е;12;8;1;\n", "notes.txt")
+  a <- study(notes, runs = 2, seed = 5)
+  b <- study(bare, runs = 2, seed = 5)
+  a$file <- b$file <- NULL
+  expect_identical(a, b)
+  records <- read_debris(notes)
+  expect_identical(records$plot, c("1", "1", "2"))
+  expect_identical(attr(records, "line"), c(2, 4, 5))
+})
+
+test_that("a plot that fails leaves the others; one number written two ways is warned", {
+  table <- fixture(paste0("Участок;Порода;D1;D2;Длина;Длина трансекты\nA;Е;21,5;16;2,5;100\nA;Л;30;22;4,1;100,0\n",
+                          "B;Е;21;16;2;60\nB;Е;12;8;1;50\n;Е;1;1;1;\n01;Е;30;22;4;\n1;Е;30;22;4;\n"), "t.txt")
+  s <- study(table, runs = 2, seed = 5)
+  expect_identical(s$plot, c("A", "B", "", "01", "1"))
+  expect_identical(s$records[c(1, 4, 5)], c(2, 1, 1))
+  expect_identical(s$error[2], paste0("участок B: Файл данных ", table, ", строка 5: длина трансекты участка \"B\" ",
+                                      "\"50\", а в строке 4 — \"60\": у участка одна длина трансекты"))
+  expect_identical(s$error[3], paste0("Файл данных ", table, ", строка 6: не указан участок (столбец «Участок»)"))
+  expect_match(s$warning[5], "участки \"01\" (строка 7) и \"1\" (строка 8) — одно число, записанное по-разному",
+               fixed = TRUE)
+  expect_true(is.na(s$warning[4]))
+})
