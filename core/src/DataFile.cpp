@@ -40,7 +40,7 @@ DataFile::DataFile(std::string path, std::string bytes)
 }
 
 DataFile::DataFile(std::string path, std::string bytes, std::vector<std::int64_t> lines)
-    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeOrRefuse(shown_, bytes)), lines_(std::move(lines)) {
+    : path_(std::move(path)), shown_(shownPath(path_)), text_(decodeFileText(shown_, bytes)), lines_(std::move(lines)) {
   decideShape();
 }
 

@@ -21,8 +21,8 @@ TEST(PlotSeeds, FirstIsTheSeedGivenAndNoTwoPlacesShareOne) {
   EXPECT_NE(seedOfPlace(1, 1), seedOfPlace(2, 0));
 }
 
-// A table's plots take a place each; any other file, one that cannot be read
-// among them, one.
+// A table's plots take a place each (its rows naming no plot one more); any
+// other file, one that cannot be read among them, one.
 TEST(PlotSeeds, PlacesOfAFile) {
   deadwood::testing::TempDir dir;
   const std::pair<const char*, std::string> files[] = {
@@ -35,7 +35,8 @@ TEST(PlotSeeds, PlacesOfAFile) {
   EXPECT_EQ(placesOf(dir.dir(), "table.txt"), 3u);
   EXPECT_EQ(placesOf(dir.dir(), "plain.txt"), 1u);
   EXPECT_EQ(placesOf(dir.dir(), "header.txt"), 1u);
-  EXPECT_EQ(placesOf(dir.dir(), "unnamed.txt"), 1u);  // its plots not told apart: it fails as one
+  // Rows naming no plot are a part of their own, which fails: a place as any plot.
+  EXPECT_EQ(placesOf(dir.dir(), "unnamed.txt"), 2u);
   EXPECT_EQ(placesOf(dir.dir(), "missing.txt"), 1u);
 }
 

@@ -876,12 +876,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
           Parameters own = p;  // a plot that fails is shown with its own length
           bool lengthRead = true;  // false: its own length is not a number, NA
           try {
-<<<<<<< HEAD
-=======
-            if (!plot.error.empty()) throw deadwood::Failure(plot.error);
-            Parameters own = p;
             own.warnings.insert(own.warnings.end(), plot.warnings.begin(), plot.warnings.end());
->>>>>>> r3-reader
             if (!plot.transect.empty()) {
               const std::string label = "участок " + plot.name + ", длина трансекты";
               lengthRead = false;
@@ -890,6 +885,8 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
               if (const std::string w = deadwood::roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
                 own.warnings.push_back(w);
             }
+            // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
+            if (!plot.error.empty()) throw deadwood::Failure(plot.error);
             std::optional<RWindow> holder;
             RWindow* window = nullptr;
             const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window, holder, false,
@@ -899,12 +896,8 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
-<<<<<<< HEAD
-            c.addFailure("участок " + plot.name + ": " + e.what(), lengthRead ? own.lengthValue : NA_REAL);
-=======
             c.addFailure(plot.name.empty() ? std::string(e.what()) : "участок " + plot.name + ": " + e.what(),
-                         p.lengthValue);
->>>>>>> r3-reader
+                         lengthRead ? own.lengthValue : NA_REAL);
           }
         }
         continue;
@@ -915,12 +908,8 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       const std::string transect = tableTransect(path, own);
       const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, std::nullopt, transect);
       c.start(path, std::nullopt);
-<<<<<<< HEAD
-      c.add(r, p.warnings, p.lengthValue, p.deciduousCodes, path);
-      densityUse.add(r);
-=======
       c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, path);
->>>>>>> r3-reader
+      densityUse.add(r);
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {
