@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # texlive and its Cyrillic for the PDF manual, which the check builds too.
-install_missing r-base-core r-cran-rcpp r-cran-testthat r-cran-bh \
+install_missing r-base-core r-cran-rcpp r-cran-testthat libboost-math-dev \
                 texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texinfo texlive-lang-cyrillic \
                 devscripts tidy
 cd "$root"

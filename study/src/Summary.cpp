@@ -243,7 +243,7 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
     if (unequal)
       throw Failure("сводка по стратам: у участков разная длина трансекты (" +
                     std::to_string(plots.front().parameters.length) + " м и другие); стратифицированная сводка — "
-                    "для участков одного размера, без --strata участки разного размера сводятся отношением средних");
+                    "для участков одного размера, без " + design.strataName + " участки разного размера сводятся отношением средних");
     const auto byStratum = plotsByStratum(plots, *design.strata);
     double total = 0;
     for (const Stratum& h : design.strata->strata()) total += h.area;
@@ -290,7 +290,7 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
       s.standArea = *design.standArea;
       s.fraction = covered / *design.standArea;
       if (s.fraction > 1)
-        throw Failure("--stand-area: площадь насаждения " + hectares(*design.standArea) +
+        throw Failure(design.standAreaName + ": площадь насаждения " + hectares(*design.standArea) +
                       " меньше общей площади участков " + hectares(covered));
     }
     for (const PlotFigure& f : Model1Figures) s.model1.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
@@ -301,7 +301,7 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
       // files given nor -L tell them.
       const double covered = static_cast<double>(plots.size()) * plotArea;
       if (covered > *design.standArea)
-        throw Failure("--stand-area: площадь насаждения " + hectares(*design.standArea) +
+        throw Failure(design.standAreaName + ": площадь насаждения " + hectares(*design.standArea) +
                       " меньше общей площади участков (" + std::to_string(plots.size()) + " × " + hectares(plotArea) +
                       " = " + hectares(covered) + ")");
       s.design = Design::SrsFinite;

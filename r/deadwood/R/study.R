@@ -122,12 +122,12 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
 #'   table's `stratum` column (from the field table's «Страт» column).
 #' @param ... Nothing else: an argument summary() does not know is an error.
 #' @return A data frame of class `summary.deadwood_study`, one row per figure
-#'   (`figure`, `plots`, `mean`, `sd`, `se`, `ci95_low`, `ci95_high`, `df`, the
+#'   (`figure`, `plots`, `mean`, `sd`, `se`, `ci95_low`, `ci95_high`, the
 #'   columns and rows of `deadwood-cli --summary-csv`: the eight figures, then
 #'   `model2_minus_model1_carbon`, `model2_over_model1_carbon` and the same for
 #'   `volume`, `surface`, `pieces`), with the attributes `files` (data files
 #'   given, a table of many plots one), `plots_given` (the table's rows, those
-#'   with an error too), `design`, `stand_area` and `sampled_fraction` (`NA`
+#'   with an error too), `df` (each figure's degrees of freedom), `design`, `stand_area` and `sampled_fraction` (`NA`
 #'   where the design has none), `strata` (with `strata`: a list, one element
 #'   per stratum with its `stratum`, `area`, `weight`, `plots`,
 #'   `sampled_fraction` and `figures`, a data frame as above) and `plan`:
@@ -191,6 +191,10 @@ figure_frame <- function(figures, rows) {
   m <- do.call(rbind, rows)
   out <- data.frame(figure = figures, m, stringsAsFactors = FALSE)
   out$plots <- as.integer(out$plots)
+  # The degrees of freedom are n - 1 but for a stratified figure's.
+  df <- out$df
+  out$df <- NULL
+  attr(out, "df") <- df
   rownames(out) <- NULL
   out
 }
@@ -221,7 +225,8 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
   table <- x
   class(table) <- "data.frame"
   for (a in c("files", "plots_given", "design", "stand_area", "sampled_fraction", "strata", "plan")) attr(table, a) <- NULL
-  for (column in intersect(c("mean", "sd", "se", "ci95_low", "ci95_high", "df"), names(x)))
+  attr(table, "df") <- NULL
+  for (column in intersect(c("mean", "sd", "se", "ci95_low", "ci95_high"), names(x)))
     table[[column]] <- number(x[[column]])
   print(table, row.names = FALSE, right = TRUE)
   if (isTRUE(attr(x, "design") %in% c("srs-finite", "ratio-finite")))

@@ -4,21 +4,27 @@
 \alias{print.summary.deadwood_study}
 \title{Summary of a study across its plots}
 \usage{
-\method{summary}{deadwood_study}(object, stand_area = NULL, plan = NULL, ...)
+\method{summary}{deadwood_study}(object, stand_area = NULL, plan = NULL, strata = NULL, ...)
 }
 \arguments{
 \item{object}{A table made by \code{\link[=study]{study()}}.}
 
 \item{stand_area}{Area of the stand, ha, as \verb{deadwood-cli --stand-area}: the
-plots (of \code{length}² / 10000 ha each) a sample without replacement from it,
-the standard errors and intervals of the figures multiplied by
-\eqn{\sqrt{1 - f}}, f = plots × plot area / \code{stand_area}. An area below
-that of the plots estimated (those without an error) is refused. \code{NULL}: an endless stand.}
+plots (each of its own \code{length}² / 10000 ha) a sample without replacement
+from it, the standard errors and intervals multiplied by
+\eqn{\sqrt{1 - f}}, f = the plots' area / \code{stand_area}. An area below
+that of the plots estimated (those without an error) is refused. \code{NULL}:
+an endless stand.}
 
 \item{plan}{Half-width of the 95 \% interval of the mean, \% of the mean, as
 \verb{deadwood-cli --plan}: how many plots and runs per plot reach it.}
 
-\item{...}{Not used.}
+\item{strata}{The strata of the stand, as \verb{deadwood-cli --strata}: the path
+of a strata table (\code{Страт}/\code{stratum}, \code{Площадь}/\code{area}, ha) or a data
+frame with the columns \code{stratum} and \code{area}; each plot's stratum is the
+table's \code{stratum} column (from the field table's «Страт» column).}
+
+\item{...}{Nothing else: an argument summary() does not know is an error.}
 }
 \value{
 A data frame of class \code{summary.deadwood_study}, one row per figure
@@ -26,27 +32,33 @@ A data frame of class \code{summary.deadwood_study}, one row per figure
 columns and rows of \verb{deadwood-cli --summary-csv}: the eight figures, then
 \code{model2_minus_model1_carbon}, \code{model2_over_model1_carbon} and the same for
 \code{volume}, \code{surface}, \code{pieces}), with the attributes \code{files} (data files
-given, a table of many plots one), \code{plots_given} (the table's rows, those with an error too), \code{design} (\code{"srs"}, or \code{"srs-finite"} with a stand area),
-\code{stand_area} and \code{sampled_fraction} (\code{NA} without a stand area) and
-\code{plan}: \code{NULL}, or with \code{plan} a data frame, a row per figure of the two
-models: \code{figure}, \code{cv} (the plots' sd / mean), \code{plots} (the smallest
-number of plots, at least 2, with t(0.975, n - 1) × cv / \eqn{\sqrt{n}}
-(× \eqn{\sqrt{1 - f}}) within \code{plan} / 100) and, for model 2, \code{runs} (per
-plot, for the runs' error, their sd pooled over the plots / \eqn{\sqrt{runs}},
-to fall below a tenth of the se); \code{NA} where none can be said. Its
-attribute \code{half_width} is \code{plan}. The means, sds and ses are the
-program's doubles; the bounds and the plan take t from \code{\link[stats:TDist]{stats::qt()}},
-the program from Boost, so the bounds may differ in the last bits.
+given, a table of many plots one), \code{plots_given} (the table's rows, those
+with an error too), \code{df} (each figure's degrees of freedom), \code{design}
+(\code{"srs"}, \code{"srs-finite"}, \code{"ratio"}, \code{"ratio-finite"} or \code{"stratified"}),
+\code{stand_area} and \code{sampled_fraction} (\code{NA} where the design has none),
+\code{strata} (with \code{strata}: a list, one element per stratum with its
+\code{stratum}, \code{area}, \code{weight}, \code{plots}, \code{sampled_fraction} and
+\code{figures}, a data frame as above) and \code{plan}: \code{NULL}, or with \code{plan} a
+data frame, a row per figure of the two models: \code{figure}, \code{cv} (the plots'
+sd / mean), \code{plots} (the smallest number of plots, at least 2, whose
+interval is within \code{plan} / 100 of the mean) and, for model 2, \code{runs} (per
+plot, for the runs' error to fall below a tenth of the se); \code{NA} where none
+can be said. Its attribute \code{half_width} is \code{plan}.
 }
 \description{
-The plots that succeeded as replicates of one stand: for each per-plot
-figure its mean, sample standard deviation, standard error of the mean and
-the 95 \% confidence interval of the mean (Student's t with n - 1 degrees of
-freedom), then model 2 against model 1 plot by plot (the difference
-model 2 - model 1 and the ratio model 2 / model 1, the latter over the
-plots where it is a finite number, described alike, with no
-finite-population correction), as \verb{deadwood-cli --summary} (and
-\code{--summary-csv}) gives them.
+The plots that succeeded as replicates of one stand, summarised by the
+program's own study library, so every number, interval ends included, is
+that of \verb{deadwood-cli --summary} bit for bit: for each per-plot figure its
+mean, sample standard deviation, standard error of the mean and the 95 \%
+confidence interval of the mean, then model 2 against model 1 plot by plot
+(the difference model 2 - model 1 and the ratio model 2 / model 1, the
+latter over the plots where it is a finite number, with no
+finite-population correction). The design follows the plots as
+deadwood-cli's does: plots of one size a simple random sample (\code{"srs"},
+with a stand area \code{"srs-finite"}), plots of unequal size the ratio of
+means weighted by their areas (\code{"ratio"}, \code{"ratio-finite"}), and with
+\code{strata} the stratified mean (\code{"stratified"}, Satterthwaite's degrees of
+freedom).
 }
 \examples{
 s <- study(system.file("extdata", "study", package = "deadwood"), seed = 1)

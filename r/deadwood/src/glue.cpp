@@ -1038,6 +1038,8 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       plots.push_back(std::move(r));
     }
     study::StudyDesign design;
+    design.standAreaName = "stand_area";
+    design.strataName = "strata";
     if (!Rf_isNull(standArea)) design.standArea = Rf_asReal(standArea);
     if (!Rf_isNull(plan)) design.plan = Rf_asReal(plan);
     std::optional<deadwood::StrataTable> table_;

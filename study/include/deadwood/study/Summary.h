@@ -36,6 +36,10 @@ struct StudyDesign {
   std::optional<double> standArea;  // ha: n plots of L²/10000 ha out of it, without replacement
   std::optional<double> plan;       // relative half-width of the interval, %
   const StrataTable* strata = nullptr;  // the plots' strata and their areas; none: no strata
+  // How the front end's user names the stand area and the strata: refusals
+  // start with it (deadwood-cli's options, R's arguments).
+  std::string standAreaName = "--stand-area";
+  std::string strataName = "--strata";
 };
 
 // One stratum's plots for a stratified figure: its share of the stand's area
