@@ -358,14 +358,20 @@ std::vector<std::string> slipWarnings(const std::vector<deadwood::SpeciesTally>&
 // The warnings of one estimate as deadwood-cli's table has them: the
 // parameters' first, then the records' slips, then the codes that look like
 // notes (a look-alike of a deciduous code is told as such, apart).
-std::vector<std::string> estimateWarnings(const deadwood::StartReport& r, const std::vector<std::string>& parameters,
-                                          const deadwood::DeciduousCodes& deciduous) {
-  std::vector<std::string> out = parameters;
-  out.insert(out.end(), r.warnings.begin(), r.warnings.end());
-  for (const auto& s : r.species)
-    if (std::string w = deadwood::noteWarning(s, deciduous); !w.empty()) out.push_back(std::move(w));
-  return out;
+// The study library's result of a Start: its warnings (the parameters', the
+// records' slips, the codes'), the runs' spread and quantiles and model 1's
+// intervals, as deadwood-cli's.
+deadwood::study::PlotResult resultOf(deadwood::StartReport report, const std::vector<std::string>& parameterWarnings,
+                                     std::int16_t length, const deadwood::DeciduousCodes& deciduous) {
+  deadwood::study::Parameters p;
+  p.length = length;
+  p.deciduousCodes = deciduous;
+  p.warnings = parameterWarnings;
+  return deadwood::study::plotResult(std::move(report), p);
 }
+
+// A number the library has none for (an interval of a plot of no stock) is R's NA.
+double orNA(double v) { return std::isnan(v) ? NA_REAL : v; }
 
 Rcpp::CharacterVector texts(const std::vector<std::string>& v) {
   Rcpp::CharacterVector out(v.size());
@@ -446,65 +452,6 @@ std::string tableTransect(const std::string& path, Parameters& p) {
     p.warnings.push_back(w);
   return whole.transect;
 }
-
-// Sample standard deviation (n - 1), sums in the order of the runs.
-double sampleDeviation(const std::vector<deadwood::RunRecord>& runs, double deadwood::RunRecord::*value) {
-  const double n = static_cast<double>(runs.size());
-  double sum = 0;
-  for (const auto& r : runs) sum += r.*value;
-  const double mean = sum / n;
-  double squares = 0;
-  for (const auto& r : runs) {
-    const double d = r.*value - mean;
-    squares += d * d;
-  }
-  return std::sqrt(squares / (n - 1));
-}
-
-// R's quantile() of type 7, step for step: (1 - h) × lo + h × hi only where
-// there is something between them.
-double quantile7(std::vector<double> x, double p) {
-  std::sort(x.begin(), x.end());
-  const double n = static_cast<double>(x.size());
-  const double index = 1 + (n - 1) * p;
-  const double lo = std::floor(index), hi = std::ceil(index);
-  const double atLo = x[static_cast<std::size_t>(lo) - 1], atHi = x[static_cast<std::size_t>(hi) - 1];
-  if (!(index > lo && atHi != atLo)) return atLo;
-  const double h = index - lo;
-  return (1 - h) * atLo + h * atHi;
-}
-
-double runQuantile(const std::vector<deadwood::RunRecord>& runs, double deadwood::RunRecord::*value, double p) {
-  std::vector<double> x;
-  x.reserve(runs.size());
-  for (const auto& r : runs) x.push_back(r.*value);
-  return quantile7(std::move(x), p);
-}
-
-// Model 1's log-normal 95 % interval, the batch front end's formula: estimate
-// ÷ c … estimate × c, c = exp(t(0.975, n - 1) √ln(1 + (se/estimate)²)), n the
-// records; NA where the estimate is not positive, the error not finite or
-// there are fewer than 2 records. t is R's qt(), so the bounds may differ
-// from the program's (Boost's quantile) in the last bits.
-std::array<double, 2> model1Interval(double estimate, double se, std::int64_t records) {
-  if (!(estimate > 0) || !std::isfinite(se) || records < 2) return {NA_REAL, NA_REAL};
-  const double t = R::qt(0.975, static_cast<double>(records - 1), 1, 0);
-  const double ratio = se / estimate;
-  const double c = std::exp(t * std::sqrt(std::log1p(ratio * ratio)));
-  return {estimate / c, estimate * c};
-}
-
-// Model 1's figures with their errors, in the order carbon, volume, surface, pieces.
-struct Model1Figure {
-  double deadwood::FinalResults::*value;
-  double deadwood::Model1Errors::*se;
-};
-constexpr Model1Figure Model1Spreads[] = {
-    {&deadwood::FinalResults::carbon1, &deadwood::Model1Errors::carbon},
-    {&deadwood::FinalResults::volume1, &deadwood::Model1Errors::volume},
-    {&deadwood::FinalResults::surface1, &deadwood::Model1Errors::surface},
-    {&deadwood::FinalResults::pieces1, &deadwood::Model1Errors::pieces},
-};
 
 // The words of the R functions: kept here so that the R code stays ASCII.
 struct Text {
@@ -707,13 +654,13 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
         Rcpp::Named("pieces") = f.pieces2);
-    Rcpp::NumericVector se(4), low(4), high(4);
-    for (int i = 0; i < 4; ++i) {
-      se[i] = report.model1Error.*Model1Spreads[i].se;
-      const auto bounds = model1Interval(f.*Model1Spreads[i].value, se[i], f.records);
-      low[i] = bounds[0];
-      high[i] = bounds[1];
-    }
+    const deadwood::study::PlotResult result = resultOf(report, p.warnings, p.lengthValue, p.deciduousCodes);
+    const deadwood::Model1Errors& e = result.model1Error;
+    Rcpp::NumericVector se = Rcpp::NumericVector::create(e.carbon, e.volume, e.surface, e.pieces);
+    Rcpp::NumericVector low = Rcpp::NumericVector::create(orNA(result.ciLow.carbon), orNA(result.ciLow.volume),
+                                                          orNA(result.ciLow.surface), orNA(result.ciLow.pieces));
+    Rcpp::NumericVector high = Rcpp::NumericVector::create(orNA(result.ciHigh.carbon), orNA(result.ciHigh.volume),
+                                                           orNA(result.ciHigh.surface), orNA(result.ciHigh.pieces));
     const std::size_t n = report.runs.size();
     Rcpp::NumericVector carbon(n), volume(n), surface(n), pieces(n), drawn(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -731,7 +678,7 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
       counts[i] = static_cast<double>(report.species[i].records);
       firstLines[i] = static_cast<double>(report.species[i].firstLine);
     }
-    std::vector<std::string> warnings = estimateWarnings(report, p.warnings, p.deciduousCodes);
+    std::vector<std::string> warnings = result.warnings;
     for (std::string& w : slipWarnings(report.species, p.deciduousCodes)) warnings.push_back(std::move(w));
     deadwood::DensityUse use;
     use.add(report);
@@ -791,22 +738,28 @@ struct StudyColumns {
     coniferRecords.push_back(conifer);
     const double values[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
     for (int i = 0; i < 8; ++i) figures[i].push_back(values[i]);
-    double deadwood::RunRecord::*const quantities[] = {&deadwood::RunRecord::carbon, &deadwood::RunRecord::volume,
-                                                      &deadwood::RunRecord::surface, &deadwood::RunRecord::pieces};
+    const deadwood::study::PlotResult result = resultOf(r, parameterWarnings, static_cast<std::int16_t>(length),
+                                                        deciduousCodes);
+    using deadwood::study::Model1Bound;
+    using deadwood::study::RunQuantile;
+    using deadwood::study::RunSpread;
+    double RunSpread::*const spread[] = {&RunSpread::carbon, &RunSpread::volume, &RunSpread::surface, &RunSpread::pieces};
+    double RunQuantile::*const quantile[] = {&RunQuantile::carbon, &RunQuantile::volume, &RunQuantile::surface,
+                                             &RunQuantile::pieces};
+    double Model1Bound::*const bound[] = {&Model1Bound::carbon, &Model1Bound::volume, &Model1Bound::surface,
+                                          &Model1Bound::pieces};
+    const deadwood::Model1Errors& e = result.model1Error;
+    const double se[] = {e.carbon, e.volume, e.surface, e.pieces};
     for (int q = 0; q < 4; ++q) {
       // A single run has no spread; a plot that crossed nothing no runs, its quantiles 0 as deadwood-cli's.
-      spreads[3 * q].push_back(r.runs.size() > 1 ? sampleDeviation(r.runs, quantities[q]) : NA);
-      spreads[3 * q + 1].push_back(r.runs.empty() ? 0 : runQuantile(r.runs, quantities[q], 0.025));
-      spreads[3 * q + 2].push_back(r.runs.empty() ? 0 : runQuantile(r.runs, quantities[q], 0.975));
+      spreads[3 * q].push_back(result.spread ? (*result.spread).*spread[q] : NA);
+      spreads[3 * q + 1].push_back(result.low.*quantile[q]);
+      spreads[3 * q + 2].push_back(result.high.*quantile[q]);
+      model1Spreads[3 * q].push_back(se[q]);
+      model1Spreads[3 * q + 1].push_back(orNA(result.ciLow.*bound[q]));
+      model1Spreads[3 * q + 2].push_back(orNA(result.ciHigh.*bound[q]));
     }
-    for (int q = 0; q < 4; ++q) {
-      const double se = r.model1Error.*Model1Spreads[q].se;
-      const auto bounds = model1Interval(f.*Model1Spreads[q].value, se, f.records);
-      model1Spreads[3 * q].push_back(se);
-      model1Spreads[3 * q + 1].push_back(bounds[0]);
-      model1Spreads[3 * q + 2].push_back(bounds[1]);
-    }
-    const std::vector<std::string> w = estimateWarnings(r, parameterWarnings, deciduousCodes);
+    const std::vector<std::string>& w = result.warnings;
     std::string joined;
     for (const std::string& one : w) joined += (joined.empty() ? "" : " | ") + one;
     warnings.push_back(joined);
