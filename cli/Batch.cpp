@@ -21,7 +21,7 @@
 #include "deadwood/DensityUse.h"
 #include "deadwood/PlotSeeds.h"
 #include "ProgressLine.h"
-#include "TablePlots.h"
+#include "deadwood/study/FilePlots.h"
 #include "TreeCodes.h"
 #include "Study.h"
 #include "SvgPlot.h"
@@ -100,11 +100,8 @@ void checkStratum(const Options& o, const std::string& file, const DataFile::Plo
 // The table's transect length is the plot's L, in the box as in the figures.
 void useTableTransect(HeadlessWindow& window, Parameters& parameters, const std::string& transect,
                       const std::string& label) {
-  if (transect.empty()) return;
-  parameters.length = toTransectLength(transect, label);
-  if (const std::string w = roundedWarning(transect, label, parameters.length); !w.empty())
-    parameters.warnings.push_back(w);
-  window.setInput(InputBox::Text1, transect);
+  study::takeTransect(parameters, transect, label);
+  if (!transect.empty()) window.setInput(InputBox::Text1, transect);
 }
 
 // A table with a plot column: each plot one Start on a fresh state and
@@ -112,7 +109,7 @@ void useTableTransect(HeadlessWindow& window, Parameters& parameters, const std:
 // table's first plot at `place`, the next after it); a plot that fails does
 // not stop the others.
 void estimatePlots(const Options& o, const std::string& file, std::uint64_t place, const PathParts& where,
-                   const TablePlots& table, std::uint32_t firstSeed, const std::string& decimalSeparator,
+                   const study::FilePlots& table, std::uint32_t firstSeed, const std::string& decimalSeparator,
                    ProgressLine& progress, bool textToOut, FileOutcome& outcome) {
   const std::vector<DataFile::Plot>& plots = table.plots;
   if (o.results && plots.size() > 1)
@@ -145,7 +142,7 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
       settings.seed = seedOfPlace(firstSeed, place + j);
       settings.deciduousCodes = o.parameters.deciduousCodes;
       settings.densities = o.parameters.densities;
-      DataFile::PlotText text = table.file.plotText(plot);
+      DataFile::PlotText text = table.file->plotText(plot);
       settings.dataText = std::move(text.text);
       settings.dataLines = std::move(text.lines);
       EstimateState state;
@@ -210,11 +207,12 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
   };
   try {
     // A table of no rows is a file of no records, a plot of zeros, as Start reads it.
-    if (const auto table = tablePlots(where.folder, where.name); table && !table->plots.empty()) {
-      estimatePlots(o, file, place, where, *table, firstSeed, decimalSeparator, progress, textToOut, outcome);
+    const study::FilePlots plots = study::filePlots(where.folder, where.name);
+    if (plots.table) {
+      estimatePlots(o, file, place, where, plots, firstSeed, decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }
-    const DataFile::Plot whole = wholeFile(where.folder, where.name);
+    const DataFile::Plot& whole = plots.plots.front();
     checkStratum(o, file, whole);
     Parameters parameters = o.parameters;
     useTableTransect(window, parameters, whole.transect,

@@ -85,6 +85,9 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # After the error, as in deadwood-cli's table, where they were added later.
   model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model1)) table[[model1[i]]] <- r$model1_spreads[[i]]
+  # Beside deadwood-cli's columns: the stratum of each plot (the field
+  # table's «Страт»), for summary(strata = ).
+  table$stratum <- r$stratum
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
   class(table) <- c("deadwood_study", "data.frame")

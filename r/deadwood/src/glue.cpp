@@ -33,6 +33,7 @@
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
+#include "deadwood/study/FilePlots.h"
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/study/Summary.h"
@@ -96,12 +97,7 @@ std::string densitiesText(const deadwood::DensityTable& table) {
 // a refusal naming the R argument as the user wrote it.
 struct Parameters {
   std::string length, conifer, deciduous, carbonFraction, runs;  // texts of Text1, 2, 3, 8, 5
-  std::int16_t lengthValue = 0;
-  float coniferValue = 0, deciduousValue = 0, carbonFractionValue = 0;
-  std::int16_t runsValue = 0;
-  deadwood::DeciduousCodes deciduousCodes = deadwood::defaultDeciduousCodes();
-  deadwood::DensityTable densities;
-  std::vector<std::string> warnings;  // a text rounded to a whole number
+  deadwood::study::Parameters values;  // the same read, with the codes, densities and warnings
 };
 
 // densities: NULL, a path, or a data frame of code, decay, density.
@@ -154,16 +150,16 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
   p.deciduous = boxText(deciduous, "deciduous", true);
   p.carbonFraction = boxText(carbonFraction, "carbon_fraction", true);
   p.runs = boxText(runs, "runs", false);
-  p.lengthValue = deadwood::toWhole16(p.length, std::string_view("length"));
+  p.values.length = deadwood::toWhole16(p.length, std::string_view("length"));
   // Start would refuse these for every file alike.
-  if (p.lengthValue < 1)
-    throw deadwood::Failure("length: длина должна быть не меньше 1 м, задано " + std::to_string(p.lengthValue));
-  p.coniferValue = deadwood::toSingle(p.conifer, std::string_view("conifer"));
-  p.deciduousValue = deadwood::toSingle(p.deciduous, std::string_view("deciduous"));
-  p.carbonFractionValue = deadwood::toCarbonFraction(p.carbonFraction, std::string_view("carbon_fraction"));
-  p.runsValue = deadwood::toWhole16(p.runs, std::string_view("runs"));
-  if (p.runsValue < 1)
-    throw deadwood::Failure("runs: число прогонов должно быть не меньше 1, задано " + std::to_string(p.runsValue));
+  if (p.values.length < 1)
+    throw deadwood::Failure("length: длина должна быть не меньше 1 м, задано " + std::to_string(p.values.length));
+  p.values.conifer = deadwood::toSingle(p.conifer, std::string_view("conifer"));
+  p.values.deciduous = deadwood::toSingle(p.deciduous, std::string_view("deciduous"));
+  p.values.carbonFraction = deadwood::toCarbonFraction(p.carbonFraction, std::string_view("carbon_fraction"));
+  p.values.runs = deadwood::toWhole16(p.runs, std::string_view("runs"));
+  if (p.values.runs < 1)
+    throw deadwood::Failure("runs: число прогонов должно быть не меньше 1, задано " + std::to_string(p.values.runs));
   if (TYPEOF(deciduousCodes) != STRSXP || Rf_length(deciduousCodes) < 1)
     throw deadwood::Failure("deciduous_codes: нужны коды пород лиственных, например \"Л,Б,Ос\"");
   std::string codes;
@@ -171,53 +167,53 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
     if (STRING_ELT(deciduousCodes, i) == NA_STRING) throw deadwood::Failure("deciduous_codes: значение NA");
     codes += (i > 0 ? "," : "") + std::string(Rf_translateCharUTF8(STRING_ELT(deciduousCodes, i)));
   }
-  p.deciduousCodes = deadwood::parseDeciduousCodes(codes, "deciduous_codes");
+  p.values.deciduousCodes = deadwood::parseDeciduousCodes(codes, "deciduous_codes");
   if (TYPEOF(densities) == STRSXP) {
     if (Rf_length(densities) != 1 || STRING_ELT(densities, 0) == NA_STRING)
       throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
     try {
-      p.densities = deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0)));
+      p.values.densities = deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0)));
     } catch (const deadwood::Failure& f) {
       throw deadwood::Failure(std::string("densities: ") + f.what());
     }
   } else if (TYPEOF(densities) == VECSXP) {
-    p.densities = deadwood::DensityTable::fromText("(таблица плотностей)", densityTableText(Rcpp::List(densities)));
+    p.values.densities = deadwood::DensityTable::fromText("(таблица плотностей)", densityTableText(Rcpp::List(densities)));
   } else if (!Rf_isNull(densities)) {
     throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
   }
-  for (const std::string& w : {deadwood::roundedWarning(p.length, "length", p.lengthValue),
-                               deadwood::roundedWarning(p.runs, "runs", p.runsValue),
-                               deadwood::densityWarning(p.conifer, p.coniferValue, "conifer"),
-                               deadwood::densityWarning(p.deciduous, p.deciduousValue, "deciduous")})
-    if (!w.empty()) p.warnings.push_back(w);
-  p.warnings.insert(p.warnings.end(), p.densities.warnings().begin(), p.densities.warnings().end());
+  for (const std::string& w : {deadwood::roundedWarning(p.length, "length", p.values.length),
+                               deadwood::roundedWarning(p.runs, "runs", p.values.runs),
+                               deadwood::densityWarning(p.conifer, p.values.conifer, "conifer"),
+                               deadwood::densityWarning(p.deciduous, p.values.deciduous, "deciduous")})
+    if (!w.empty()) p.values.warnings.push_back(w);
+  p.values.warnings.insert(p.values.warnings.end(), p.values.densities.warnings().begin(), p.values.densities.warnings().end());
   return p;
 }
 
 Rcpp::List parameterList(const Parameters& p) {
   // The single-precision values widened, as the estimate used them.
-  Rcpp::CharacterVector codes(p.deciduousCodes.size());
-  for (std::size_t i = 0; i < p.deciduousCodes.size(); ++i) codes[i] = utf8(p.deciduousCodes[i]);
-  const std::size_t n = p.densities.rows().size();
+  Rcpp::CharacterVector codes(p.values.deciduousCodes.size());
+  for (std::size_t i = 0; i < p.values.deciduousCodes.size(); ++i) codes[i] = utf8(p.values.deciduousCodes[i]);
+  const std::size_t n = p.values.densities.rows().size();
   Rcpp::CharacterVector code(n), decay(n);
   Rcpp::NumericVector density(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const deadwood::DensityRow& d = p.densities.rows()[i];
+    const deadwood::DensityRow& d = p.values.densities.rows()[i];
     code[i] = utf8(d.code);
     decay[i] = d.decay.empty() ? Rcpp::String(NA_STRING) : utf8(d.decay);
     density[i] = static_cast<double>(d.density);
   }
-  return Rcpp::List::create(Rcpp::Named("length") = static_cast<int>(p.lengthValue),
-                            Rcpp::Named("conifer") = static_cast<double>(p.coniferValue),
-                            Rcpp::Named("deciduous") = static_cast<double>(p.deciduousValue),
-                            Rcpp::Named("carbon_fraction") = static_cast<double>(p.carbonFractionValue),
-                            Rcpp::Named("runs") = static_cast<int>(p.runsValue),
+  return Rcpp::List::create(Rcpp::Named("length") = static_cast<int>(p.values.length),
+                            Rcpp::Named("conifer") = static_cast<double>(p.values.conifer),
+                            Rcpp::Named("deciduous") = static_cast<double>(p.values.deciduous),
+                            Rcpp::Named("carbon_fraction") = static_cast<double>(p.values.carbonFraction),
+                            Rcpp::Named("runs") = static_cast<int>(p.values.runs),
                             Rcpp::Named("deciduous_codes") = codes,
                             Rcpp::Named("densities") = Rcpp::DataFrame::create(
                                 Rcpp::Named("code") = code, Rcpp::Named("decay") = decay,
                                 Rcpp::Named("density") = density, Rcpp::Named("stringsAsFactors") = false),
-                            Rcpp::Named("deciduous_codes_text") = utf8(deadwood::joinedCodes(p.deciduousCodes)),
-                            Rcpp::Named("densities_text") = utf8(densitiesText(p.densities)));
+                            Rcpp::Named("deciduous_codes_text") = utf8(deadwood::joinedCodes(p.values.deciduousCodes)),
+                            Rcpp::Named("densities_text") = utf8(densitiesText(p.values.densities)));
 }
 
 std::optional<std::uint32_t> readSeed(SEXP seed) {
@@ -361,13 +357,8 @@ std::vector<std::string> slipWarnings(const std::vector<deadwood::SpeciesTally>&
 // The study library's result of a Start: its warnings (the parameters', the
 // records' slips, the codes'), the runs' spread and quantiles and model 1's
 // intervals, as deadwood-cli's.
-deadwood::study::PlotResult resultOf(deadwood::StartReport report, const std::vector<std::string>& parameterWarnings,
-                                     std::int16_t length, const deadwood::DeciduousCodes& deciduous) {
-  deadwood::study::Parameters p;
-  p.length = length;
-  p.deciduousCodes = deciduous;
-  p.warnings = parameterWarnings;
-  return deadwood::study::plotResult(std::move(report), p);
+deadwood::study::PlotResult resultOf(deadwood::StartReport report, const deadwood::study::Parameters& values) {
+  return deadwood::study::plotResult(std::move(report), values);
 }
 
 // A number the library has none for (an interval of a plot of no stock) is R's NA.
@@ -407,8 +398,8 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   settings.dataDir = where.dir;
   settings.decimalSeparator = ".";
   settings.seed = seed;
-  settings.deciduousCodes = p.deciduousCodes;
-  settings.densities = p.densities;
+  settings.deciduousCodes = p.values.deciduousCodes;
+  settings.densities = p.values.densities;
   if (dataText) {
     settings.dataText = std::move(dataText->text);
     settings.dataLines = std::move(dataText->lines);
@@ -416,41 +407,6 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   // As at the program's start: nothing of an earlier call carries over.
   deadwood::EstimateState state;
   return deadwood::Start(state, *window, settings);
-}
-
-// The plots of a table with a plot column, as deadwood-cli's tablePlots finds
-// them; none for a file without one or that cannot be read (Start says why).
-std::optional<std::vector<deadwood::DataFile::Plot>> tablePlots(const std::string& path,
-                                                                std::optional<deadwood::DataFile>& file) {
-  const FileLocation where = locate(path);
-  try {
-    if (where.name.empty()) return std::nullopt;
-    file.emplace(deadwood::dataPaths(where.dir, where.name).data);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (!file->columns() || !file->columns()->plot) return std::nullopt;
-  return file->plots();
-}
-
-// The transect length of a file without a plot column is its plot's L, as
-// deadwood-cli takes it: the length used and its text, for the box.
-std::string tableTransect(const std::string& path, Parameters& p) {
-  const FileLocation where = locate(path);
-  deadwood::DataFile::Plot whole;
-  try {
-    if (where.name.empty()) return {};
-    whole = deadwood::DataFile(deadwood::dataPaths(where.dir, where.name).data).wholeFile();
-  } catch (const std::exception&) {
-    return {};  // Start says why, a second length too
-  }
-  if (whole.transect.empty()) return {};
-  const std::string label =
-      "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) + ", длина трансекты";
-  p.lengthValue = deadwood::toTransectLength(whole.transect, label);
-  if (const std::string w = deadwood::roundedWarning(whole.transect, label, p.lengthValue); !w.empty())
-    p.warnings.push_back(w);
-  return whole.transect;
 }
 
 // The words of the R functions: kept here so that the R code stays ASCII.
@@ -642,7 +598,18 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
                        SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
-    const std::string transect = tableTransect(path, p);
+    // A file of one plot takes its transect-length column as its L; a table
+    // of plots is refused by Start.
+    std::string transect;
+    const FileLocation where = locate(path);
+    if (const deadwood::study::FilePlots plots = deadwood::study::filePlots(where.dir, where.name);
+        plots.plots.size() == 1) {
+      const deadwood::DataFile::Plot& whole = plots.plots.front();
+      deadwood::study::takeTransect(p.values, whole.transect,
+                                    "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
+                                        ", длина трансекты");
+      transect = whole.transect;
+    }
     std::optional<RWindow> holder;
     RWindow* window = nullptr;
     const deadwood::StartReport report =
@@ -654,7 +621,7 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
         Rcpp::Named("pieces") = f.pieces2);
-    const deadwood::study::PlotResult result = resultOf(report, p.warnings, p.lengthValue, p.deciduousCodes);
+    const deadwood::study::PlotResult result = resultOf(report, p.values);
     const deadwood::Model1Errors& e = result.model1Error;
     Rcpp::NumericVector se = Rcpp::NumericVector::create(e.carbon, e.volume, e.surface, e.pieces);
     Rcpp::NumericVector low = Rcpp::NumericVector::create(orNA(result.ciLow.carbon), orNA(result.ciLow.volume),
@@ -679,10 +646,10 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
       firstLines[i] = static_cast<double>(report.species[i].firstLine);
     }
     std::vector<std::string> warnings = result.warnings;
-    for (std::string& w : slipWarnings(report.species, p.deciduousCodes)) warnings.push_back(std::move(w));
+    for (std::string& w : slipWarnings(report.species, p.values.deciduousCodes)) warnings.push_back(std::move(w));
     deadwood::DensityUse use;
     use.add(report);
-    for (std::string& w : use.warnings(p.densities)) warnings.push_back(std::move(w));
+    for (std::string& w : use.warnings(p.values.densities)) warnings.push_back(std::move(w));
     Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("model1") = model1, Rcpp::Named("model2") = model2, Rcpp::Named("se") = se,
         Rcpp::Named("ci_low") = low, Rcpp::Named("ci_high") = high,
@@ -706,7 +673,7 @@ namespace {
 
 // The study table's columns as they fill, a row per plot.
 struct StudyColumns {
-  std::vector<std::string> files, plots, errors, warnings, lengths;
+  std::vector<std::string> files, plots, errors, warnings, lengths, strata;
   std::vector<bool> hasPlot, failed;
   std::vector<double> seeds, records, deciduousRecords, coniferRecords;
   std::vector<std::vector<double>> figures = std::vector<std::vector<double>>(8);  // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
@@ -716,14 +683,16 @@ struct StudyColumns {
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
 
-  void start(const std::string& file, const std::optional<std::string>& plot) {
+  void start(const std::string& file, const std::optional<std::string>& plot, const std::string& stratum) {
     files.push_back(file);
+    strata.push_back(stratum);
     plots.push_back(plot.value_or(""));
     hasPlot.push_back(plot.has_value());
   }
 
-  void add(const deadwood::StartReport& r, const std::vector<std::string>& parameterWarnings, double length,
-           const deadwood::DeciduousCodes& deciduousCodes, const std::string& named) {
+  void add(const deadwood::StartReport& r, const deadwood::study::Parameters& values, const std::string& named) {
+    const deadwood::DeciduousCodes& deciduousCodes = values.deciduousCodes;
+    const double length = values.length;
     const double NA = NA_REAL;
     const deadwood::FinalResults& f = r.results;
     errors.emplace_back();
@@ -736,10 +705,9 @@ struct StudyColumns {
       (deadwood::isDeciduous(s.code, deciduousCodes) ? deciduous : conifer) += static_cast<double>(s.records);
     deciduousRecords.push_back(deciduous);
     coniferRecords.push_back(conifer);
-    const double values[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
-    for (int i = 0; i < 8; ++i) figures[i].push_back(values[i]);
-    const deadwood::study::PlotResult result = resultOf(r, parameterWarnings, static_cast<std::int16_t>(length),
-                                                        deciduousCodes);
+    const double figureValues[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
+    for (int i = 0; i < 8; ++i) figures[i].push_back(figureValues[i]);
+    const deadwood::study::PlotResult result = resultOf(r, values);
     using deadwood::study::Model1Bound;
     using deadwood::study::RunQuantile;
     using deadwood::study::RunSpread;
@@ -808,7 +776,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
   const std::uint32_t firstSeed = given ? *given : deadwood::seedFromTimeOfDay();
 
   StudyColumns c;
-  c.callWarnings = p.warnings.size();
+  c.callWarnings = p.values.warnings.size();
   deadwood::DensityUse densityUse;
   std::vector<std::string> passed;
   const R_xlen_t n = paths.size();
@@ -818,58 +786,56 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
     const std::uint64_t first = place++;  // a table's other plots take the places after it
     const std::uint32_t fileSeed = deadwood::seedOfPlace(firstSeed, first);
     try {
-      std::optional<deadwood::DataFile> table;
-      const auto plots = tablePlots(path, table);
-      if (plots && !plots->empty()) {
-        place = first + plots->size();
-        for (std::size_t j = 0; j < plots->size(); ++j) {
-          const deadwood::DataFile::Plot& plot = (*plots)[j];
-          c.start(path, plot.name);
+      const FileLocation where = locate(path);
+      const deadwood::study::FilePlots plots = deadwood::study::filePlots(where.dir, where.name);
+      if (plots.table) {
+        place = first + plots.plots.size();
+        for (std::size_t j = 0; j < plots.plots.size(); ++j) {
+          const deadwood::DataFile::Plot& plot = plots.plots[j];
+          c.start(path, plot.name, plot.stratum);
           const std::string named = path + ": участок " + plot.name;
           Parameters own = p;  // a plot that fails is shown with its own length
           bool lengthRead = true;  // false: its own length is not a number, NA
           try {
-            own.warnings.insert(own.warnings.end(), plot.warnings.begin(), plot.warnings.end());
-            if (!plot.transect.empty()) {
-              const std::string label = "участок " + plot.name + ", длина трансекты";
-              lengthRead = false;
-              own.lengthValue = deadwood::toTransectLength(plot.transect, label);
-              lengthRead = true;
-              if (const std::string w = deadwood::roundedWarning(plot.transect, label, own.lengthValue); !w.empty())
-                own.warnings.push_back(w);
-            }
+            own.values.warnings.insert(own.values.warnings.end(), plot.warnings.begin(), plot.warnings.end());
+            lengthRead = false;
+            deadwood::study::takeTransect(own.values, plot.transect, "участок " + plot.name + ", длина трансекты");
+            lengthRead = true;
             // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
             if (!plot.error.empty()) throw deadwood::Failure(plot.error);
             std::optional<RWindow> holder;
             RWindow* window = nullptr;
-            const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window, holder, false,
-                                                     table->plotText(plot), plot.transect);
-            c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, named);
+            const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window,
+                                                     holder, false, plots.file->plotText(plot), plot.transect);
+            c.add(r, own.values, named);
             densityUse.add(r);
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
             c.addFailure(plot.name.empty() ? std::string(e.what()) : "участок " + plot.name + ": " + e.what(),
-                         lengthRead ? own.lengthValue : NA_REAL);
+                         lengthRead ? own.values.length : NA_REAL);
           }
         }
         continue;
       }
+      const deadwood::DataFile::Plot& whole = plots.plots.front();
       std::optional<RWindow> holder;
       RWindow* window = nullptr;
       Parameters own = p;
-      const std::string transect = tableTransect(path, own);
-      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, std::nullopt, transect);
-      c.start(path, std::nullopt);
-      c.add(r, own.warnings, own.lengthValue, p.deciduousCodes, path);
+      deadwood::study::takeTransect(own.values, whole.transect,
+                                    "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
+                                        ", длина трансекты");
+      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, std::nullopt, whole.transect);
+      c.start(path, std::nullopt, whole.stratum);
+      c.add(r, own.values, path);
       densityUse.add(r);
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {
       throw;
     } catch (const std::exception& e) {
-      c.start(path, std::nullopt);
-      c.addFailure(e.what(), p.lengthValue);
+      c.start(path, std::nullopt, "");
+      c.addFailure(e.what(), p.values.length);
     }
   }
 
@@ -895,9 +861,12 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       Rcpp::Named("spreads") = spreadColumns, Rcpp::Named("warnings") = warning, Rcpp::Named("error") = error,
       Rcpp::Named("model1_spreads") = model1Columns, Rcpp::Named("passed") = texts(passed));
   out["told"] = texts(c.told);
+  Rcpp::CharacterVector stratum(rows);
+  for (std::size_t i = 0; i < rows; ++i) stratum[i] = c.strata[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.strata[i]);
+  out["stratum"] = stratum;
   // The call's own, and the rows of the densities that no plot of it took.
-  std::vector<std::string> callWarnings = p.warnings;
-  for (std::string& w : densityUse.warnings(p.densities)) callWarnings.push_back(std::move(w));
+  std::vector<std::string> callWarnings = p.values.warnings;
+  for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));
   out["call_warnings"] = texts(callWarnings);
   out["nothing_crossed"] = texts(c.nothing);
   return out;

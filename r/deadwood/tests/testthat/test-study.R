@@ -18,18 +18,16 @@ read_table <- function(path, texts = c("file", "plot", "deciduous_codes", "densi
   table
 }
 
-# study()'s table against deadwood-cli's read back: every column alike, the
-# t-quantile columns to R's qt() against Boost's.
+# study()'s table against deadwood-cli's read back: every column alike, bit
+# for bit, model 1's intervals too (one t quantile, Boost's, for both); R's
+# table has the plot's stratum beside them.
 expect_cli_table <- function(s, expected, label) {
   expect_s3_class(s, "deadwood_study")
-  expect_identical(names(s), names(expected))
+  expect_identical(setdiff(names(s), "stratum"), names(expected))
   expect_identical(nrow(s), nrow(expected))
-  for (column in names(s)) {
+  for (column in names(expected)) {
     if (is.character(s[[column]]))
       expect_identical(enc2utf8(s[[column]]), enc2utf8(expected[[column]]), label = paste(column, label))
-    else if (grepl("^model1_.*_ci_", column))
-      expect_equal(as.double(s[[column]]), as.double(expected[[column]]), tolerance = 1e-13,
-                   label = paste(column, label))
     else
       expect_identical(as.double(s[[column]]), as.double(expected[[column]]), label = paste(column, label))
   }

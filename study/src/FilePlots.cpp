@@ -1,0 +1,34 @@
+#include "deadwood/study/FilePlots.h"
+
+#include "deadwood/DataPaths.h"
+#include "deadwood/ParamText.h"
+
+namespace deadwood::study {
+
+FilePlots filePlots(const std::string& dataDir, const std::string& name) {
+  FilePlots out;
+  try {
+    if (!name.empty()) out.file.emplace(dataPaths(dataDir, name).data);
+  } catch (const std::exception&) {
+    out.file.reset();
+  }
+  if (!out.file) {
+    out.plots.emplace_back();
+    return out;
+  }
+  if (out.file->columns() && out.file->columns()->plot) {
+    out.plots = out.file->plots();
+    out.table = !out.plots.empty();
+    if (out.table) return out;
+  }
+  out.plots = {out.file->wholeFile()};
+  return out;
+}
+
+void takeTransect(Parameters& p, const std::string& transect, const std::string& label) {
+  if (transect.empty()) return;
+  p.length = toTransectLength(transect, label);
+  if (const std::string w = roundedWarning(transect, label, p.length); !w.empty()) p.warnings.push_back(w);
+}
+
+}  // namespace deadwood::study
