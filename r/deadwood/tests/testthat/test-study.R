@@ -135,11 +135,9 @@ test_that("summary() is deadwood-cli's --summary-csv table", {
   expect_identical(s$figure, expected$figure)
   expect_identical(as.double(s$plots), expected$plots)
   # The same sums in the same order: the same doubles.
-  for (column in c("mean", "sd", "se")) expect_identical(s[[column]], expected[[column]], label = column)
-  # The interval's t quantile is R's qt(), the program's is Boost's: for most
-  # n they differ in the last bits (at most 1e-14 relative for n up to 2000).
-  for (column in c("ci95_low", "ci95_high"))
-    expect_equal(s[[column]], expected[[column]], tolerance = 1e-13, label = column)
+  # The same library: the same doubles, interval ends included.
+  for (column in c("mean", "sd", "se", "ci95_low", "ci95_high"))
+    expect_identical(s[[column]], expected[[column]], label = column)
 })
 
 test_that("summary(stand_area, plan) is deadwood-cli's --stand-area and --plan", {
@@ -155,10 +153,8 @@ test_that("summary(stand_area, plan) is deadwood-cli's --stand-area and --plan",
     label <- paste(args, collapse = " ")
     expect_identical(names(s), names(expected))
     expect_identical(s$figure, expected$figure, label = label)
-    for (column in c("plots", "mean", "sd", "se"))
+    for (column in c("plots", "mean", "sd", "se", "ci95_low", "ci95_high"))
       expect_identical(as.double(s[[column]]), expected[[column]], label = paste(label, column))
-    for (column in c("ci95_low", "ci95_high"))
-      expect_equal(s[[column]], expected[[column]], tolerance = 1e-13, label = paste(label, column))
     expect_identical(attr(s, "design"), json$design)
     expect_identical(attr(s, "stand_area"), json_number(json$stand_area))
     expect_identical(attr(s, "sampled_fraction"), json_number(json$sampled_fraction))
@@ -293,4 +289,72 @@ test_that("a plot that fails leaves the others; one number written two ways is w
   expect_match(s$warning[5], "участки \"01\" (строка 7) и \"1\" (строка 8) — одно число, записанное по-разному",
                fixed = TRUE)
   expect_true(is.na(s$warning[4]))
+})
+
+# A field table of six plots: two of 50 m, three of 100 m and one of 100 m
+# that crossed nothing, in strata A and B; the same plots all of 100 m.
+design_table <- function(unequal) {
+  rows <- c("Участок;Порода;D1;D2;Длина;Длина трансекты;Страт")
+  lengths <- if (unequal) c(50, 50, 100, 100, 100, 100) else rep(100, 6)
+  strata <- c("A", "A", "A", "B", "B", "B")
+  for (plot in 1:5)
+    for (r in 1:(2 + plot))
+      rows <- c(rows, sprintf("%d;%s;%d;%d;%d;%d;%s", plot, if (r %% 2) "Е" else "Л", 10 + 3 * r + plot,
+                              6 + r, 2 + (r + plot) %% 5, lengths[plot], strata[plot]))
+  rows <- c(rows, sprintf("6;;;;;%d;%s", lengths[6], strata[6]))
+  fixture(paste0(paste(rows, collapse = "\n"), "\n"), "field.txt")
+}
+
+test_that("summary() is deadwood-cli's --summary on every design, bit for bit", {
+  strata <- fixture("Страт;Площадь\nA;12\nB;20,5\n", "strata.csv")
+  designs <- list(
+    list(unequal = FALSE, args = list(), design = "srs"),
+    list(unequal = FALSE, args = list(stand_area = 9), design = "srs-finite"),
+    list(unequal = TRUE, args = list(), design = "ratio"),
+    list(unequal = TRUE, args = list(stand_area = 9, plan = 20), design = "ratio-finite"),
+    list(unequal = FALSE, args = list(strata = strata), design = "stratified"),
+    list(unequal = FALSE, args = list(strata = data.frame(stratum = c("A", "B"), area = c(12, 20.5))),
+         design = "stratified"))
+  for (d in designs) {
+    path <- design_table(d$unequal)
+    options <- c(if (!is.null(d$args$stand_area)) c("--stand-area", d$args$stand_area),
+                 if (!is.null(d$args$plan)) c("--plan", d$args$plan),
+                 if (!is.null(d$args$strata)) c("--strata", shQuote(strata)))
+    lines <- cli_json(c("--seed", "5", "-n", "4", "--summary", options, shQuote(path)))
+    json <- lines[[length(lines)]]$summary
+    s <- suppressMessages(do.call(summary, c(list(study(path, runs = 4, seed = 5)), d$args)))
+    label <- d$design
+    expect_identical(attr(s, "design"), d$design, label = label)
+    expect_identical(json$design, d$design, label = label)
+    expect_identical(attr(s, "files"), 1L, label = label)
+    for (i in seq_len(8)) {
+      f <- json[[sub("_.*", "", s$figure[i])]][[sub(".*_", "", s$figure[i])]]
+      what <- paste(label, s$figure[i])
+      expect_identical(s$mean[i], json_number(f$mean), label = paste(what, "mean"))
+      expect_identical(s$sd[i], json_number(f$sd), label = paste(what, "sd"))
+      expect_identical(s$se[i], json_number(f$se), label = paste(what, "se"))
+      expect_identical(s$ci95_low[i], json_number(f$ci95[[1]]), label = paste(what, "ci95 low"))
+      expect_identical(s$ci95_high[i], json_number(f$ci95[[2]]), label = paste(what, "ci95 high"))
+      if (d$design == "stratified") expect_identical(attr(s, "df")[i], json_number(f$df), label = paste(what, "df"))
+    }
+    expect_identical(attr(s, "stand_area"), json_number(json$stand_area), label = label)
+    expect_identical(attr(s, "sampled_fraction"), json_number(json$sampled_fraction), label = label)
+    if (d$design == "stratified") {
+      expect_identical(vapply(attr(s, "strata"), `[[`, "", "stratum"), c("A", "B"))
+      expect_identical(vapply(attr(s, "strata"), `[[`, 0, "plots"), c(3, 3))
+    }
+  }
+})
+
+test_that("summary() refuses an argument it does not know", {
+  s <- study(study_dir(), seed = 1)
+  expect_identical(refusal(summary(s, standarea = 20)), "summary(): неизвестный аргумент standarea")
+  expect_identical(refusal(summary(s, strata = 3)),
+                   "strata: нужен путь к таблице стратов или таблица stratum, area")
+})
+
+test_that("a summary prints after its rows are subset", {
+  m <- summary(study(study_dir(), seed = 1))
+  expect_output(print(subset(m, plots > 0)), "model1_carbon")
+  expect_output(print(m[1:2, c("figure", "mean", "ci95_low")]), "model1_pieces")
 })
