@@ -1,6 +1,6 @@
 // Synthetic stands of known stock, for the coverage of the intervals
 // (coverage.sh):
-//   deadwood-bench-stands DIR PLOTS RECORDS L [SEED]
+//   deadwood-bench-stands DIR PLOTS RECORDS L [SEED [LONGEST]]
 // writes DIR/plot0001.txt, … : for each plot a stand of its own, pieces
 // Poisson in number at random places and directions, the transect of length
 // L through the middle of the L × L plot, and the pieces it crosses, whole,
@@ -17,9 +17,10 @@
 //
 // The sizes come from a discrete distribution, so that E[piece] is an exact
 // sum: D1 a whole number of cm, 8..45, weights exp(-(D1 - 8)/10); D2 =
-// round(D1 × t), t one of 0.3, 0.5, 0.7, 0.9; the length 0.5..15 m in tenths,
+// round(D1 × t), t one of 0.3, 0.5, 0.7, 0.9; the length 0.5..LONGEST m in tenths
+// (15 by default),
 // weights exp(-(l - 0.5)/3), independent of the diameters; 40 % deciduous.
-// Only pieces whose middle lies within 7.5 m (half the longest) of the
+// Only pieces whose middle lies within half the longest of the
 // transect can cross it, and only those are drawn: the same records as from
 // a larger area, for less work.
 
@@ -43,7 +44,8 @@ using deadwood::Pi;
 
 constexpr int MinD1 = 8, MaxD1 = 45;
 constexpr double Tapers[] = {0.3, 0.5, 0.7, 0.9};
-constexpr int MinTenths = 5, MaxTenths = 150;  // lengths 0.5..15 m
+constexpr int MinTenths = 5;  // lengths from 0.5 m
+int MaxTenths = 150;          // to 15 m, or the longest asked for
 constexpr double Deciduous = 0.4;
 // The defaults of the window, in single precision as the program takes them.
 constexpr float DensConifer = 0.492f, DensDecid = 0.361f, CarbonFrac = 0.5f;
@@ -112,7 +114,7 @@ void write(const std::filesystem::path& path, const std::vector<deadwood::Debris
 int main(int argc, char** argv) {
   try {
     if (argc < 5) {
-      std::cerr << "Использование: deadwood-bench-stands ПАПКА УЧАСТКОВ ЗАПИСЕЙ L [SEED]\n";
+      std::cerr << "Использование: deadwood-bench-stands ПАПКА УЧАСТКОВ ЗАПИСЕЙ L [SEED [ДЛИННЕЙШИЙ_М]]\n";
       return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
     const double records = std::stod(argv[3]);
     const int L = std::stoi(argv[4]);
     const unsigned long long seed = argc > 5 ? std::stoull(argv[5]) : 1;
+    if (argc > 6) MaxTenths = static_cast<int>(std::lround(std::stod(argv[6]) * 10));
+    if (MaxTenths < MinTenths) throw std::runtime_error("длиннейший фрагмент короче 0,5 м");
     if (plots < 1 || records <= 0 || L < 1) throw std::runtime_error("участков, записей и L должно быть больше 0");
 
     double meanLength = 0;
