@@ -56,7 +56,7 @@ struct EstimateState {
   double Surface1 = 0;   // m² of lateral surface on the plot, then m²/ha
   // Each record's share of the four sums above, squared and summed over the
   // records (plot totals): the variance of model 1 if the pieces lie at random,
-  // independently (see docs/uncertainty.md).
+  // independently (see docs/studies.md, "The statistics and their sources").
   double Carbon1Sq = 0, Volume1Sq = 0, Surface1Sq = 0, Pieces1Sq = 0;
 
   // Size classes.

@@ -36,7 +36,7 @@ struct Interval {
 // stays positive, follows the skew of a sum of a few large shares, and with
 // t the error of the variance estimated from n shares; this form held the
 // stock of synthetic stands in 93–97 % of the plots from 40 records on (see
-// docs/uncertainty.md). Not a number where the estimate is not positive, the
+// docs/studies.md). Not a number where the estimate is not positive, the
 // error not finite, or there are fewer than 2 records.
 Interval model1Interval(double estimate, double se, std::int64_t records);
 
