@@ -103,12 +103,16 @@ ClassTable classTableOf(const std::vector<DebrisRecord>& records) {
   return table;
 }
 
-NullWindow::NullWindow(std::string dataFileName, int runCount, bool drawsPlot)
-    : dataFileName_(std::move(dataFileName)), runCount_(std::to_string(runCount)), drawsPlot_(drawsPlot) {}
+NullWindow::NullWindow(std::string dataFileName, int runCount, bool drawsPlot, std::string length)
+    : dataFileName_(std::move(dataFileName)),
+      runCount_(std::to_string(runCount)),
+      length_(std::move(length)),
+      drawsPlot_(drawsPlot) {}
 
 std::string NullWindow::readInput(InputBox box) {
   if (box == InputBox::Text4) return dataFileName_;
   if (box == InputBox::Text5) return runCount_;
+  if (box == InputBox::Text1 && !length_.empty()) return length_;
   return entry(box).defaultText;
 }
 

@@ -43,7 +43,7 @@ ClassTable classTableOf(const std::vector<DebrisRecord>& records);
 // still makes its drawing calls (and computes their coordinates) for nothing.
 class NullWindow : public Window {
  public:
-  NullWindow(std::string dataFileName, int runCount, bool drawsPlot = false);
+  NullWindow(std::string dataFileName, int runCount, bool drawsPlot = false, std::string length = "");
 
   std::string readInput(InputBox box) override;
   bool readCheck() override { return false; }
@@ -61,6 +61,7 @@ class NullWindow : public Window {
  private:
   std::string dataFileName_;
   std::string runCount_;
+  std::string length_;  // Text1; empty: the window's default
   bool drawsPlot_;
 };
 

@@ -14,44 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "deadwood/Boxes.h"
+#include "BenchData.h"
 #include "deadwood/Edge.h"
 #include "deadwood/PlotSeeds.h"
 #include "deadwood/deadwood.h"
 
-namespace {
-
 using namespace deadwood;
-
-// The boxes as the window starts, the transect length and runs as asked;
-// nothing shown.
-class QuietWindow : public Window {
- public:
-  QuietWindow(std::string name, std::string length, std::string runs)
-      : name_(std::move(name)), length_(std::move(length)), runs_(std::move(runs)) {}
-  std::string readInput(InputBox box) override {
-    if (box == InputBox::Text4) return name_;
-    if (box == InputBox::Text1) return length_;
-    if (box == InputBox::Text5) return runs_;
-    return entry(box).defaultText;
-  }
-  bool readCheck() override { return false; }
-  void setResult(ResultBox, const std::string&) override {}
-  void letEventsRun() override {}
-  void setPlotScale(float, float) override {}
-  void clearPlot() override {}
-  void setRunText(const std::string&) override {}
-  void showPlot() override {}
-  void drawBox(float, float, float, float) override {}
-  void drawLine(float, float, float, float, std::optional<Rgb>) override {}
-  bool drawsPlot() const override { return false; }
-  bool showsPlot() const override { return false; }
-
- private:
-  std::string name_, length_, runs_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   try {
@@ -67,7 +35,7 @@ int main(int argc, char** argv) {
     for (const Edge edge : {Edge::Clip, Edge::Torus, Edge::Buffer}) {
       double carbon = 0, volume = 0, surface = 0, pieces = 0, drawn = 0, runs = 0;
       for (std::size_t i = 0; i < files.size(); ++i) {
-        QuietWindow window(files[i], argv[2], argv[3]);
+        bench::NullWindow window(files[i], std::stoi(argv[3]), false, argv[2]);
         StartSettings settings;
         settings.dataDir = dir.string() + "/";
         settings.seed = seedOfPlace(1, i);

@@ -197,15 +197,7 @@ void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, b
 
   if (draw) drawPlotAndTransect(window, Lf, half);
 
-  // End 1 is a single-precision product, so it always lies inside the plot.
-  const float rx = random.next();
-  const float ry = random.next();
-  p.X1 = rx * Lf;
-  p.Y1 = ry * Lf;
-  const double theta = static_cast<double>(random.next()) * TwoPi;
-  const SinCos direction = pieceDirection(theta, random, ahead);
-  p.X2 = p.X1 + p.SimLen * direction.cos;
-  p.Y2 = p.Y1 + p.SimLen * direction.sin;
+  const double theta = placePiece(p, Lf, random, ahead);
 
   // Most pieces lie inside the plot, and border would only look at them.
   if (outsidePlot(p, st.TransectLen)) {

@@ -19,14 +19,7 @@ void PictTorus(EstimateState& st, Uniform& random, Window& window, RunAhead& ahe
   SimPiece& p = st.Piece;
   if (draw) drawPlotAndTransect(window, Lf, half);
 
-  const float rx = random.next();
-  const float ry = random.next();
-  p.X1 = rx * Lf;
-  p.Y1 = ry * Lf;
-  const double theta = static_cast<double>(random.next()) * TwoPi;
-  const SinCos direction = pieceDirection(theta, random, ahead);
-  p.X2 = p.X1 + p.SimLen * direction.cos;
-  p.Y2 = p.Y1 + p.SimLen * direction.sin;
+  const double theta = placePiece(p, Lf, random, ahead);
   Carbon(st, ahead);  // never cut: the class's stock while the sizes are its own
 
   // The crossing does not depend on which end is end 1.

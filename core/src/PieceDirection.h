@@ -3,6 +3,7 @@
 // the next pieces' directions: the same for every edge rule (Edge.h).
 
 #include "deadwood/Constants.h"
+#include "deadwood/EstimateState.h"
 #include "deadwood/Random.h"
 #include "deadwood/RunAhead.h"
 #include "deadwood/SinCos.h"
@@ -25,6 +26,22 @@ namespace deadwood {
   // piece then carries a whole sinCos's chain of dependent operations.
   ahead.StartAhead = sinCosStart(static_cast<double>(random.peek(9)) * TwoPi);
   return direction;
+}
+
+// End 1 of the piece on the plot from the next two draws (x first), each
+// product rounded to single precision so that it always lies inside the
+// plot, the direction from the third, and end 2 a whole piece away along it.
+// Returns the direction.
+[[gnu::always_inline]] inline double placePiece(SimPiece& p, float Lf, Uniform& random, RunAhead& ahead) {
+  const float rx = random.next();
+  const float ry = random.next();
+  p.X1 = rx * Lf;
+  p.Y1 = ry * Lf;
+  const double theta = static_cast<double>(random.next()) * TwoPi;
+  const SinCos direction = pieceDirection(theta, random, ahead);
+  p.X2 = p.X1 + p.SimLen * direction.cos;
+  p.Y2 = p.Y1 + p.SimLen * direction.sin;
+  return theta;
 }
 
 }  // namespace deadwood
