@@ -1,0 +1,159 @@
+#include "deadwood/study/Bootstrap.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "deadwood/DataFile.h"
+#include "deadwood/PlotSeeds.h"
+#include "deadwood/Window.h"
+
+namespace deadwood::study {
+namespace {
+
+// A uniform double in [0, 1) of 53 bits from two words of the twister, whose
+// sequence the standard fixes: the same on every platform, unlike the
+// standard library's distributions.
+double uniform(std::mt19937& g) {
+  const std::uint32_t a = g() >> 5, b = g() >> 6;
+  return (a * 67108864.0 + b) / 9007199254740992.0;
+}
+
+// Poisson by inversion, in parts of mean at most 500 so that e^-mean stays a
+// normal double.
+std::uint64_t poisson(std::mt19937& g, double mean) {
+  std::uint64_t total = 0;
+  while (mean > 0) {
+    const double part = std::min(mean, 500.0);
+    mean -= part;
+    double p = std::exp(-part), cumulative = p;
+    const double u = uniform(g);
+    std::uint64_t k = 0;
+    while (u > cumulative && p > 0) {
+      ++k;
+      p = p * part / static_cast<double>(k);
+      cumulative += p;
+    }
+    total += k;
+  }
+  return total;
+}
+
+std::string shortest(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+std::string shortest(float v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+// A field table of the records, each number the shortest text that reads back to it.
+std::string tableText(const std::vector<DebrisRecord>& records) {
+  std::string out = "code;D1;D2;length;decay\n";
+  for (const DebrisRecord& r : records) {
+    out += '"';
+    for (const char c : r.SpeciesCode) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    out += "\";" + shortest(r.D1) + ";" + std::to_string(r.D2) + ";" + shortest(r.PieceLen) + ";" + r.Decay + "\n";
+  }
+  return out;
+}
+
+// The parameter boxes holding the parameters, read back exactly; nothing shown.
+class ReplicateWindow final : public Window {
+ public:
+  explicit ReplicateWindow(const Parameters& p)
+      : length_(std::to_string(p.length)), conifer_(shortest(p.conifer)), deciduous_(shortest(p.deciduous)),
+        carbonFraction_(shortest(p.carbonFraction)) {}
+  std::string readInput(InputBox box) override {
+    switch (box) {
+      case InputBox::Text1: return length_;
+      case InputBox::Text2: return conifer_;
+      case InputBox::Text3: return deciduous_;
+      case InputBox::Text8: return carbonFraction_;
+      case InputBox::Text5: return "1";
+      case InputBox::Text4: return "replicate.txt";
+    }
+    return "";
+  }
+  bool readCheck() override { return false; }
+  void setResult(ResultBox, const std::string&) override {}
+  void letEventsRun() override {}
+  void setPlotScale(float, float) override {}
+  void clearPlot() override {}
+  void setRunText(const std::string&) override {}
+  void showPlot() override {}
+  void drawBox(float, float, float, float) override {}
+  void drawLine(float, float, float, float, std::optional<Rgb>) override {}
+  bool drawsPlot() const override { return false; }
+  bool showsPlot() const override { return false; }
+
+ private:
+  std::string length_, conifer_, deciduous_, carbonFraction_;
+};
+
+}  // namespace
+
+BootstrapFigure bootstrapFigure(double estimate, const std::vector<double>& replicates) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  const std::size_t n = replicates.size();
+  if (n < 2) return {NaN, NaN, NaN};
+  double sum = 0;
+  for (const double v : replicates) sum += v;
+  const double mean = sum / static_cast<double>(n);
+  double squares = 0;
+  for (const double v : replicates) {
+    const double d = v - mean;
+    squares += d * d;
+  }
+  const double se = std::sqrt(squares / static_cast<double>(n - 1));
+  if (!(estimate > 0) || !std::isfinite(se)) return {se, NaN, NaN};
+  const double ratio = se / estimate;
+  const double c = std::exp(1.96 * std::sqrt(std::log1p(ratio * ratio)));
+  return {se, estimate / c, estimate * c};
+}
+
+std::uint32_t replicateSeed(std::uint32_t plotSeed, std::uint64_t b) { return seedOfPlace(plotSeed, b); }
+
+std::vector<DebrisRecord> resample(const std::vector<DebrisRecord>& records, std::uint32_t seed) {
+  std::mt19937 g(seed);
+  const std::uint64_t n = records.empty() ? 0 : poisson(g, static_cast<double>(records.size()));
+  std::vector<DebrisRecord> out;
+  out.reserve(n);
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(uniform(g) * static_cast<double>(records.size()));
+    out.push_back(records[std::min(at, records.size() - 1)]);
+  }
+  return out;
+}
+
+std::vector<Replicate> bootstrapModel2(const std::vector<DebrisRecord>& records, const Parameters& parameters,
+                                       const StartSettings& settings, std::uint32_t plotSeed, int replicates) {
+  std::vector<Replicate> out;
+  out.reserve(static_cast<std::size_t>(std::max(replicates, 0)));
+  for (int b = 1; b <= replicates; ++b) {
+    const std::uint32_t seed = replicateSeed(plotSeed, static_cast<std::uint64_t>(b));
+    StartSettings s = settings;
+    s.seed = seed;
+    s.dataText = tableText(resample(records, seed));
+    s.dataLines = {};
+    ReplicateWindow window(parameters);
+    EstimateState state;
+    const StartReport r = Start(state, window, s);
+    out.push_back({r.results.carbon2, r.results.volume2, r.results.surface2, r.results.pieces2});
+  }
+  return out;
+}
+
+std::vector<DebrisRecord> recordsOf(const std::string& name, const std::string& text) {
+  DataFile file(name, text);
+  std::vector<DebrisRecord> out;
+  while (!file.atEnd()) file.readRecord(out.emplace_back());
+  return out;
+}
+
+}  // namespace deadwood::study
