@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
+#include <atomic>
+#include <exception>
+#include <algorithm>
 
 #include "deadwood/DataFile.h"
 #include "deadwood/PlotSeeds.h"
@@ -131,21 +135,49 @@ std::vector<DebrisRecord> resample(const std::vector<DebrisRecord>& records, std
   return out;
 }
 
+namespace {
+
+// One replicate: one run of model 2 on the resample its seed draws.
+Replicate replicate(const std::vector<DebrisRecord>& records, const Parameters& parameters,
+                    const StartSettings& settings, std::uint32_t seed) {
+  StartSettings s = settings;
+  s.seed = seed;
+  s.dataText = tableText(resample(records, seed));
+  s.dataLines = {};
+  ReplicateWindow window(parameters);
+  EstimateState state;
+  const StartReport r = Start(state, window, s);
+  return {r.results.carbon2, r.results.volume2, r.results.surface2, r.results.pieces2};
+}
+
+}  // namespace
+
 std::vector<Replicate> bootstrapModel2(const std::vector<DebrisRecord>& records, const Parameters& parameters,
-                                       const StartSettings& settings, std::uint32_t plotSeed, int replicates) {
-  std::vector<Replicate> out;
-  out.reserve(static_cast<std::size_t>(std::max(replicates, 0)));
-  for (int b = 1; b <= replicates; ++b) {
-    const std::uint32_t seed = replicateSeed(plotSeed, static_cast<std::uint64_t>(b));
-    StartSettings s = settings;
-    s.seed = seed;
-    s.dataText = tableText(resample(records, seed));
-    s.dataLines = {};
-    ReplicateWindow window(parameters);
-    EstimateState state;
-    const StartReport r = Start(state, window, s);
-    out.push_back({r.results.carbon2, r.results.volume2, r.results.surface2, r.results.pieces2});
-  }
+                                       const StartSettings& settings, std::uint32_t plotSeed, int replicates,
+                                       unsigned jobs) {
+  const auto n = static_cast<std::size_t>(std::max(replicates, 0));
+  std::vector<Replicate> out(n);
+  if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n, 1)));
+  // Each thread takes the next replicate as it frees up; a failure (memory)
+  // is told by the first replicate that meets it.
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(jobs);
+  const auto work = [&](unsigned t) {
+    try {
+      for (std::size_t b = next++; b < n; b = next++)
+        out[b] = replicate(records, parameters, settings, replicateSeed(plotSeed, b + 1));
+    } catch (...) {
+      failures[t] = std::current_exception();
+      next = n;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
   return out;
 }
 

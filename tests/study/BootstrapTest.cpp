@@ -65,6 +65,9 @@ TEST(Bootstrap, AReplicateIsReproducedFromThePlotsSeedAndItsNumber) {
   // Replicate b depends on the seed and b only, not on how many are asked for.
   const std::vector<Replicate> first = bootstrapModel2(plot(), p, settings, 1234, 2);
   for (std::size_t b = 0; b < first.size(); ++b) EXPECT_EQ(all[b].carbon, first[b].carbon) << "replicate " << b + 1;
+  // On every core the same replicates, in the same order.
+  const std::vector<Replicate> threads = bootstrapModel2(plot(), p, settings, 1234, 5, 3);
+  for (std::size_t b = 0; b < all.size(); ++b) EXPECT_EQ(all[b].volume, threads[b].volume) << "replicate " << b + 1;
   EXPECT_EQ(replicateSeed(1234, 0), 1234u);  // place 0 is the plot itself
   EXPECT_NE(replicateSeed(1234, 1), 1234u);
 }

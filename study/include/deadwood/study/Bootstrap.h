@@ -40,9 +40,12 @@ std::vector<DebrisRecord> resample(const std::vector<DebrisRecord>& records, std
 // `replicates` runs of model 2 on resamples of `records`, each one run of
 // the transect length and coefficients of `parameters`, with the edge rule,
 // codes and densities of `settings` (its data file and seed are the
-// replicates' own). A resample of no record is a plot of zeros.
+// replicates' own). A resample of no record is a plot of zeros. The
+// replicates run on `jobs` threads at a time (0: one per core), each the
+// same whatever thread runs it.
 std::vector<Replicate> bootstrapModel2(const std::vector<DebrisRecord>& records, const Parameters& parameters,
-                                       const StartSettings& settings, std::uint32_t plotSeed, int replicates);
+                                       const StartSettings& settings, std::uint32_t plotSeed, int replicates,
+                                       unsigned jobs = 1);
 
 // The records of a data file's text, as its Start reads them.
 std::vector<DebrisRecord> recordsOf(const std::string& name, const std::string& text);
