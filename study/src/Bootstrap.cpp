@@ -181,8 +181,24 @@ std::vector<Replicate> bootstrapModel2(const std::vector<DebrisRecord>& records,
   return out;
 }
 
+Model2Bootstrap bootstrapOf(const FinalResults& estimate, const std::vector<Replicate>& replicates) {
+  const auto figure = [&](double FinalResults::*value, double Replicate::*of) {
+    std::vector<double> v;
+    v.reserve(replicates.size());
+    for (const Replicate& r : replicates) v.push_back(r.*of);
+    return bootstrapFigure(estimate.*value, v);
+  };
+  return {replicates.size(), figure(&FinalResults::carbon2, &Replicate::carbon),
+          figure(&FinalResults::volume2, &Replicate::volume), figure(&FinalResults::surface2, &Replicate::surface),
+          figure(&FinalResults::pieces2, &Replicate::pieces)};
+}
+
 std::vector<DebrisRecord> recordsOf(const std::string& name, const std::string& text) {
-  DataFile file(name, text);
+  return recordsOf(DataFile(name, text));
+}
+
+std::vector<DebrisRecord> recordsOf(DataFile file) {
+  file.rewind();
   std::vector<DebrisRecord> out;
   while (!file.atEnd()) file.readRecord(out.emplace_back());
   return out;

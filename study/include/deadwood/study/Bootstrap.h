@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/DataFile.h"
 #include "deadwood/DebrisRecord.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/study/Parameters.h"
@@ -47,7 +48,17 @@ std::vector<Replicate> bootstrapModel2(const std::vector<DebrisRecord>& records,
                                        const StartSettings& settings, std::uint32_t plotSeed, int replicates,
                                        unsigned jobs = 1);
 
+// Model 2's four figures with their bootstrap intervals, from the plot's
+// estimate and its replicates.
+struct Model2Bootstrap {
+  std::size_t replicates = 0;
+  BootstrapFigure carbon, volume, surface, pieces;
+};
+Model2Bootstrap bootstrapOf(const FinalResults& estimate, const std::vector<Replicate>& replicates);
+
 // The records of a data file's text, as its Start reads them.
 std::vector<DebrisRecord> recordsOf(const std::string& name, const std::string& text);
+// The same of a data file read already, from its first record.
+std::vector<DebrisRecord> recordsOf(DataFile file);
 
 }  // namespace deadwood::study
