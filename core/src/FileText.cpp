@@ -18,7 +18,10 @@ std::string hexByte(unsigned char b) {
 // Text saved as "Unicode" by a spreadsheet: every other byte is NUL, and read
 // as Windows-1251 no field would make sense.
 std::string decodeFileText(std::string_view shown, std::string_view bytes, const FileKind& kind) {
-  const std::string file = kind.subject + (" " + std::string(shown));
+  // Two appends: g++ 12 for mingw takes a concatenation here for an overlapping copy.
+  std::string file = kind.subject;
+  file += ' ';
+  file.append(shown);
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     throw Failure(file + " записан в кодировке UTF-16; сохраните его как текст в Windows-1251 или UTF-8");
   switch (nulBytesIn(bytes)) {
