@@ -64,16 +64,17 @@ TEST(CliPlotPlaces, ATablesPlotsTakeTheSeedsOfTheSamePlotsAsFiles) {
   EXPECT_EQ(table[2]["seed"], 1020716020u);
 }
 
-// A table of two plots and 65 536 files (one file given again and again: a
-// place is a place in the call): the last file is place 65 537, not the
-// table's second plot again.
+// A table of two plots, then a table of 65 536 plots with nothing on them
+// (no runs, quick; a command line of 65 536 names would not fit Windows'
+// 32 767 characters): the last plot is place 65 537, not the first table's
+// second plot again.
 TEST(CliPlotPlaces, NoTwoOfMoreThan65536PlotsShareASeed) {
   TempDir dir;
   dir.write("study.txt", TwoPlots);
-  dir.write("f.txt", "");  // a plot with nothing on it: no runs, quick
-  std::vector<std::string> args{"--seed", "3", "--csv", "t.csv", "study.txt"};
-  args.insert(args.end(), 65536, "f.txt");
-  const CliRun run = runCli(dir.path(), args);
+  std::string many = "Участок;Порода;D1;D2;Длина\n";
+  for (int plot = 1; plot <= 65536; ++plot) many += std::to_string(plot) + ";;;;\n";
+  dir.write("many.txt", many);
+  const CliRun run = runCli(dir.path(), {"--seed", "3", "--csv", "t.csv", "study.txt", "many.txt"});
   ASSERT_EQ(run.status, 0) << run.err.substr(0, 300);
   const auto rows = lines(dir.read("t.csv"));
   ASSERT_EQ(rows.size(), 65539u);
@@ -83,7 +84,7 @@ TEST(CliPlotPlaces, NoTwoOfMoreThan65536PlotsShareASeed) {
     seeds.insert(rows[i].substr(from, rows[i].find(',', from) - from));
   }
   EXPECT_EQ(seeds.size(), 65538u);
-  EXPECT_TRUE(rows.back().starts_with("f.txt,," + std::to_string(deadwood::seedOfPlace(3, 65537)) + ","))
+  EXPECT_TRUE(rows.back().starts_with("many.txt,65536," + std::to_string(deadwood::seedOfPlace(3, 65537)) + ","))
       << rows.back();
 }
 
