@@ -66,16 +66,6 @@ struct FileOutcome {
   std::vector<PlotPart> parts;
 };
 
-// The parameter boxes and the check, as every file's window has them.
-void setParameters(HeadlessWindow& window, const Options& o) {
-  window.setInput(InputBox::Text1, o.length);
-  window.setInput(InputBox::Text2, o.conifer);
-  window.setInput(InputBox::Text3, o.deciduous);
-  window.setInput(InputBox::Text8, o.carbonFraction);
-  window.setInput(InputBox::Text5, o.runs);
-  window.setCheck(o.results);
-}
-
 // The record slips of a result on standard error, one line each; the
 // parameters' own are told once for the call.
 std::string slipLines(const std::string& named, const study::PlotResult& r, std::size_t told) {
@@ -95,13 +85,6 @@ void checkStratum(const Options& o, const std::string& file, const DataFile::Plo
   if (!o.strata->find(plot.stratum))
     throw Failure("Файл данных " + shownPath(file) + ", строка " + std::to_string(plot.stratumLine) + ": страта " +
                   quotedForMessage(plot.stratum) + " нет в таблице стратов " + shownPath(o.strata->path()));
-}
-
-// The table's transect length is the plot's L, in the box as in the figures.
-void useTableTransect(HeadlessWindow& window, Parameters& parameters, const std::string& transect,
-                      const std::string& label) {
-  study::takeTransect(parameters, transect, label);
-  if (!transect.empty()) window.setInput(InputBox::Text1, transect);
 }
 
 // A table with a plot column: each plot one Start on a fresh state and
@@ -124,19 +107,18 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
     Parameters& parameters = part.parameters;
     try {
       HeadlessWindow window(progress);
-      setParameters(window, o);
       parameters.warnings.insert(parameters.warnings.end(), plot.warnings.begin(), plot.warnings.end());
       // Read first, so that a plot that fails for another reason is shown
       // with its own length.
       part.lengthRead = false;
-      useTableTransect(window, parameters, plot.transect, "участок " + plot.name + ", длина трансекты");
+      study::takeTransect(parameters, plot.transect, "участок " + plot.name + ", длина трансекты");
       part.lengthRead = true;
       // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
       if (!plot.error.empty()) throw Failure(plot.error);
       checkStratum(o, file, plot);
-      window.setInput(InputBox::Text4, where.name);
       window.setRecordPlot(!o.plotPath.empty());
       StartSettings settings;
+      settings.parameters = study::forStart(parameters, where.name, o.results);
       settings.dataDir = where.folder;
       settings.decimalSeparator = decimalSeparator;
       settings.seed = seedOfPlace(firstSeed, place + j);
@@ -185,8 +167,6 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
   // dataDir + name is the path exactly as given.
   const PathParts where = splitPath(file);
   HeadlessWindow window(progress);
-  setParameters(window, o);
-  window.setInput(InputBox::Text4, where.name);
   // Which file is the last one estimated shows only as they come: a results
   // file among the data is passed by. Each keeps its last run.
   window.setRecordPlot(!o.plotPath.empty());
@@ -215,9 +195,10 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
     const DataFile::Plot& whole = plots.plots.front();
     checkStratum(o, file, whole);
     Parameters parameters = o.parameters;
-    useTableTransect(window, parameters, whole.transect,
-                     "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
-                         ", длина трансекты");
+    study::takeTransect(parameters, whole.transect,
+                        "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
+                            ", длина трансекты");
+    settings.parameters = study::forStart(parameters, where.name, o.results);
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);

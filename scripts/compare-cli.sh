@@ -46,7 +46,7 @@ cases+=(
   "--seed 6 -n 0 golden/stand_30.txt"
   "--seed 6 --carbon-fraction 50 golden/stand_30.txt"
   "--seed 6 -L abc --conifer -1 golden/stand_30.txt"
-  "--json --seed 6 missing.txt golden/"
+  "--json --seed 6 missing.txt"
   "--json --seed 6 --results golden/stand_30.txt golden/Carbon_stand_30.txt"
 )
 
