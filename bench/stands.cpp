@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 
 namespace {
 

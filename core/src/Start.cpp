@@ -6,20 +6,20 @@
 #include <optional>
 #include <unordered_map>
 
-#include "deadwood/Carbon.h"
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/Carbon.h"
+#include "deadwood/detail/ClassTable.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
-#include "deadwood/EventPacer.h"
+#include "deadwood/detail/EventPacer.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
 #include "deadwood/Utf8Path.h"
-#include "deadwood/RunStep.h"
+#include "deadwood/detail/RunStep.h"
 #include "deadwood/Slips.h"
 #include "deadwood/deadwood.h"
 
