@@ -48,6 +48,13 @@ cases+=(
   "--seed 6 -L abc --conifer -1 golden/stand_30.txt"
   "--json --seed 6 missing.txt"
   "--json --seed 6 --results golden/stand_30.txt golden/Carbon_stand_30.txt"
+  "--csv - --json golden/stand_30.txt"
+  "--stand-area 2 --strata strata.txt strata-plots.txt"
+  "--decimal-comma golden/stand_30.txt"
+  "--strata missing.txt strata-plots.txt"
+  "--seed x golden/stand_30.txt"
+  "--bogus golden/stand_30.txt"
+  "--csv golden/stand_30.txt golden/stand_30.txt"
 )
 
 failed=0
