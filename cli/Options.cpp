@@ -158,26 +158,17 @@ void addInputOptions(CLI::App& app, Options& o) {
 }
 
 void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
-  app.add_option("-L,--length", o.length, "длина трансекты, м (поле «Длина трансекты»)")
-      ->type_name("TEXT")
-      ->capture_default_str()
-      ->group(ModelGroup);
-  app.add_option("--conifer", o.conifer, "коэффициент пересчета объема в массу, хвойные")
-      ->type_name("TEXT")
-      ->capture_default_str()
-      ->group(ModelGroup);
-  app.add_option("--deciduous", o.deciduous, "коэффициент пересчета объема в массу, лиственные")
-      ->type_name("TEXT")
-      ->capture_default_str()
-      ->group(ModelGroup);
-  app.add_option("--carbon-fraction", o.carbonFraction, "коэффициент пересчета массы древесины в массу углерода")
-      ->type_name("TEXT")
-      ->capture_default_str()
-      ->group(ModelGroup);
-  app.add_option("-n,--runs", o.runs, "количество прогонов модели 2")
-      ->type_name("TEXT")
-      ->capture_default_str()
-      ->group(ModelGroup);
+  // The window's parameter boxes, each a text read by the box's rules, its default shown.
+  const std::pair<const char*, const char*> boxes[] = {
+      {"-L,--length", "длина трансекты, м (поле «Длина трансекты»)"},
+      {"--conifer", "коэффициент пересчета объема в массу, хвойные"},
+      {"--deciduous", "коэффициент пересчета объема в массу, лиственные"},
+      {"--carbon-fraction", "коэффициент пересчета массы древесины в массу углерода"},
+      {"-n,--runs", "количество прогонов модели 2"},
+  };
+  std::string* texts[] = {&o.length, &o.conifer, &o.deciduous, &o.carbonFraction, &o.runs};
+  for (std::size_t i = 0; i < std::size(boxes); ++i)
+    app.add_option(boxes[i].first, *texts[i], boxes[i].second)->type_name("TEXT")->capture_default_str()->group(ModelGroup);
   app.add_option("--seed", t.seed, "начальное число генератора первого участка, 0..4294967295 (у каждого следующего своё, "
                  "выведенное из него; без него: от времени суток)")
       ->type_name("N")
