@@ -87,6 +87,20 @@ void checkStratum(const Options& o, const std::string& file, const DataFile::Plo
                   quotedForMessage(plot.stratum) + " нет в таблице стратов " + shownPath(o.strata->path()));
 }
 
+// One Start's settings: the parameters read once (the plot's own length in
+// them), the data file's folder, the seed of the plot's place.
+StartSettings startSettings(const Options& o, const PathParts& where, const Parameters& parameters,
+                            const std::string& decimalSeparator, std::uint32_t seed) {
+  StartSettings settings;
+  settings.parameters = study::forStart(parameters, where.name, o.results);
+  settings.dataDir = where.folder;
+  settings.decimalSeparator = decimalSeparator;
+  settings.seed = seed;
+  settings.deciduousCodes = o.parameters.deciduousCodes;
+  settings.densities = o.parameters.densities;
+  return settings;
+}
+
 // A table with a plot column: each plot one Start on a fresh state and
 // window, from the plot's own text, seeded by its place in the call (the
 // table's first plot at `place`, the next after it); a plot that fails does
@@ -117,13 +131,8 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
       if (!plot.error.empty()) throw Failure(plot.error);
       checkStratum(o, file, plot);
       window.setRecordPlot(!o.plotPath.empty());
-      StartSettings settings;
-      settings.parameters = study::forStart(parameters, where.name, o.results);
-      settings.dataDir = where.folder;
-      settings.decimalSeparator = decimalSeparator;
-      settings.seed = seedOfPlace(firstSeed, place + j);
-      settings.deciduousCodes = o.parameters.deciduousCodes;
-      settings.densities = o.parameters.densities;
+      StartSettings settings =
+          startSettings(o, where, parameters, decimalSeparator, seedOfPlace(firstSeed, place + j));
       DataFile::PlotText text = table.file->plotText(plot);
       settings.dataText = std::move(text.text);
       settings.dataLines = std::move(text.lines);
@@ -172,12 +181,6 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
   window.setRecordPlot(!o.plotPath.empty());
   progress.startFile(k + 1, o.files.size(), file, o.parameters.runs);
 
-  StartSettings settings;
-  settings.dataDir = where.folder;
-  settings.decimalSeparator = decimalSeparator;
-  settings.seed = seedOfPlace(firstSeed, place);
-  settings.deciduousCodes = o.parameters.deciduousCodes;
-  settings.densities = o.parameters.densities;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
     outcome.result.reset();
@@ -198,7 +201,8 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
     study::takeTransect(parameters, whole.transect,
                         "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
                             ", длина трансекты");
-    settings.parameters = study::forStart(parameters, where.name, o.results);
+    const StartSettings settings =
+        startSettings(o, where, parameters, decimalSeparator, seedOfPlace(firstSeed, place));
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
