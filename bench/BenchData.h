@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
 #include "deadwood/Window.h"
 

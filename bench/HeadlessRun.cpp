@@ -1,9 +1,9 @@
 #include "HeadlessRun.h"
 
 #include "deadwood/Boxes.h"
-#include "deadwood/Carbon.h"
+#include "deadwood/detail/Carbon.h"
 #include "deadwood/ParamText.h"
-#include "deadwood/RunStep.h"
+#include "deadwood/detail/RunStep.h"
 
 namespace deadwood::bench {
 

@@ -7,9 +7,9 @@
 
 #include "BenchData.h"
 #include "deadwood/EstimateState.h"
-#include "deadwood/EventPacer.h"
+#include "deadwood/detail/EventPacer.h"
 #include "deadwood/Random.h"
-#include "deadwood/RunAhead.h"
+#include "deadwood/detail/RunAhead.h"
 
 namespace deadwood::bench {
 

@@ -9,7 +9,7 @@
 
 #include "BenchData.h"
 #include "BenchCheck.h"
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/ClassTable.h"
 #include "deadwood/Random.h"
 
 namespace deadwood::bench {

@@ -13,9 +13,9 @@
 #include "BenchData.h"
 #include "BenchCheck.h"
 #include "HeadlessRun.h"
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 #include "deadwood/DataFile.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/SinCos.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::bench {

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 #include "deadwood/Random.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/SinCos.h"
 
 namespace deadwood::bench {
 namespace {

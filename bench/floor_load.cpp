@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 #include "deadwood/Random.h"
 
 int main(int argc, char** argv) {

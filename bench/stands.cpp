@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 
 namespace {
 

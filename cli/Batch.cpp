@@ -66,16 +66,6 @@ struct FileOutcome {
   std::vector<PlotPart> parts;
 };
 
-// The parameter boxes and the check, as every file's window has them.
-void setParameters(HeadlessWindow& window, const Options& o) {
-  window.setInput(InputBox::Text1, o.length);
-  window.setInput(InputBox::Text2, o.conifer);
-  window.setInput(InputBox::Text3, o.deciduous);
-  window.setInput(InputBox::Text8, o.carbonFraction);
-  window.setInput(InputBox::Text5, o.runs);
-  window.setCheck(o.results);
-}
-
 // The record slips of a result on standard error, one line each; the
 // parameters' own are told once for the call.
 std::string slipLines(const std::string& named, const study::PlotResult& r, std::size_t told) {
@@ -97,11 +87,18 @@ void checkStratum(const Options& o, const std::string& file, const DataFile::Plo
                   quotedForMessage(plot.stratum) + " нет в таблице стратов " + shownPath(o.strata->path()));
 }
 
-// The table's transect length is the plot's L, in the box as in the figures.
-void useTableTransect(HeadlessWindow& window, Parameters& parameters, const std::string& transect,
-                      const std::string& label) {
-  study::takeTransect(parameters, transect, label);
-  if (!transect.empty()) window.setInput(InputBox::Text1, transect);
+// One Start's settings: the parameters read once (the plot's own length in
+// them), the data file's folder, the seed of the plot's place.
+StartSettings startSettings(const Options& o, const PathParts& where, const Parameters& parameters,
+                            const std::string& decimalSeparator, std::uint32_t seed) {
+  StartSettings settings;
+  settings.parameters = study::forStart(parameters, where.name, o.results);
+  settings.dataDir = where.folder;
+  settings.decimalSeparator = decimalSeparator;
+  settings.seed = seed;
+  settings.deciduousCodes = o.parameters.deciduousCodes;
+  settings.densities = o.parameters.densities;
+  return settings;
 }
 
 // A table with a plot column: each plot one Start on a fresh state and
@@ -124,24 +121,18 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
     Parameters& parameters = part.parameters;
     try {
       HeadlessWindow window(progress);
-      setParameters(window, o);
       parameters.warnings.insert(parameters.warnings.end(), plot.warnings.begin(), plot.warnings.end());
       // Read first, so that a plot that fails for another reason is shown
       // with its own length.
       part.lengthRead = false;
-      useTableTransect(window, parameters, plot.transect, "участок " + plot.name + ", длина трансекты");
+      study::takeTransect(parameters, plot.transect, "участок " + plot.name + ", длина трансекты");
       part.lengthRead = true;
       // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
       if (!plot.error.empty()) throw Failure(plot.error);
       checkStratum(o, file, plot);
-      window.setInput(InputBox::Text4, where.name);
       window.setRecordPlot(!o.plotPath.empty());
-      StartSettings settings;
-      settings.dataDir = where.folder;
-      settings.decimalSeparator = decimalSeparator;
-      settings.seed = seedOfPlace(firstSeed, place + j);
-      settings.deciduousCodes = o.parameters.deciduousCodes;
-      settings.densities = o.parameters.densities;
+      StartSettings settings =
+          startSettings(o, where, parameters, decimalSeparator, seedOfPlace(firstSeed, place + j));
       DataFile::PlotText text = table.file->plotText(plot);
       settings.dataText = std::move(text.text);
       settings.dataLines = std::move(text.lines);
@@ -185,19 +176,11 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
   // dataDir + name is the path exactly as given.
   const PathParts where = splitPath(file);
   HeadlessWindow window(progress);
-  setParameters(window, o);
-  window.setInput(InputBox::Text4, where.name);
   // Which file is the last one estimated shows only as they come: a results
   // file among the data is passed by. Each keeps its last run.
   window.setRecordPlot(!o.plotPath.empty());
   progress.startFile(k + 1, o.files.size(), file, o.parameters.runs);
 
-  StartSettings settings;
-  settings.dataDir = where.folder;
-  settings.decimalSeparator = decimalSeparator;
-  settings.seed = seedOfPlace(firstSeed, place);
-  settings.deciduousCodes = o.parameters.deciduousCodes;
-  settings.densities = o.parameters.densities;
   FileOutcome outcome;
   const auto refuse = [&](const std::string& message) {
     outcome.result.reset();
@@ -215,9 +198,11 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
     const DataFile::Plot& whole = plots.plots.front();
     checkStratum(o, file, whole);
     Parameters parameters = o.parameters;
-    useTableTransect(window, parameters, whole.transect,
-                     "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
-                         ", длина трансекты");
+    study::takeTransect(parameters, whole.transect,
+                        "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
+                            ", длина трансекты");
+    const StartSettings settings =
+        startSettings(o, where, parameters, decimalSeparator, seedOfPlace(firstSeed, place));
     // As at the program's start: nothing of an earlier file carries over.
     EstimateState state;
     StartReport report = Start(state, window, settings);
@@ -373,6 +358,121 @@ std::string interruptCause(int signal) {
          "): начатые файлы данных остановлены, новые не начаты";
 }
 
+// Where the system gave fewer threads than asked for: told, not a fault.
+void tellFewerThreads(std::FILE* err, std::size_t started, std::size_t wanted) {
+  write(err, "deadwood-cli: система дала запустить не все потоки для файлов данных (" + std::to_string(started) +
+                 " из " + std::to_string(wanted) + "): файлы считаются " +
+                 (started <= 1 ? std::string("по одному") : "по " + std::to_string(started) + " одновременно") +
+                 "; результаты от этого не меняются\n");
+}
+
+// The outcomes as they come in input order: each written to the outputs,
+// counted, and added to the study's tables.
+class Delivery {
+ public:
+  Delivery(const Options& o, std::FILE* err, CheckedOutput& results, Study& study, std::atomic<bool>& stopping)
+      : o_(o), err_(err), results_(results), study_(study), stopping_(stopping) {}
+
+  void deliver(std::size_t k, FileOutcome&& outcome) {
+    tally.count(o_.files[k], outcome);
+    if (outcome.notStarted || outcome.interrupted) return;  // told in the report at the end
+    if (!outcome.out.empty()) results_.write(outcome.out);
+    if (!outcome.err.empty()) write(err_, outcome.err);
+    if (outcome.passedBy) return;  // not a plot of the study either
+    for (const FileOutcome::PlotPart& part : outcome.parts)
+      if (!part.result) status = 1;
+    if (!outcome.result && outcome.parts.empty()) status = 1;
+    for (const FileOutcome::PlotPart& part : outcome.parts)
+      if (part.result) densityUse.add(*part.result);
+    if (outcome.result) densityUse.add(*outcome.result);
+    // The picture is of the last file estimated; none when it failed.
+    picture = std::move(outcome.picture);
+    if (tableFailed) return;
+    try {
+      addToStudy(o_.files[k], outcome);
+    } catch (const std::exception& e) {
+      write(err_, std::string("deadwood-cli: ") + e.what() + "\n");
+      tableFailed = true;
+      stopping_ = true;
+    }
+  }
+
+  BatchTally tally;
+  DensityUse densityUse;
+  std::optional<RecordedPlot> picture;
+  // A table that cannot be written stops the batch: the files under way run
+  // to their end, no new one starts.
+  bool tableFailed = false;
+  int status = 0;
+
+ private:
+  void addToStudy(const std::string& file, const FileOutcome& outcome) {
+    study_.addFile();
+    if (!outcome.parts.empty()) {
+      for (const FileOutcome::PlotPart& part : outcome.parts) {
+        if (part.result)
+          study_.add(file, *part.result);
+        else
+          study_.addFailure(file, part.plot, part.parameters, part.lengthRead, part.error);
+      }
+    } else if (outcome.result) {
+      study_.add(file, *outcome.result);
+    } else {
+      study_.addFailure(file, outcome.error);
+    }
+  }
+
+  const Options& o_;
+  std::FILE* err_;
+  CheckedOutput& results_;
+  Study& study_;
+  std::atomic<bool>& stopping_;
+};
+
+// The summary and the tables once every file is in; the files' own outputs
+// stand whatever becomes of these. Returns 1 when either failed.
+int writeSummaryAndTables(const Options& o, Study& study, const Delivery& d, CheckedOutput& results,
+                          const std::string& decimalSeparator, std::FILE* err) {
+  int status = 0;
+  for (const std::string& w : d.densityUse.warnings(o.parameters.densities))
+    write(err, "deadwood-cli: предупреждение: " + w + "\n");
+  std::string summaryError;
+  try {
+    results.write(study.summaryForOut(decimalSeparator));
+  } catch (const Failure& e) {
+    // The files' own outputs stand; the summary cannot be made of them.
+    summaryError = e.what();
+    write(err, "deadwood-cli: " + summaryError + "\n");
+    status = 1;
+  }
+  try {
+    study.finish();
+  } catch (const std::exception& e) {
+    if (e.what() != summaryError) write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    status = 1;
+  }
+  return status;
+}
+
+// The last file's last run as --plot's picture. Returns 1 when it could not be written.
+int writePicture(const Options& o, const std::optional<RecordedPlot>& picture, std::FILE* err) {
+  if (!picture) {
+    write(err, "deadwood-cli: рисунок не записан: последний файл данных не обработан\n");
+    return 1;
+  }
+  try {
+    writeSvg(o.plotPath, *picture);
+  } catch (const std::bad_alloc&) {
+    write(err, "deadwood-cli: рисунок не записан: недостаточно памяти для рисунка файла данных " +
+                   shownPath(o.files.back()) + "\n");
+    return 1;
+  } catch (const std::exception& e) {
+    write(err, std::string("deadwood-cli: ") + e.what() + "\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 unsigned defaultJobs() {
@@ -401,22 +501,11 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   const std::vector<std::uint64_t> places = firstPlaces(o);
 
   CheckedOutput results(out, err);
-  int status = 0;
   for (const std::string& w : o.parameters.warnings) write(err, "deadwood-cli: предупреждение: " + w + "\n");
-  std::optional<RecordedPlot> picture;
-  // A table that cannot be written stops the batch: the files under way run
-  // to their end, no new one starts.
-  bool tableFailed = false;
   std::atomic<bool> stopping{false};
-  BatchTally tally;
-  DensityUse densityUse;
+  Delivery delivery(o, err, results, *study, stopping);
   ThreadStart threads;
-  threads.fewer = [&](std::size_t started, std::size_t wanted) {
-    write(err, "deadwood-cli: система дала запустить не все потоки для файлов данных (" + std::to_string(started) +
-                   " из " + std::to_string(wanted) + "): файлы считаются " +
-                   (started <= 1 ? std::string("по одному") : "по " + std::to_string(started) + " одновременно") +
-                   "; результаты от этого не меняются\n");
-  };
+  threads.fewer = [&](std::size_t started, std::size_t wanted) { tellFewerThreads(err, started, wanted); };
   runInOrder<FileOutcome>(
       o.files.size(), jobs, 4 * std::size_t{jobs}, fileOrderConstraints(o),
       [&](std::size_t k) {
@@ -425,38 +514,7 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
       },
       [&](std::size_t k, FileOutcome&& outcome) {
         progress.clear();
-        tally.count(o.files[k], outcome);
-        if (outcome.notStarted || outcome.interrupted) return;  // told in the report at the end
-        if (!outcome.out.empty()) results.write(outcome.out);
-        if (!outcome.err.empty()) write(err, outcome.err);
-        if (outcome.passedBy) return;  // not a plot of the study either
-        for (const FileOutcome::PlotPart& part : outcome.parts)
-          if (!part.result) status = 1;
-        if (!outcome.result && outcome.parts.empty()) status = 1;
-        for (const FileOutcome::PlotPart& part : outcome.parts)
-          if (part.result) densityUse.add(*part.result);
-        if (outcome.result) densityUse.add(*outcome.result);
-        // The picture is of the last file estimated; none when it failed.
-        picture = std::move(outcome.picture);
-        if (tableFailed) return;
-        try {
-          study->addFile();
-          if (!outcome.parts.empty()) {
-            for (const FileOutcome::PlotPart& part : outcome.parts) {
-              if (part.result)
-                study->add(o.files[k], *part.result);
-              else
-                study->addFailure(o.files[k], part.plot, part.parameters, part.lengthRead, part.error);
-            }
-          } else if (outcome.result)
-            study->add(o.files[k], *outcome.result);
-          else
-            study->addFailure(o.files[k], outcome.error);
-        } catch (const std::exception& e) {
-          write(err, std::string("deadwood-cli: ") + e.what() + "\n");
-          tableFailed = true;
-          stopping = true;
-        }
+        delivery.deliver(k, std::move(outcome));
       },
       [&](std::size_t finished) {
         if (!oneAtATime) progress.files(finished, o.files.size());
@@ -465,48 +523,16 @@ int runBatch(const Options& o, const std::string& decimalSeparator, std::FILE* o
   progress.clear();
   // Neither the summary nor the tables nor the picture: the old ones stay.
   if (const int signal = interruptSignal()) {
-    write(err, stoppedReport(interruptCause(signal), tally, o) + leftAsTheyWere(o));
+    write(err, stoppedReport(interruptCause(signal), delivery.tally, o) + leftAsTheyWere(o));
     return 128 + signal;
   }
-  if (tableFailed) {
-    write(err, stoppedReport("расчёт остановлен: таблицу записать не удалось", tally, o));
+  if (delivery.tableFailed) {
+    write(err, stoppedReport("расчёт остановлен: таблицу записать не удалось", delivery.tally, o));
     return 1;
   }
-  for (const std::string& w : densityUse.warnings(o.parameters.densities))
-    write(err, "deadwood-cli: предупреждение: " + w + "\n");
-  std::string summaryError;
-  try {
-    results.write(study->summaryForOut(decimalSeparator));
-  } catch (const Failure& e) {
-    // The files' own outputs stand; the summary cannot be made of them.
-    summaryError = e.what();
-    write(err, "deadwood-cli: " + summaryError + "\n");
-    status = 1;
-  }
-  try {
-    study->finish();
-  } catch (const std::exception& e) {
-    if (e.what() != summaryError) write(err, std::string("deadwood-cli: ") + e.what() + "\n");
-    status = 1;
-  }
-
-  if (!o.plotPath.empty()) {
-    if (!picture) {
-      write(err, "deadwood-cli: рисунок не записан: последний файл данных не обработан\n");
-      status = 1;
-    } else {
-      try {
-        writeSvg(o.plotPath, *picture);
-      } catch (const std::bad_alloc&) {
-        write(err, "deadwood-cli: рисунок не записан: недостаточно памяти для рисунка файла данных " +
-                       shownPath(o.files.back()) + "\n");
-        status = 1;
-      } catch (const std::exception& e) {
-        write(err, std::string("deadwood-cli: ") + e.what() + "\n");
-        status = 1;
-      }
-    }
-  }
+  int status = delivery.status;
+  if (writeSummaryAndTables(o, *study, delivery, results, decimalSeparator, err) != 0) status = 1;
+  if (!o.plotPath.empty() && writePicture(o, delivery.picture, err) != 0) status = 1;
   if (results.failed()) status = 1;
   return status;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The window operations without a window: the parameter boxes hold the
-// command line's texts, the result boxes keep what the estimate writes, and
-// the plot view is recorded only when a picture is wanted.
+// The window operations without a window: no parameter boxes (Start is given
+// the options read), the result boxes keep what the estimate writes, and the
+// plot view is recorded only when a picture is wanted.
 
 #include <array>
 #include <string>
@@ -46,8 +46,6 @@ class HeadlessWindow final : public Window {
  public:
   explicit HeadlessWindow(ProgressLine& progress) : progress_(progress) {}
 
-  void setInput(InputBox box, std::string text) { inputs_[indexOf(box)] = std::move(text); }
-  void setCheck(bool checked) { check_ = checked; }
   // Whether the plot operations are recorded; off, they cost nothing.
   void setRecordPlot(bool record) { recordPlot_ = record; }
   // Empties the result boxes and the picture before the next estimate.
@@ -56,8 +54,6 @@ class HeadlessWindow final : public Window {
   const std::string& result(ResultBox box) const { return results_[indexOf(box)]; }
   const RecordedPlot& picture() const { return picture_; }
 
-  std::string readInput(InputBox box) override { return inputs_[indexOf(box)]; }
-  bool readCheck() override { return check_; }
   void setResult(ResultBox box, const std::string& text) override { results_[indexOf(box)] = text; }
   // Throws Interrupted once Ctrl-C or a termination request has come.
   void letEventsRun() override;
@@ -74,8 +70,6 @@ class HeadlessWindow final : public Window {
 
  private:
   ProgressLine& progress_;
-  std::array<std::string, InputBoxes.size()> inputs_;
-  bool check_ = false;
   std::array<std::string, ResultBoxes.size()> results_;
   bool recordPlot_ = false;
   RecordedPlot picture_;

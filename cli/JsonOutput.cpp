@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "TreeCodes.h"
 
@@ -179,10 +181,11 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
   out += '}';
 }
 
-std::string jsonLine(std::string_view file, const study::PlotResult& r) {
-  std::string out;
-  out.reserve(384 + r.runs.size() * 110);
-  out += '{';
+namespace {
+
+// What the plot is and how it was estimated: its file, plot and stratum, the
+// program's version, the parameters, the seed, the records.
+void appendIdentity(std::string& out, std::string_view file, const study::PlotResult& r) {
   appendKey(out, "file");
   appendJsonString(out, file);
   out += ',';
@@ -207,8 +210,10 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   out += ',';
   appendKey(out, "records");
   appendInteger(out, r.results.records);
+}
 
-  out += ',';
+// The records of each group and of each code.
+void appendSpecies(std::string& out, const study::PlotResult& r) {
   appendKey(out, "species");
   out += '{';
   const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
@@ -227,19 +232,23 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
     appendInteger(out, r.species[i].records);
   }
   out += "}}";
+}
 
-  if (!r.warnings.empty()) {
-    out += ',';
-    appendKey(out, "warnings");
-    out += '[';
-    for (std::size_t i = 0; i < r.warnings.size(); ++i) {
-      if (i > 0) out += ',';
-      appendJsonString(out, r.warnings[i]);
-    }
-    out += ']';
-  }
-
+// Only when there are any, after a comma.
+void appendWarnings(std::string& out, const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
   out += ',';
+  appendKey(out, "warnings");
+  out += '[';
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, warnings[i]);
+  }
+  out += ']';
+}
+
+// Model 1's figures, their standard errors and 95% intervals.
+void appendModel1(std::string& out, const study::PlotResult& r) {
   appendKey(out, "model1");
   out += '{';
   appendKey(out, "carbon");
@@ -274,47 +283,32 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   interval("surface", &study::Model1Bound::surface, false);
   interval("pieces", &study::Model1Bound::pieces, false);
   out += "}}";
+}
 
-  out += ',';
-  appendKey(out, "model2");
-  out += '{';
-  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2);
-  out += ',';
-  appendKey(out, "pieces");
-  appendJsonWhole(out, r.results.pieces2);
-  out += ',';
+// The runs' standard deviations: null for a single run.
+void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& spread) {
   appendKey(out, "sd");
   out += '{';
-  const auto spread = [&](double study::RunSpread::*value) {
-    if (r.spread)
-      appendJsonNumber(out, (*r.spread).*value);
+  const auto value = [&](const char* key, double study::RunSpread::*field, bool first) {
+    if (!first) out += ',';
+    appendKey(out, key);
+    if (spread)
+      appendJsonNumber(out, (*spread).*field);
     else
       out += "null";
   };
-  appendKey(out, "carbon");
-  spread(&study::RunSpread::carbon);
-  out += ',';
-  appendKey(out, "volume");
-  spread(&study::RunSpread::volume);
-  out += ',';
-  appendKey(out, "surface");
-  spread(&study::RunSpread::surface);
-  out += ',';
-  appendKey(out, "pieces");
-  spread(&study::RunSpread::pieces);
+  value("carbon", &study::RunSpread::carbon, true);
+  value("volume", &study::RunSpread::volume, false);
+  value("surface", &study::RunSpread::surface, false);
+  value("pieces", &study::RunSpread::pieces, false);
   out += '}';
-  out += ',';
-  appendKey(out, "q025");
-  appendQuantity(out, r.low);
-  out += ',';
-  appendKey(out, "q975");
-  appendQuantity(out, r.high);
+}
 
-  out += ',';
+void appendRuns(std::string& out, const std::vector<RunRecord>& runs) {
   appendKey(out, "runs");
   out += '[';
-  for (std::size_t i = 0; i < r.runs.size(); ++i) {
-    const RunRecord& run = r.runs[i];
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RunRecord& run = runs[i];
     if (i > 0) out += ',';
     out += '{';
     appendStock(out, run.carbon, run.volume, run.surface);
@@ -326,7 +320,45 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
     appendInteger(out, run.drawn);
     out += '}';
   }
-  out += "]}}";
+  out += ']';
+}
+
+// Model 2's averages, the runs' spread and quantiles, and each run.
+void appendModel2(std::string& out, const study::PlotResult& r) {
+  appendKey(out, "model2");
+  out += '{';
+  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2);
+  out += ',';
+  appendKey(out, "pieces");
+  appendJsonWhole(out, r.results.pieces2);
+  out += ',';
+  appendRunSpread(out, r.spread);
+  out += ',';
+  appendKey(out, "q025");
+  appendQuantity(out, r.low);
+  out += ',';
+  appendKey(out, "q975");
+  appendQuantity(out, r.high);
+  out += ',';
+  appendRuns(out, r.runs);
+  out += '}';
+}
+
+}  // namespace
+
+std::string jsonLine(std::string_view file, const study::PlotResult& r) {
+  std::string out;
+  out.reserve(384 + r.runs.size() * 110);
+  out += '{';
+  appendIdentity(out, file, r);
+  out += ',';
+  appendSpecies(out, r);
+  appendWarnings(out, r.warnings);
+  out += ',';
+  appendModel1(out, r);
+  out += ',';
+  appendModel2(out, r);
+  out += '}';
   return out;
 }
 

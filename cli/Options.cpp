@@ -117,40 +117,59 @@ std::optional<unsigned> parseJobs(const std::string& text) {
   return value;
 }
 
-ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Оценка запаса валежа по данным учёта на трансекте, без окна: каждый файл данных "
-               "обрабатывается так же, как кнопкой «Старт».",
-               "deadwood-cli"};
-  russianLabels(app);
-  app.option_defaults()->group("Параметры");
-  app.set_help_flag("-h,--help", "показать эту справку и выйти");
-  app.set_version_flag("--version", std::string("deadwood-cli ") + DEADWOOD_VERSION, "показать версию и выйти");
+namespace {
 
-  Options o;
-  std::string seedText, csvText, summaryCsvText;
-  app.add_option("-L,--length", o.length, "длина трансекты, м (поле «Длина трансекты»)")
-      ->type_name("TEXT")
-      ->capture_default_str();
-  app.add_option("--conifer", o.conifer, "коэффициент пересчета объема в массу, хвойные")
-      ->type_name("TEXT")
-      ->capture_default_str();
-  app.add_option("--deciduous", o.deciduous, "коэффициент пересчета объема в массу, лиственные")
-      ->type_name("TEXT")
-      ->capture_default_str();
-  app.add_option("--carbon-fraction", o.carbonFraction, "коэффициент пересчета массы древесины в массу углерода")
-      ->type_name("TEXT")
-      ->capture_default_str();
+// The help's groups, in the order it shows them.
+constexpr const char* InputGroup = "Входные данные";
+constexpr const char* ModelGroup = "Модель";
+constexpr const char* OutputGroup = "Вывод";
+constexpr const char* StudyGroup = "Схема исследования";
+constexpr const char* RunningGroup = "Запуск";
+
+// The options read as texts first, their values taken once the line is parsed.
+struct OptionTexts {
+  std::string seed, csv, summaryCsv, standArea, plan, jobs;
+};
+
+CLI::Validator fileNameGiven(const char* name) {
+  return CLI::Validator(
+      [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "", name);
+}
+
+CLI::Validator positive(const char* name) {
+  return CLI::Validator(
+      [](std::string& text) {
+        return parsePositive(text) ? std::string() : "\"" + text + "\" не является положительным числом";
+      },
+      "", name);
+}
+
+void addInputOptions(CLI::App& app, Options& o) {
   app.add_option("--deciduous-codes", o.deciduousCodes,
                  "коды пород лиственных через запятую (по умолчанию Л; например Б,Ос); все прочие коды хвойные")
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->group(InputGroup);
   app.add_option("--densities", o.densitiesPath,
                  "таблица плотностей по породам и стадиям разложения (Код;Стадия;Плотность)")
       ->type_name("FILE")
-      ->check(CLI::Validator(
-          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
-          "densities"));
-  app.add_option("-n,--runs", o.runs, "количество прогонов модели 2")->type_name("TEXT")->capture_default_str();
-  app.add_option("--seed", seedText, "начальное число генератора первого участка, 0..4294967295 (у каждого следующего своё, "
+      ->check(fileNameGiven("densities"))
+      ->group(InputGroup);
+  app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
+}
+
+void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
+  // The window's parameter boxes, each a text read by the box's rules, its default shown.
+  const std::pair<const char*, const char*> boxes[] = {
+      {"-L,--length", "длина трансекты, м (поле «Длина трансекты»)"},
+      {"--conifer", "коэффициент пересчета объема в массу, хвойные"},
+      {"--deciduous", "коэффициент пересчета объема в массу, лиственные"},
+      {"--carbon-fraction", "коэффициент пересчета массы древесины в массу углерода"},
+      {"-n,--runs", "количество прогонов модели 2"},
+  };
+  std::string* texts[] = {&o.length, &o.conifer, &o.deciduous, &o.carbonFraction, &o.runs};
+  for (std::size_t i = 0; i < std::size(boxes); ++i)
+    app.add_option(boxes[i].first, *texts[i], boxes[i].second)->type_name("TEXT")->capture_default_str()->group(ModelGroup);
+  app.add_option("--seed", t.seed, "начальное число генератора первого участка, 0..4294967295 (у каждого следующего своё, "
                  "выведенное из него; без него: от времени суток)")
       ->type_name("N")
       ->check(CLI::Validator(
@@ -158,51 +177,52 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
             return parseSeed(text) ? std::string()
                                    : quotedForMessage(text) + " не является целым числом от 0 до 4294967295";
           },
-          "", "seed"));
-  app.add_flag("--results", o.results, "записать файл результатов Carbon_<имя файла> рядом с каждым файлом данных");
-  app.add_flag("--json", o.json, "по одному объекту JSON на файл данных, по строке на объект");
+          "", "seed"))
+      ->group(ModelGroup);
+}
+
+void addOutputOptions(CLI::App& app, Options& o, OptionTexts& t) {
+  app.add_flag("--results", o.results, "записать файл результатов Carbon_<имя файла> рядом с каждым файлом данных")
+      ->group(OutputGroup);
+  app.add_flag("--json", o.json, "по одному объекту JSON на файл данных, по строке на объект")->group(OutputGroup);
   app.add_option("--plot", o.plotPath, "нарисовать последний прогон последнего файла в SVG")
       ->type_name("FILE.svg")
-      ->check(CLI::Validator(
-          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
-          "plot"));
-  app.add_option("--csv", csvText, "таблица: строка заголовка и по строке на файл данных (\"-\": стандартный вывод)")
+      ->check(fileNameGiven("plot"))
+      ->group(OutputGroup);
+  app.add_option("--csv", t.csv, "таблица: строка заголовка и по строке на файл данных (\"-\": стандартный вывод)")
       ->type_name("FILE")
-      ->check(CLI::Validator(
-          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
-          "csv"));
-  app.add_flag("--summary", o.summary, "сводка по обработанным участкам: среднее, ст. отклонение, ст. ошибка, 95% ДИ");
-  app.add_option("--summary-csv", summaryCsvText, "сводка таблицей, по строке на показатель (\"-\": стандартный вывод)")
+      ->check(fileNameGiven("csv"))
+      ->group(OutputGroup);
+  app.add_option("--summary-csv", t.summaryCsv, "сводка таблицей, по строке на показатель (\"-\": стандартный вывод)")
       ->type_name("FILE")
-      ->check(CLI::Validator(
-          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
-          "summary-csv"));
+      ->check(fileNameGiven("summary-csv"))
+      ->group(OutputGroup);
   app.add_flag("--decimal-comma", o.decimalComma,
-               "таблицы с ';' между полями и ',' в числах, UTF-8 с BOM (для русской версии электронных таблиц)");
-  std::string standAreaText, planText;
-  const auto positive = [](const char* name) {
-    return CLI::Validator(
-        [](std::string& text) {
-          return parsePositive(text) ? std::string() : "\"" + text + "\" не является положительным числом";
-        },
-        "", name);
-  };
-  app.add_option("--stand-area", standAreaText,
+               "таблицы с ';' между полями и ',' в числах, UTF-8 с BOM (для русской версии электронных таблиц)")
+      ->group(OutputGroup);
+}
+
+void addStudyOptions(CLI::App& app, Options& o, OptionTexts& t) {
+  app.add_flag("--summary", o.summary, "сводка по обработанным участкам: среднее, ст. отклонение, ст. ошибка, 95% ДИ")
+      ->group(StudyGroup);
+  app.add_option("--stand-area", t.standArea,
                  "площадь насаждения, га: сводка с поправкой на конечную совокупность (участки без возвращения)")
       ->type_name("HA")
-      ->check(positive("stand-area"));
-  app.add_option("--plan", planText,
-                 "полуширина 95% ДИ, %: сколько участков и прогонов нужно для такой точности (в сводке)")
+      ->check(positive("stand-area"))
+      ->group(StudyGroup);
+  app.add_option("--plan", t.plan, "полуширина 95% ДИ, %: сколько участков и прогонов нужно для такой точности (в сводке)")
       ->type_name("E")
-      ->check(positive("plan"));
+      ->check(positive("plan"))
+      ->group(StudyGroup);
   app.add_option("--strata", o.strataPath,
                  "таблица стратов (Страт;Площадь, га): стратифицированная сводка по столбцу «Страт» участков")
       ->type_name("FILE")
-      ->check(CLI::Validator(
-          [](std::string& text) { return text.empty() ? std::string("не задано имя файла") : std::string(); }, "",
-          "strata"));
-  std::string jobsText;
-  app.add_option("-j,--jobs", jobsText, "сколько файлов данных считать одновременно (по умолчанию: по числу ядер)")
+      ->check(fileNameGiven("strata"))
+      ->group(StudyGroup);
+}
+
+void addRunningOptions(CLI::App& app, OptionTexts& t) {
+  app.add_option("-j,--jobs", t.jobs, "сколько файлов данных считать одновременно (по умолчанию: по числу ядер)")
       ->type_name("N")
       ->check(CLI::Validator(
           [](std::string& text) {
@@ -210,11 +230,95 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
                                    : quotedForMessage(text) + " не является целым числом от 1 до " +
                                          std::to_string(MaxJobs);
           },
-          "", "jobs"));
-  app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
+          "", "jobs"))
+      ->group(RunningGroup);
+  app.set_help_flag("-h,--help", "показать эту справку и выйти")->group(RunningGroup);
+  app.set_version_flag("--version", std::string("deadwood-cli ") + DEADWOOD_VERSION, "показать версию и выйти")
+      ->group(RunningGroup);
+}
+
+// The groups in the help's order: CLI11 shows them as they are first met.
+void addOptions(CLI::App& app, Options& o, OptionTexts& t) {
+  addInputOptions(app, o);
+  addModelOptions(app, o, t);
+  addOutputOptions(app, o, t);
+  addStudyOptions(app, o, t);
+  addRunningOptions(app, t);
   app.footer("Код завершения: 0 - все файлы обработаны, 1 - хотя бы один файл с ошибкой, 2 - ошибка в командной строке, "
              "130 - прервано Ctrl-C (SIGINT), 143 - прервано сигналом SIGTERM.");
+}
 
+// The values of the options given as texts, already checked by their validators.
+void takeValues(const CLI::App& app, const OptionTexts& t, Options& o) {
+  if (app.count("--seed") > 0) o.seed = parseSeed(t.seed);
+  if (app.count("--jobs") > 0) o.jobs = *parseJobs(t.jobs);
+  if (app.count("--csv") > 0) o.csvPath = t.csv;
+  if (app.count("--summary-csv") > 0) o.summaryCsvPath = t.summaryCsv;
+  if (app.count("--stand-area") > 0) o.standArea = parsePositive(t.standArea);
+  if (app.count("--plan") > 0) o.plan = parsePositive(t.plan);
+  if (o.summaryCsvPath || o.standArea || o.plan || !o.strataPath.empty()) o.summary = true;
+}
+
+// The parameters and the strata read, once for the call.
+std::optional<std::string> readTables(Options& o) {
+  try {
+    o.parameters = readParameters(o);
+  } catch (const Failure& f) {
+    return f.what();
+  }
+  if (o.strataPath.empty()) return std::nullopt;
+  if (o.standArea) return "--stand-area и --strata вместе не задаются: площадь насаждения — сумма площадей стратов";
+  try {
+    o.strata = StrataTable::read(o.strataPath);
+  } catch (const Failure& f) {
+    return std::string("--strata: ") + f.what();
+  }
+  return std::nullopt;
+}
+
+// The files the outputs would be written to: none may be a data file or
+// another output, nor lie where it cannot be written.
+std::optional<std::string> outputPathRefusal(const Options& o) {
+  // Whether the plots fit in the stand is known only from the plots read (a
+  // table holds many, each of its own length; a results file passed by none):
+  // the summary tells it.
+  if (!o.plotPath.empty())
+    if (auto r = plotPathRefusal(o.plotPath, o.files, o.results)) return r;
+  if (o.results)
+    if (auto r = resultsPathRefusal(o.files)) return r;
+  if (o.csvPath)
+    if (auto r = tablePathRefusal("--csv", *o.csvPath, o)) return r;
+  if (o.summaryCsvPath)
+    if (auto r = tablePathRefusal("--summary-csv", *o.summaryCsvPath, o)) return r;
+  return std::nullopt;
+}
+
+// All checked before anything runs: a bad text or path leaves every file as
+// it was and runs none.
+std::optional<std::string> refusalOf(Options& o) {
+#ifdef _WIN32
+  // cmd and PowerShell leave the patterns to the program.
+  try {
+    o.files = expandPatterns(o.files);
+  } catch (const Failure& f) {
+    return f.what();
+  }
+#endif
+  if (const std::string c = conflict(o); !c.empty()) return c;
+  if (auto r = readTables(o)) return r;
+  return outputPathRefusal(o);
+}
+
+}  // namespace
+
+ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Оценка запаса валежа по данным учёта на трансекте, без окна: каждый файл данных "
+               "обрабатывается так же, как кнопкой «Старт».",
+               "deadwood-cli"};
+  russianLabels(app);
+  Options o;
+  OptionTexts texts;
+  addOptions(app, o, texts);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -224,50 +328,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, 
     err << "deadwood-cli: " << usageMessage(e, app.remaining()) << "\nСправка: deadwood-cli --help\n";
     return {std::nullopt, UsageError};
   }
-  if (app.count("--seed") > 0) o.seed = parseSeed(seedText);
-  if (app.count("--jobs") > 0) o.jobs = *parseJobs(jobsText);
-  if (app.count("--csv") > 0) o.csvPath = csvText;
-  if (app.count("--summary-csv") > 0) o.summaryCsvPath = summaryCsvText;
-  if (app.count("--stand-area") > 0) o.standArea = parsePositive(standAreaText);
-  if (app.count("--plan") > 0) o.plan = parsePositive(planText);
-  if (o.summaryCsvPath || o.standArea || o.plan || !o.strataPath.empty()) o.summary = true;
-  // All checked before anything runs: a bad text or path leaves every file as
-  // it was and runs none.
-  std::optional<std::string> refusal;
-#ifdef _WIN32
-  // cmd and PowerShell leave the patterns to the program.
-  try {
-    o.files = expandPatterns(o.files);
-  } catch (const Failure& f) {
-    refusal = f.what();
-  }
-#endif
-  if (const std::string c = conflict(o); !refusal && !c.empty()) refusal = c;
-  if (!refusal) {
-    try {
-      o.parameters = readParameters(o);
-    } catch (const Failure& f) {
-      refusal = f.what();
-    }
-  }
-  if (!refusal && !o.strataPath.empty()) {
-    if (o.standArea)
-      refusal = "--stand-area и --strata вместе не задаются: площадь насаждения — сумма площадей стратов";
-    else
-      try {
-        o.strata = StrataTable::read(o.strataPath);
-      } catch (const Failure& f) {
-        refusal = std::string("--strata: ") + f.what();
-      }
-  }
-  // Whether the plots fit in the stand is known only from the plots read (a
-  // table holds many, each of its own length; a results file passed by none):
-  // the summary tells it.
-  if (!refusal && !o.plotPath.empty()) refusal = plotPathRefusal(o.plotPath, o.files, o.results);
-  if (!refusal && o.results) refusal = resultsPathRefusal(o.files);
-  if (!refusal && o.csvPath) refusal = tablePathRefusal("--csv", *o.csvPath, o);
-  if (!refusal && o.summaryCsvPath) refusal = tablePathRefusal("--summary-csv", *o.summaryCsvPath, o);
-  if (refusal) {
+  takeValues(app, texts, o);
+  if (const auto refusal = refusalOf(o)) {
     err << "deadwood-cli: " << *refusal << "\nСправка: deadwood-cli --help\n";
     return {std::nullopt, UsageError};
   }

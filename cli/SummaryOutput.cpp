@@ -176,6 +176,105 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
   return out;
 }
 
+namespace {
+
+// ,"model1":{...},"model2":{...}: each figure's summary, its degrees of freedom where asked.
+void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>& model1,
+                      const std::vector<study::FigureSummary>& model2, bool withDf) {
+  const Model models[] = {{"model1", study::Model1Figures, model1}, {"model2", study::Model2Figures, model2}};
+  for (const Model& m : models) {
+    out += ",\"";
+    out += m.caption;
+    out += "\":{";
+    for (std::size_t i = 0; i < m.figures.size(); ++i) {
+      if (i > 0) out += ',';
+      out += '"';
+      out += m.figures[i].quantity;
+      out += "\":";
+      appendJsonFigure(out, m.values[i], withDf);
+    }
+    out += '}';
+  }
+}
+
+void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>& strata) {
+  out += ",\"strata\":[";
+  for (std::size_t h = 0; h < strata.size(); ++h) {
+    const study::StratumSummary& st = strata[h];
+    if (h > 0) out += ',';
+    out += "{\"stratum\":";
+    appendJsonString(out, st.name);
+    out += ",\"area\":";
+    appendJsonNumber(out, st.area);
+    out += ",\"weight\":";
+    appendJsonNumber(out, st.weight);
+    out += ",\"plots\":" + std::to_string(st.plots);
+    out += ",\"sampled_fraction\":";
+    appendJsonNumber(out, st.fraction);
+    appendJsonModels(out, st.model1, st.model2, false);
+    out += '}';
+  }
+  out += ']';
+}
+
+void appendJsonComparison(std::string& out, const std::vector<study::Comparison>& comparison) {
+  out += ",\"model2_vs_model1\":{";
+  for (std::size_t i = 0; i < comparison.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, study::Model2Figures[i].quantity);
+    out += ":{\"difference\":";
+    appendJsonFigure(out, comparison[i].difference);
+    out += ",\"ratio\":";
+    appendJsonFigure(out, comparison[i].ratio);
+    out += '}';
+  }
+  out += '}';
+}
+
+// A count of the plan; null where none can be said.
+void appendPlanCount(std::string& out, std::uint64_t n) {
+  if (n == 0)
+    out += "null";
+  else
+    out += std::to_string(n);
+}
+
+void appendJsonPlan(std::string& out, const study::StudyPlan& plan) {
+  struct PlanModel {
+    const char* caption;
+    std::span<const study::PlotFigure> figures;
+    const std::vector<study::FigurePlan>& plans;
+  };
+  out += ",\"plan\":{\"half_width\":";
+  appendJsonNumber(out, plan.halfWidth);
+  for (const PlanModel& m : {PlanModel{"model1", study::Model1Figures, plan.model1},
+                             PlanModel{"model2", study::Model2Figures, plan.model2}}) {
+    out += ",\"";
+    out += m.caption;
+    out += "\":{";
+    for (std::size_t i = 0; i < m.figures.size(); ++i) {
+      if (i > 0) out += ',';
+      appendJsonString(out, m.figures[i].quantity);
+      out += ":{\"cv\":";
+      appendJsonNumber(out, m.plans[i].cv);
+      out += ",\"plots\":";
+      appendPlanCount(out, m.plans[i].plots);
+      out += '}';
+    }
+    out += '}';
+  }
+  out += ",\"runs\":{";
+  for (std::size_t i = 0; i < plan.runs.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, study::Model2Figures[i].quantity);
+    out += ':';
+    appendPlanCount(out, plan.runs[i]);
+  }
+  out += "}}";
+}
+
+}  // namespace
+
 std::string summaryJsonLine(const study::StudySummary& s) {
   std::string out = "{\"summary\":{\"version\":";
   appendJsonString(out, DEADWOOD_VERSION);
@@ -194,90 +293,10 @@ std::string summaryJsonLine(const study::StudySummary& s) {
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, s.fraction);
   }
-  const auto appendModels = [&](const std::vector<study::FigureSummary>& model1, const std::vector<study::FigureSummary>& model2,
-                                bool withDf) {
-    const Model models[] = {{"model1", study::Model1Figures, model1}, {"model2", study::Model2Figures, model2}};
-    for (const Model& m : models) {
-      out += ",\"";
-      out += m.caption;
-      out += "\":{";
-      for (std::size_t i = 0; i < m.figures.size(); ++i) {
-        if (i > 0) out += ',';
-        out += '"';
-        out += m.figures[i].quantity;
-        out += "\":";
-        appendJsonFigure(out, m.values[i], withDf);
-      }
-      out += '}';
-    }
-  };
-  appendModels(s.model1, s.model2, stratified);
-  if (stratified) {
-    out += ",\"strata\":[";
-    for (std::size_t h = 0; h < s.strata.size(); ++h) {
-      const study::StratumSummary& st = s.strata[h];
-      if (h > 0) out += ',';
-      out += "{\"stratum\":";
-      appendJsonString(out, st.name);
-      out += ",\"area\":";
-      appendJsonNumber(out, st.area);
-      out += ",\"weight\":";
-      appendJsonNumber(out, st.weight);
-      out += ",\"plots\":" + std::to_string(st.plots);
-      out += ",\"sampled_fraction\":";
-      appendJsonNumber(out, st.fraction);
-      appendModels(st.model1, st.model2, false);
-      out += '}';
-    }
-    out += ']';
-  }
-  const Model models[] = {{"model1", study::Model1Figures, s.model1}, {"model2", study::Model2Figures, s.model2}};
-  out += ",\"model2_vs_model1\":{";
-  for (std::size_t i = 0; i < s.comparison.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, study::Model2Figures[i].quantity);
-    out += ":{\"difference\":";
-    appendJsonFigure(out, s.comparison[i].difference);
-    out += ",\"ratio\":";
-    appendJsonFigure(out, s.comparison[i].ratio);
-    out += '}';
-  }
-  out += '}';
-  if (s.plan) {
-    const auto count = [&](std::uint64_t n) {
-      if (n == 0)
-        out += "null";
-      else
-        out += std::to_string(n);
-    };
-    out += ",\"plan\":{\"half_width\":";
-    appendJsonNumber(out, s.plan->halfWidth);
-    for (const Model& m : models) {
-      const bool second = m.figures.data() == std::data(study::Model2Figures);
-      out += ",\"";
-      out += m.caption;
-      out += "\":{";
-      for (std::size_t i = 0; i < m.figures.size(); ++i) {
-        const study::FigurePlan& p = second ? s.plan->model2[i] : s.plan->model1[i];
-        if (i > 0) out += ',';
-        appendJsonString(out, m.figures[i].quantity);
-        out += ":{\"cv\":";
-        appendJsonNumber(out, p.cv);
-        out += ",\"plots\":";
-        count(p.plots);
-        out += '}';
-      }
-      out += '}';
-    }
-    out += ",\"runs\":{";
-    for (std::size_t i = 0; i < s.plan->runs.size(); ++i) {
-      if (i > 0) out += ',';
-      appendJsonString(out, study::Model2Figures[i].quantity);
-      out += ':';
-      count(s.plan->runs[i]);
-    }
-    out += "}}";
-  }
+  appendJsonModels(out, s.model1, s.model2, stratified);
+  if (stratified) appendJsonStrata(out, s.strata);
+  appendJsonComparison(out, s.comparison);
+  if (s.plan) appendJsonPlan(out, *s.plan);
   out += "}}";
   return out;
 }

@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "deadwood/PosixFile.h"
+#include "deadwood/detail/PosixFile.h"
 #endif
 
 namespace deadwood::cli {

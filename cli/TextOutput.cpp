@@ -19,6 +19,87 @@ struct Row {
   std::string spread;  // empty: none
 };
 
+// The width of the labels and of the values, each with its gap after.
+struct Columns {
+  std::size_t label = 0, value = 0;
+};
+
+constexpr std::string_view MeanCaption = "среднее";
+
+Columns columnsOf(std::span<const Row> model1, std::span<const Row> model2) {
+  Columns c{0, width(MeanCaption)};
+  for (const std::span<const Row> rows : {model1, model2})
+    for (const Row& row : rows) {
+      c.label = std::max(c.label, width(row.label));
+      c.value = std::max(c.value, width(row.value));
+    }
+  c.label += 4;  // two of indent, two of gap
+  c.value += 3;
+  return c;
+}
+
+// The file, the plot, the seed, the records and the species.
+void appendHead(std::string& out, std::string_view file, const study::PlotResult& r, const HeadlessWindow& w) {
+  out += "Файл данных: ";
+  out += file;
+  if (!r.plot.empty()) {
+    out += "\nУчасток: ";
+    out += r.plot;
+  }
+  out += "\nНачальное число генератора (--seed): ";
+  out += std::to_string(r.seed);
+  out += "\n";
+  out += entry(ResultBox::Text9).caption;
+  out += ": ";
+  out += w.result(ResultBox::Text9);
+  out += '\n';
+  out += speciesLine(r.species, r.parameters.deciduousCodes);
+}
+
+void appendModel1(std::string& out, std::span<const Row> rows, const study::PlotResult& r, const Columns& c,
+                  const std::string& separator) {
+  out += "\nМодель 1\n";
+  for (const Row& row : rows) {
+    out += "  ";
+    appendPadded(out, row.label, c.label - 2);
+    out += row.value;
+    out += '\n';
+  }
+  // The headline figure's precision; the others' are in the JSON and the table.
+  if (std::isfinite(r.ciLow.carbon)) {
+    out += "  95% ДИ углерода (тС/га): от ";
+    out += formatGeneral(r.ciLow.carbon, separator);
+    out += " до ";
+    out += formatGeneral(r.ciHigh.carbon, separator);
+    out += ", ст. ошибка ";
+    out += formatGeneral(r.model1Error.carbon, separator);
+    out += '\n';
+  }
+}
+
+// The means, and beside them the runs' spread where there are runs to spread.
+void appendModel2(std::string& out, std::span<const Row> rows, std::size_t runs, bool spread, const Columns& c) {
+  out += "Модель 2, прогонов: ";
+  out += std::to_string(runs);
+  out += '\n';
+  if (spread) {
+    out.append(c.label, ' ');
+    appendPadded(out, MeanCaption, c.value);
+    out += "ст. отклонение\n";
+  }
+  for (const Row& row : rows) {
+    out += "  ";
+    appendPadded(out, row.label, c.label - 2);
+    if (spread) {
+      appendPadded(out, row.value, c.value);
+      out += row.spread;
+    } else {
+      out += row.value;
+    }
+    out += '\n';
+  }
+}
+
 }  // namespace
 
 std::string textBlock(std::string_view file, const study::PlotResult& r, const HeadlessWindow& w,
@@ -42,67 +123,11 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
       box(ResultBox::Text13, sd(&study::RunSpread::surface)),
       box(ResultBox::Text7, sd(&study::RunSpread::pieces)),
   };
-  const std::string_view meanCaption = "среднее";
-  std::size_t labelColumn = 0, valueColumn = width(meanCaption);
-  for (const std::span<const Row> rows : {std::span<const Row>(model1), std::span<const Row>(model2)})
-    for (const Row& row : rows) {
-      labelColumn = std::max(labelColumn, width(row.label));
-      valueColumn = std::max(valueColumn, width(row.value));
-    }
-  labelColumn += 4;  // two of indent, two of gap
-  valueColumn += 3;
-
+  const Columns columns = columnsOf(model1, model2);
   std::string out;
-  out += "Файл данных: ";
-  out += file;
-  if (!r.plot.empty()) {
-    out += "\nУчасток: ";
-    out += r.plot;
-  }
-  out += "\nНачальное число генератора (--seed): ";
-  out += std::to_string(r.seed);
-  out += "\n";
-  out += entry(ResultBox::Text9).caption;
-  out += ": ";
-  out += w.result(ResultBox::Text9);
-  out += '\n';
-  out += speciesLine(r.species, r.parameters.deciduousCodes);
-  out += "\nМодель 1\n";
-  for (const Row& row : model1) {
-    out += "  ";
-    appendPadded(out, row.label, labelColumn - 2);
-    out += row.value;
-    out += '\n';
-  }
-  // The headline figure's precision; the others' are in the JSON and the table.
-  if (std::isfinite(r.ciLow.carbon)) {
-    out += "  95% ДИ углерода (тС/га): от ";
-    out += formatGeneral(r.ciLow.carbon, separator);
-    out += " до ";
-    out += formatGeneral(r.ciHigh.carbon, separator);
-    out += ", ст. ошибка ";
-    out += formatGeneral(r.model1Error.carbon, separator);
-    out += '\n';
-  }
-  out += "Модель 2, прогонов: ";
-  out += std::to_string(r.runs.size());
-  out += '\n';
-  if (spread) {
-    out.append(labelColumn, ' ');
-    appendPadded(out, meanCaption, valueColumn);
-    out += "ст. отклонение\n";
-  }
-  for (const Row& row : model2) {
-    out += "  ";
-    appendPadded(out, row.label, labelColumn - 2);
-    if (spread) {
-      appendPadded(out, row.value, valueColumn);
-      out += row.spread;
-    } else {
-      out += row.value;
-    }
-    out += '\n';
-  }
+  appendHead(out, file, r, w);
+  appendModel1(out, model1, r, columns, separator);
+  appendModel2(out, model2, r.runs.size(), spread, columns);
   return out;
 }
 

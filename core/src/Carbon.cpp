@@ -1,6 +1,6 @@
-#include "deadwood/Carbon.h"
+#include "deadwood/detail/Carbon.h"
 
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 
 namespace deadwood {
 

@@ -1,4 +1,4 @@
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/ClassTable.h"
 
 #include <algorithm>
 #include <cmath>

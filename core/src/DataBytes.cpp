@@ -1,4 +1,4 @@
-#include "deadwood/DataBytes.h"
+#include "deadwood/detail/DataBytes.h"
 
 #include <cerrno>
 #include <filesystem>

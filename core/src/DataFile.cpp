@@ -8,9 +8,9 @@
 
 #include "DataShape.h"
 #include "DecimalRounding.h"
-#include "deadwood/DataBytes.h"
+#include "deadwood/detail/DataBytes.h"
 #include "deadwood/Failure.h"
-#include "deadwood/FileText.h"
+#include "deadwood/detail/FileText.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/ResultsFile.h"
 #include "deadwood/TextDecoding.h"

@@ -5,12 +5,12 @@
 
 #include "DataShape.h"
 #include "deadwood/Failure.h"
-#include "deadwood/FileText.h"
-#include "deadwood/LookAlikeCodes.h"
+#include "deadwood/detail/FileText.h"
+#include "deadwood/detail/LookAlikeCodes.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
-#include "deadwood/SettingsTable.h"
-#include "deadwood/TableColumns.h"
+#include "deadwood/detail/SettingsTable.h"
+#include "deadwood/detail/TableColumns.h"
 
 namespace deadwood {
 namespace {

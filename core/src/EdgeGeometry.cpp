@@ -1,4 +1,4 @@
-#include "deadwood/EdgeGeometry.h"
+#include "deadwood/detail/EdgeGeometry.h"
 
 #include <algorithm>
 #include <cmath>

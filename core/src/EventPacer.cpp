@@ -1,4 +1,4 @@
-#include "deadwood/EventPacer.h"
+#include "deadwood/detail/EventPacer.h"
 
 namespace deadwood {
 

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "deadwood/PosixFile.h"
+#include "deadwood/detail/PosixFile.h"
 #endif
 
 namespace deadwood {

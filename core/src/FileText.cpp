@@ -1,6 +1,6 @@
-#include "deadwood/FileText.h"
+#include "deadwood/detail/FileText.h"
 
-#include "deadwood/DataBytes.h"
+#include "deadwood/detail/DataBytes.h"
 #include "deadwood/Failure.h"
 #include "deadwood/QuotedText.h"
 #include "deadwood/TextDecoding.h"

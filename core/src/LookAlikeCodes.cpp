@@ -1,4 +1,4 @@
-#include "deadwood/LookAlikeCodes.h"
+#include "deadwood/detail/LookAlikeCodes.h"
 
 #include "deadwood/QuotedText.h"
 

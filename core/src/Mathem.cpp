@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 
 namespace deadwood {
 

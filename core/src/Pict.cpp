@@ -1,4 +1,4 @@
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Pict.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "deadwood/Carbon.h"
-#include "deadwood/Constants.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/Carbon.h"
+#include "deadwood/detail/Constants.h"
+#include "deadwood/detail/SinCos.h"
 #include "PieceDirection.h"
 #include "PieceDrawing.h"
 

@@ -2,9 +2,9 @@
 
 #include "PieceDirection.h"
 #include "PieceDrawing.h"
-#include "deadwood/Carbon.h"
-#include "deadwood/EdgeGeometry.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Carbon.h"
+#include "deadwood/detail/EdgeGeometry.h"
+#include "deadwood/detail/Pict.h"
 
 namespace deadwood {
 

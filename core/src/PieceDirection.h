@@ -2,11 +2,11 @@
 // The direction of a dropped piece and the work the run loop does ahead for
 // the next pieces' directions: the same for every edge rule (Edge.h).
 
-#include "deadwood/Constants.h"
 #include "deadwood/EstimateState.h"
+#include "deadwood/detail/Constants.h"
 #include "deadwood/Random.h"
-#include "deadwood/RunAhead.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/RunAhead.h"
+#include "deadwood/detail/SinCos.h"
 
 namespace deadwood {
 

@@ -2,8 +2,8 @@
 // What every edge rule draws of a piece in the plot view: the plot and its
 // transect before it, then the piece with a tick at end 1.
 
-#include "deadwood/Constants.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/Constants.h"
+#include "deadwood/detail/SinCos.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {

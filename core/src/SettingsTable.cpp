@@ -1,4 +1,4 @@
-#include "deadwood/SettingsTable.h"
+#include "deadwood/detail/SettingsTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/SinCos.h"
 
 #include <array>
 #include <bit>

@@ -6,20 +6,20 @@
 #include <optional>
 #include <unordered_map>
 
-#include "deadwood/Carbon.h"
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/Carbon.h"
+#include "deadwood/detail/ClassTable.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
-#include "deadwood/EventPacer.h"
+#include "deadwood/detail/EventPacer.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Pict.h"
 #include "deadwood/Random.h"
 #include "deadwood/ResultsFile.h"
 #include "deadwood/Utf8Path.h"
-#include "deadwood/RunStep.h"
+#include "deadwood/detail/RunStep.h"
 #include "deadwood/Slips.h"
 #include "deadwood/deadwood.h"
 
@@ -60,13 +60,52 @@ class Estimate {
  private:
   std::string format(double value) const { return formatGeneral(value, settings_.decimalSeparator); }
 
-  // A density of a box, and its warning when it looks typed in kg/m³.
-  float coefficient(InputBox box) {
+  // Each parameter from the record given, or else from its box when Start
+  // reaches it, by the rules the record was read by (ParamText.h).
+  const EstimateParameters* given() const { return settings_.parameters ? &*settings_.parameters : nullptr; }
+
+  std::int16_t transectLength() {
+    if (given()) return given()->transectLength;
+    return toTransectLength(window_.readInput(InputBox::Text1), boxLabel(InputBox::Text1));
+  }
+
+  // A density of a box, and its warning when it looks typed in kg/m³; a
+  // front end that gave the record tells its own.
+  float coefficient(InputBox box, float EstimateParameters::*field) {
+    if (given()) return given()->*field;
     const std::string text = window_.readInput(box);
     const float value = toCoefficient(text, boxLabel(box));
     if (const std::string w = densityWarning(text, value, boxLabel(box)); !w.empty())
       report_.parameterWarnings.push_back(w);
     return value;
+  }
+
+  float carbonFraction() {
+    if (given()) return given()->carbonFraction;
+    return toCarbonFraction(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
+  }
+
+  std::string dataFileName() {
+    if (given()) {
+      if (given()->dataFileName.empty()) throw Failure("имя файла данных не задано");
+      return given()->dataFileName;
+    }
+    std::string name = window_.readInput(InputBox::Text4);
+    if (name.empty()) throw Failure(boxLabel(InputBox::Text4) + ": имя файла данных не задано");
+    return name;
+  }
+
+  bool toFile() { return given() ? given()->resultsFile : window_.readCheck(); }
+
+  std::int16_t runCount() {
+    if (given()) return given()->runs;
+    return toRunCount(window_.readInput(InputBox::Text5), boxLabel(InputBox::Text5));
+  }
+
+  // The length the plot's column is compared with, as its source gave it.
+  std::string givenLength() {
+    if (given()) return std::to_string(given()->transectLength) + " м";
+    return boxLabel(InputBox::Text1) + " — " + quotedForMessage(window_.readInput(InputBox::Text1));
   }
 
   // First pass only: the second reads the same records.
@@ -105,13 +144,14 @@ class Estimate {
   }
 
   void parametersAndFirstPass() {
-    st_.TransectLen = toTransectLength(window_.readInput(InputBox::Text1), boxLabel(InputBox::Text1));
+    if (given()) checkLimits(*given());
+    st_.TransectLen = transectLength();
     const float scale = static_cast<float>(st_.TransectLen + 2);
     window_.setPlotScale(scale, scale);
 
-    st_.DensConifer = coefficient(InputBox::Text2);
-    st_.DensDecid = coefficient(InputBox::Text3);
-    st_.CarbonFrac = toCarbonFraction(window_.readInput(InputBox::Text8), boxLabel(InputBox::Text8));
+    st_.DensConifer = coefficient(InputBox::Text2, &EstimateParameters::conifer);
+    st_.DensDecid = coefficient(InputBox::Text3, &EstimateParameters::deciduous);
+    st_.CarbonFrac = carbonFraction();
 
     st_.Deciduous = settings_.deciduousCodes;
     st_.Densities = settings_.densities;
@@ -128,9 +168,8 @@ class Estimate {
     st_.Surface1 = 0;
     st_.Carbon1Sq = st_.Volume1Sq = st_.Surface1Sq = st_.Pieces1Sq = 0;
 
-    st_.DataFileName = window_.readInput(InputBox::Text4);
-    // Otherwise the path names the data folder itself.
-    if (st_.DataFileName.empty()) throw Failure(boxLabel(InputBox::Text4) + ": имя файла данных не задано");
+    // Checked there: otherwise the path names the data folder itself.
+    st_.DataFileName = dataFileName();
     paths_ = dataPaths(settings_.dataDir, st_.DataFileName);
     // A bare name whose folder is missing: the folder is the fault, and where
     // it is looked for is what the user needs to know.
@@ -197,16 +236,16 @@ class Estimate {
     window_.setResult(ResultBox::Text10, format(st_.Carbon1));
   }
 
-  // The table's transect length is the plot's L: the box (which deadwood-cli
-  // and R fill from the table) must agree with it, or one of them is wrong.
+  // The table's transect length is the plot's L: the length given (which
+  // deadwood-cli and R take from the table) must agree with it, or one of them
+  // is wrong.
   void transectAsTheBox(const DataFile::Plot& own) {
     if (own.transect.empty()) return;
     const std::string at = "Файл данных " + shownPath(paths_.data) + ", строка " + std::to_string(own.transectLine);
     const std::int16_t column = toTransectLength(own.transect, at + ", длина трансекты");
     if (column != st_.TransectLen)
       throw Failure(at + ": длина трансекты " + quotedForMessage(own.transect) + ", а задана другая: " +
-                    boxLabel(InputBox::Text1) + " — " + quotedForMessage(window_.readInput(InputBox::Text1)) +
-                    "; у участка одна длина трансекты");
+                    givenLength() + "; у участка одна длина трансекты");
   }
 
   void classTable() {
@@ -241,8 +280,8 @@ class Estimate {
   // The run count is taken before the file is opened, so that a refused
   // count leaves the results of the previous Start as they were.
   void resultsFile() {
-    st_.ToFile = window_.readCheck();
-    st_.RunCount = toRunCount(window_.readInput(InputBox::Text5), boxLabel(InputBox::Text5));
+    st_.ToFile = toFile();
+    st_.RunCount = runCount();
     if (st_.ToFile)
       results_.emplace(paths_.results, settings_.decimalSeparator, paths_.data);
   }

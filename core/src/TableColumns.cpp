@@ -1,4 +1,4 @@
-#include "deadwood/TableColumns.h"
+#include "deadwood/detail/TableColumns.h"
 
 #include <array>
 

@@ -223,6 +223,120 @@ FigureSummary describe(const std::vector<double>& x) {
   return s;
 }
 
+namespace {
+
+// Strata of the table, each summarised apart, the stand by their areas.
+void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design) {
+  const auto byStratum = plotsByStratum(plots, *design.strata);
+  double total = 0;
+  for (const Stratum& h : design.strata->strata()) total += h.area;
+  s.design = Design::Stratified;
+  s.standArea = total;
+  std::vector<std::vector<StratumValues>> parts1(std::size(Model1Figures)), parts2(std::size(Model2Figures));
+  for (std::size_t h = 0; h < byStratum.size(); ++h) {
+    const Stratum& stratum = design.strata->strata()[h];
+    StratumSummary summary;
+    summary.name = stratum.name;
+    summary.area = stratum.area;
+    summary.weight = stratum.area / total;
+    summary.plots = byStratum[h].size();
+    double covered = 0;
+    for (const PlotResult* r : byStratum[h]) covered += areaOf(*r);
+    summary.fraction = covered / stratum.area;
+    const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
+    const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
+                         std::vector<std::vector<StratumValues>>& parts) {
+      for (std::size_t i = 0; i < std::size(figures); ++i) {
+        std::vector<double> values;
+        for (const PlotResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
+        out.push_back(describe(values, ownCorrection));
+        parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
+      }
+    };
+    add(Model1Figures, summary.model1, parts1);
+    add(Model2Figures, summary.model2, parts2);
+    s.strata.push_back(std::move(summary));
+  }
+  for (std::size_t i = 0; i < std::size(Model1Figures); ++i)
+    s.model1.push_back(stratifiedFigure(parts1[i], valuesOf(Model1Figures[i], plots)));
+  for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
+    s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
+}
+
+// Plots of unequal sizes, each standing for its area: the ratio of means.
+void summariseRatio(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design) {
+  s.design = design.standArea ? Design::RatioFinite : Design::Ratio;
+  std::vector<double> areas;
+  double covered = 0;
+  for (const PlotResult& r : plots) {
+    areas.push_back(areaOf(r));
+    covered += areas.back();
+  }
+  if (design.standArea) {
+    s.standArea = *design.standArea;
+    s.fraction = covered / *design.standArea;
+    if (s.fraction > 1)
+      throw Failure(design.standAreaName + ": площадь насаждения " + hectares(*design.standArea) +
+                    " меньше общей площади участков " + hectares(covered));
+  }
+  for (const PlotFigure& f : Model1Figures) s.model1.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
+  for (const PlotFigure& f : Model2Figures) s.model2.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
+}
+
+// Plots of one size, a sample of equal units (of the stand, without replacement, when its area is given).
+void summariseEqualPlots(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design,
+                         double plotArea) {
+  const double correction = finiteCorrection(plots.size(), plotArea, design.standArea);
+  if (design.standArea) {
+    // The plots estimated, each of its own transect's area: neither the
+    // files given nor -L tell them.
+    const double covered = static_cast<double>(plots.size()) * plotArea;
+    if (covered > *design.standArea)
+      throw Failure(design.standAreaName + ": площадь насаждения " + hectares(*design.standArea) +
+                    " меньше общей площади участков (" + std::to_string(plots.size()) + " × " + hectares(plotArea) +
+                    " = " + hectares(covered) + ")");
+    s.design = Design::SrsFinite;
+    s.standArea = *design.standArea;
+    s.fraction = static_cast<double>(plots.size()) * plotArea / *design.standArea;
+  }
+  s.model1 = describeAll(Model1Figures, plots, correction);
+  s.model2 = describeAll(Model2Figures, plots, correction);
+}
+
+// Model 2 against model 1, plot by plot: their differences and ratios.
+std::vector<Comparison> compareModels(const std::vector<PlotResult>& plots) {
+  std::vector<Comparison> out;
+  for (const PlotFigure& f2 : Model2Figures) {
+    const PlotFigure& f1 = model1Figure(f2.quantity);
+    std::vector<double> differences, ratios;
+    for (const PlotResult& r : plots) {
+      const double a = r.results.*f1.value, b = r.results.*f2.value;
+      differences.push_back(b - a);
+      if (std::isfinite(b / a)) ratios.push_back(b / a);
+    }
+    out.push_back({describe(differences), describe(ratios)});
+  }
+  return out;
+}
+
+// The plots and runs for an interval of ± halfWidth % of each figure.
+StudyPlan planOf(const StudySummary& s, const std::vector<PlotResult>& plots, double halfWidth, double plotArea,
+                 std::optional<double> standArea) {
+  StudyPlan plan;
+  plan.halfWidth = halfWidth;
+  const auto figurePlan = [&](const FigureSummary& f) {
+    const double cv = f.mean > 0 ? f.sd / f.mean : NotANumber;
+    return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, plotArea, standArea)};
+  };
+  for (const FigureSummary& f : s.model1) plan.model1.push_back(figurePlan(f));
+  for (const FigureSummary& f : s.model2) plan.model2.push_back(figurePlan(f));
+  for (std::size_t i = 0; i < s.model2.size(); ++i)
+    plan.runs.push_back(plannedRuns(pooledRunSd(plots, RunSpreads[i]), s.model2[i].se));
+  return plan;
+}
+
+}  // namespace
+
 StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design) {
   StudySummary s;
@@ -233,109 +347,23 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   // A plot's own L: a table's transect-length column may set it apart from -L.
   const std::int16_t length = plots.empty() ? parameters.length : plots.front().parameters.length;
   const double plotArea = static_cast<double>(length) * length / 10000;  // ha
-  const double correction = finiteCorrection(plots.size(), plotArea, design.standArea);
   // Plots of one size are a sample of equal units; of unequal sizes, each
   // stands for its area.
   const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const PlotResult& r) {
     return r.parameters.length != plots.front().parameters.length;
   });
-  if (design.strata) {
-    if (unequal)
-      throw Failure("сводка по стратам: у участков разная длина трансекты (" +
-                    std::to_string(plots.front().parameters.length) + " м и другие); стратифицированная сводка — "
-                    "для участков одного размера, без " + design.strataName + " участки разного размера сводятся отношением средних");
-    const auto byStratum = plotsByStratum(plots, *design.strata);
-    double total = 0;
-    for (const Stratum& h : design.strata->strata()) total += h.area;
-    s.design = Design::Stratified;
-    s.standArea = total;
-    std::vector<std::vector<StratumValues>> parts1(std::size(Model1Figures)), parts2(std::size(Model2Figures));
-    for (std::size_t h = 0; h < byStratum.size(); ++h) {
-      const Stratum& stratum = design.strata->strata()[h];
-      StratumSummary summary;
-      summary.name = stratum.name;
-      summary.area = stratum.area;
-      summary.weight = stratum.area / total;
-      summary.plots = byStratum[h].size();
-      double covered = 0;
-      for (const PlotResult* r : byStratum[h]) covered += areaOf(*r);
-      summary.fraction = covered / stratum.area;
-      const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
-      const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
-                           std::vector<std::vector<StratumValues>>& parts) {
-        for (std::size_t i = 0; i < std::size(figures); ++i) {
-          std::vector<double> values;
-          for (const PlotResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
-          out.push_back(describe(values, ownCorrection));
-          parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
-        }
-      };
-      add(Model1Figures, summary.model1, parts1);
-      add(Model2Figures, summary.model2, parts2);
-      s.strata.push_back(std::move(summary));
-    }
-    for (std::size_t i = 0; i < std::size(Model1Figures); ++i)
-      s.model1.push_back(stratifiedFigure(parts1[i], valuesOf(Model1Figures[i], plots)));
-    for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
-      s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
-  } else if (unequal) {
-    s.design = design.standArea ? Design::RatioFinite : Design::Ratio;
-    std::vector<double> areas;
-    double covered = 0;
-    for (const PlotResult& r : plots) {
-      areas.push_back(areaOf(r));
-      covered += areas.back();
-    }
-    if (design.standArea) {
-      s.standArea = *design.standArea;
-      s.fraction = covered / *design.standArea;
-      if (s.fraction > 1)
-        throw Failure(design.standAreaName + ": площадь насаждения " + hectares(*design.standArea) +
-                      " меньше общей площади участков " + hectares(covered));
-    }
-    for (const PlotFigure& f : Model1Figures) s.model1.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
-    for (const PlotFigure& f : Model2Figures) s.model2.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
-  } else {
-    if (design.standArea) {
-      // The plots estimated, each of its own transect's area: neither the
-      // files given nor -L tell them.
-      const double covered = static_cast<double>(plots.size()) * plotArea;
-      if (covered > *design.standArea)
-        throw Failure(design.standAreaName + ": площадь насаждения " + hectares(*design.standArea) +
-                      " меньше общей площади участков (" + std::to_string(plots.size()) + " × " + hectares(plotArea) +
-                      " = " + hectares(covered) + ")");
-      s.design = Design::SrsFinite;
-      s.standArea = *design.standArea;
-      s.fraction = static_cast<double>(plots.size()) * plotArea / *design.standArea;
-    }
-    s.model1 = describeAll(Model1Figures, plots, correction);
-    s.model2 = describeAll(Model2Figures, plots, correction);
-  }
-
-  for (const PlotFigure& f2 : Model2Figures) {
-    const PlotFigure& f1 = model1Figure(f2.quantity);
-    std::vector<double> differences, ratios;
-    for (const PlotResult& r : plots) {
-      const double a = r.results.*f1.value, b = r.results.*f2.value;
-      differences.push_back(b - a);
-      if (std::isfinite(b / a)) ratios.push_back(b / a);
-    }
-    s.comparison.push_back({describe(differences), describe(ratios)});
-  }
-
-  if (design.plan) {
-    StudyPlan plan;
-    plan.halfWidth = *design.plan;
-    const auto figurePlan = [&](const FigureSummary& f) {
-      const double cv = f.mean > 0 ? f.sd / f.mean : NotANumber;
-      return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, plotArea, design.standArea)};
-    };
-    for (const FigureSummary& f : s.model1) plan.model1.push_back(figurePlan(f));
-    for (const FigureSummary& f : s.model2) plan.model2.push_back(figurePlan(f));
-    for (std::size_t i = 0; i < s.model2.size(); ++i)
-      plan.runs.push_back(plannedRuns(pooledRunSd(plots, RunSpreads[i]), s.model2[i].se));
-    s.plan = plan;
-  }
+  if (design.strata && unequal)
+    throw Failure("сводка по стратам: у участков разная длина трансекты (" +
+                  std::to_string(plots.front().parameters.length) + " м и другие); стратифицированная сводка — "
+                  "для участков одного размера, без " + design.strataName + " участки разного размера сводятся отношением средних");
+  if (design.strata)
+    summariseStrata(s, plots, design);
+  else if (unequal)
+    summariseRatio(s, plots, design);
+  else
+    summariseEqualPlots(s, plots, design, plotArea);
+  s.comparison = compareModels(plots);
+  if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
   return s;
 }
 

@@ -25,6 +25,7 @@ enum class Layout {
   File,                  // plot.txt holds data
   Missing,               // there is no plot.txt
   FolderInPlace,         // plot.txt is a folder
+  FolderPath,            // the path given is plot/, a folder's, naming no file in it
   ResultsFolderInPlace,  // plot.txt holds data, Carbon_plot.txt is a folder
   ReadOnlyFolder,        // ro/plot.txt holds data, ro/ cannot be written
   Unreadable,            // the same, and ro/plot.txt cannot be read
@@ -92,6 +93,8 @@ const Refusal refusals[] = {
     {"DataFileMissing", "", {}, "Не удалось открыть файл данных plot.txt: нет такого файла или папки",
      Layout::Missing},
     {"DataFileIsAFolder", "", {}, "Файл данных plot.txt — это папка, а не файл", Layout::FolderInPlace},
+    // Told as the call gave it: no box of a window.
+    {"NoFileNameInThePath", "", {}, "имя файла данных не задано", Layout::FolderPath},
 };
 
 // Root writes into a read-only folder all the same, so there the program runs
@@ -126,6 +129,10 @@ TEST_P(CliRefusals, NameTheFaultAndSpareTheOtherFiles) {
     case Layout::File: std::ofstream(dir.path() / faulty, std::ios::binary) << c.data; break;
     case Layout::Missing: break;
     case Layout::FolderInPlace: fs::create_directory(dir.path() / faulty); break;
+    case Layout::FolderPath:
+      faulty = "plot/";
+      fs::create_directory(dir.path() / faulty);
+      break;
     case Layout::ResultsFolderInPlace:
       std::ofstream(dir.path() / faulty, std::ios::binary) << c.data;
       fs::create_directory(dir.path() / "Carbon_plot.txt");

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "deadwood/Constants.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Constants.h"
+#include "deadwood/detail/Pict.h"
 
 namespace deadwood {
 namespace {

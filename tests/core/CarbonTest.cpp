@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "deadwood/Carbon.h"
-#include "deadwood/Constants.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Carbon.h"
+#include "deadwood/detail/Constants.h"
+#include "deadwood/detail/Pict.h"
 #include "RecordingWindow.h"
 
 namespace deadwood {

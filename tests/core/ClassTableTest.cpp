@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/ClassTable.h"
 #include "deadwood/Failure.h"
 
 namespace deadwood {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "deadwood/DataBytes.h"
+#include "deadwood/detail/DataBytes.h"
 #include "deadwood/DataFile.h"
 #include "deadwood/Failure.h"
 

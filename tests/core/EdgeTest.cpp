@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "RecordingWindow.h"
-#include "deadwood/Carbon.h"
-#include "deadwood/Constants.h"
-#include "deadwood/EdgeGeometry.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Carbon.h"
+#include "deadwood/detail/Constants.h"
+#include "deadwood/detail/EdgeGeometry.h"
+#include "deadwood/detail/Pict.h"
 
 namespace deadwood {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "deadwood/EventPacer.h"
+#include "deadwood/detail/EventPacer.h"
 
 namespace deadwood {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "deadwood/Constants.h"
+#include "deadwood/detail/Constants.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/NumberFormat.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "RecordingWindow.h"
-#include "deadwood/Pict.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/Pict.h"
+#include "deadwood/detail/SinCos.h"
 
 namespace deadwood {
 namespace {

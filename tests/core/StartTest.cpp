@@ -10,7 +10,7 @@
 #include "RecordingWindow.h"
 #include "TempDir.h"
 #include "deadwood/NumberFormat.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/Pict.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood {

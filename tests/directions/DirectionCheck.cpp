@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "deadwood/Constants.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/Constants.h"
+#include "deadwood/detail/SinCos.h"
 
 namespace deadwood::testing {
 namespace {

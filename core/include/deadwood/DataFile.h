@@ -13,7 +13,7 @@
 
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
-#include "deadwood/TableColumns.h"
+#include "deadwood/detail/TableColumns.h"
 
 namespace deadwood {
 

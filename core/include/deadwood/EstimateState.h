@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deadwood/ClassTable.h"
+#include "deadwood/detail/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
 #include "deadwood/Densities.h"
 #include "deadwood/DeciduousCodes.h"

@@ -27,9 +27,11 @@ class Window {
  public:
   virtual ~Window() = default;
 
-  // Texts are UTF-8.
-  virtual std::string readInput(InputBox box) = 0;
-  virtual bool readCheck() = 0;  // Check1: write the results file
+  // Texts are UTF-8. A front end without boxes (deadwood-cli, R) gives Start
+  // its parameters read (StartSettings::parameters) and leaves these out:
+  // Start never calls them then, and a call throws std::logic_error.
+  virtual std::string readInput(InputBox box);
+  virtual bool readCheck();  // Check1: write the results file
   virtual void setResult(ResultBox box, const std::string& text) = 0;
   // Runs the pending window events, then returns. May throw to abandon the
   // estimate (the program is ending); the estimate closes its files on unwinding.

@@ -1,5 +1,6 @@
 #pragma once
-// The estimate: one Start reads the parameters from a window, reads the field
+// The estimate: one Start takes the parameters (read from a window's boxes,
+// or given read already), reads the field
 // data file, computes model 1 and the model-2 simulation, and reports the
 // results back through the window operations.
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "deadwood/Edge.h"
+#include "deadwood/EstimateParameters.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
 #include "deadwood/Mathem.h"
@@ -37,6 +39,9 @@ struct StartSettings {
   DensityTable densities = DensityTable();
   // What model 2 does at the plot's edge (Edge.h); the window keeps Clip.
   Edge edge = Edge::Clip;
+  // The parameters read already (EstimateParameters.h): Start then reads no
+  // box and no check. None: the window's boxes, each read when Start needs it.
+  std::optional<EstimateParameters> parameters = std::nullopt;
 };
 
 // One simulation run's values, as the results file line holds them.

@@ -93,11 +93,10 @@ std::string densitiesText(const deadwood::DensityTable& table) {
   return out;
 }
 
-// The box texts, checked once before any data file by the rules of the boxes,
+// The arguments, read once before any data file by the rules of the boxes,
 // a refusal naming the R argument as the user wrote it.
 struct Parameters {
-  std::string length, conifer, deciduous, carbonFraction, runs;  // texts of Text1, 2, 3, 8, 5
-  deadwood::study::Parameters values;  // the same read, with the codes, densities and warnings
+  deadwood::study::Parameters values;  // with the codes, densities and warnings
 };
 
 // densities: NULL, a path, or a data frame of code, decay, density.
@@ -144,22 +143,11 @@ std::string densityTableText(const Rcpp::List& frame) {
 
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
                           SEXP deciduousCodes, SEXP densities) {
-  Parameters p;
-  p.length = boxText(length, "length", false);
-  p.conifer = boxText(conifer, "conifer", true);
-  p.deciduous = boxText(deciduous, "deciduous", true);
-  p.carbonFraction = boxText(carbonFraction, "carbon_fraction", true);
-  p.runs = boxText(runs, "runs", false);
-  p.values.length = deadwood::toWhole16(p.length, std::string_view("length"));
+  const deadwood::study::ParameterTexts written{
+      boxText(length, "length", false), boxText(conifer, "conifer", true), boxText(deciduous, "deciduous", true),
+      boxText(carbonFraction, "carbon_fraction", true), boxText(runs, "runs", false)};
   // Start would refuse these for every file alike.
-  if (p.values.length < 1)
-    throw deadwood::Failure("length: длина должна быть не меньше 1 м, задано " + std::to_string(p.values.length));
-  p.values.conifer = deadwood::toSingle(p.conifer, std::string_view("conifer"));
-  p.values.deciduous = deadwood::toSingle(p.deciduous, std::string_view("deciduous"));
-  p.values.carbonFraction = deadwood::toCarbonFraction(p.carbonFraction, std::string_view("carbon_fraction"));
-  p.values.runs = deadwood::toWhole16(p.runs, std::string_view("runs"));
-  if (p.values.runs < 1)
-    throw deadwood::Failure("runs: число прогонов должно быть не меньше 1, задано " + std::to_string(p.values.runs));
+  Parameters p{deadwood::study::readNumbers(written, {"length", "conifer", "deciduous", "carbon_fraction", "runs"})};
   if (TYPEOF(deciduousCodes) != STRSXP || Rf_length(deciduousCodes) < 1)
     throw deadwood::Failure("deciduous_codes: нужны коды пород лиственных, например \"Л,Б,Ос\"");
   std::string codes;
@@ -172,21 +160,15 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
     if (Rf_length(densities) != 1 || STRING_ELT(densities, 0) == NA_STRING)
       throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
     try {
-      p.values.densities = deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0)));
+      deadwood::study::takeDensities(p.values, deadwood::DensityTable::read(Rf_translateCharUTF8(STRING_ELT(densities, 0))));
     } catch (const deadwood::Failure& f) {
       throw deadwood::Failure(std::string("densities: ") + f.what());
     }
   } else if (TYPEOF(densities) == VECSXP) {
-    p.values.densities = deadwood::DensityTable::fromText("(таблица плотностей)", densityTableText(Rcpp::List(densities)));
+    deadwood::study::takeDensities(p.values, deadwood::DensityTable::fromText("(таблица плотностей)", densityTableText(Rcpp::List(densities))));
   } else if (!Rf_isNull(densities)) {
     throw deadwood::Failure("densities: нужен путь к таблице плотностей (одна строка) или таблица code, decay, density");
   }
-  for (const std::string& w : {deadwood::roundedWarning(p.length, "length", p.values.length),
-                               deadwood::roundedWarning(p.runs, "runs", p.values.runs),
-                               deadwood::densityWarning(p.conifer, p.values.conifer, "conifer"),
-                               deadwood::densityWarning(p.deciduous, p.values.deciduous, "deciduous")})
-    if (!w.empty()) p.values.warnings.push_back(w);
-  p.values.warnings.insert(p.values.warnings.end(), p.values.densities.warnings().begin(), p.values.densities.warnings().end());
   return p;
 }
 
@@ -246,26 +228,16 @@ struct Drawing {
   }
 };
 
-// The window operations for R: the parameter boxes hold the argument texts, the
-// results are taken from the Start's report, and the plot is recorded only
+// The window operations for R: no parameter boxes (Start is given the
+// arguments read), the results are taken from the Start's report, and the plot is recorded only
 // when asked for. Events are R's interrupt: Ctrl+C abandons the estimate, which
 // closes its files while unwinding.
 class RWindow final : public deadwood::Window {
  public:
-  RWindow(const Parameters& p, const std::string& dataFileName, bool record) : record_(record) {
-    inputs_[deadwood::indexOf(InputBox::Text1)] = p.length;
-    inputs_[deadwood::indexOf(InputBox::Text2)] = p.conifer;
-    inputs_[deadwood::indexOf(InputBox::Text3)] = p.deciduous;
-    inputs_[deadwood::indexOf(InputBox::Text8)] = p.carbonFraction;
-    inputs_[deadwood::indexOf(InputBox::Text5)] = p.runs;
-    inputs_[deadwood::indexOf(InputBox::Text4)] = dataFileName;
-  }
+  explicit RWindow(bool record) : record_(record) {}
 
   const Drawing& drawing() const { return drawing_; }
 
-  void setInput(InputBox box, const std::string& text) { inputs_[deadwood::indexOf(box)] = text; }
-  std::string readInput(InputBox box) override { return inputs_[deadwood::indexOf(box)]; }
-  bool readCheck() override { return false; }  // no results file beside the data
   void setResult(ResultBox, const std::string&) override {}
   void letEventsRun() override { Rcpp::checkUserInterrupt(); }
   std::chrono::nanoseconds eventInterval() const override { return std::chrono::milliseconds(100); }
@@ -299,7 +271,6 @@ class RWindow final : public deadwood::Window {
   bool showsPlot() const override { return false; }
 
  private:
-  std::array<std::string, deadwood::InputBoxes.size()> inputs_;
   bool record_;
   Drawing drawing_;
 };
@@ -384,17 +355,16 @@ FileLocation locate(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// One Start on a fresh state. dataText: one plot of a table, read in place
-// of the file; transect: that plot's transect length as the table writes it.
+// One Start on a fresh state, no results file beside the data. dataText:
+// one plot of a table, read in place of the file.
 deadwood::StartReport startOne(const Parameters& p, const std::string& path, std::optional<std::uint32_t> seed,
                                RWindow*& window, std::optional<RWindow>& holder, bool record,
-                               std::optional<deadwood::DataFile::PlotText> dataText = std::nullopt,
-                               const std::string& transect = "") {
+                               std::optional<deadwood::DataFile::PlotText> dataText = std::nullopt) {
   const FileLocation where = locate(path);
-  holder.emplace(p, where.name, record);
+  holder.emplace(record);
   window = &*holder;
-  if (!transect.empty()) holder->setInput(InputBox::Text1, transect);
   deadwood::StartSettings settings;
+  settings.parameters = deadwood::study::forStart(p.values, where.name, false);
   settings.dataDir = where.dir;
   settings.decimalSeparator = ".";
   settings.seed = seed;
@@ -600,7 +570,6 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     // A file of one plot takes its transect-length column as its L; a table
     // of plots is refused by Start.
-    std::string transect;
     const FileLocation where = locate(path);
     if (const deadwood::study::FilePlots plots = deadwood::study::filePlots(where.dir, where.name);
         plots.plots.size() == 1) {
@@ -608,12 +577,11 @@ Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduo
       deadwood::study::takeTransect(p.values, whole.transect,
                                     "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
                                         ", длина трансекты");
-      transect = whole.transect;
     }
     std::optional<RWindow> holder;
     RWindow* window = nullptr;
     const deadwood::StartReport report =
-        startOne(p, path, readSeed(seed), window, holder, keepPlot, std::nullopt, transect);
+        startOne(p, path, readSeed(seed), window, holder, keepPlot);
     const deadwood::FinalResults& f = report.results;
     Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
@@ -806,7 +774,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
             std::optional<RWindow> holder;
             RWindow* window = nullptr;
             const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window,
-                                                     holder, false, plots.file->plotText(plot), plot.transect);
+                                                     holder, false, plots.file->plotText(plot));
             c.add(r, own.values, named);
             densityUse.add(r);
           } catch (const Rcpp::internal::InterruptedException&) {
@@ -825,7 +793,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       deadwood::study::takeTransect(own.values, whole.transect,
                                     "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
                                         ", длина трансекты");
-      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, std::nullopt, whole.transect);
+      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false);
       c.start(path, std::nullopt, whole.stratum);
       c.add(r, own.values, path);
       densityUse.add(r);

@@ -8,6 +8,7 @@
 
 #include "deadwood/Densities.h"
 #include "deadwood/DeciduousCodes.h"
+#include "deadwood/EstimateParameters.h"
 
 namespace deadwood::study {
 
@@ -21,5 +22,23 @@ struct Parameters {
   DensityTable densities = DensityTable();  // --densities; empty: none
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
 };
+
+// The five numbers as a front end has them written (an option's text, an R
+// argument's), or the names its refusals and warnings give them.
+struct ParameterTexts {
+  std::string length, conifer, deciduous, carbonFraction, runs;
+};
+
+// The five numbers read once for a call by the rules of the boxes
+// (ParamText.h), in the boxes' order, each refusal and warning naming the
+// number as `names` does. The codes and the densities are the front end's to
+// add (takeDensities).
+Parameters readNumbers(const ParameterTexts& texts, const ParameterTexts& names);
+
+// The density table taken into the parameters, its warnings after theirs.
+void takeDensities(Parameters& parameters, DensityTable densities);
+
+// What Start is given for one data file: it then reads no box.
+EstimateParameters forStart(const Parameters& parameters, const std::string& dataFileName, bool resultsFile);
 
 }  // namespace deadwood::study

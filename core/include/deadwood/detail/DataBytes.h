@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deadwood/FileKind.h"
+#include "deadwood/detail/FileKind.h"
 
 namespace deadwood {
 

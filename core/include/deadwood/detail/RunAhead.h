@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include "deadwood/ClassTable.h"
-#include "deadwood/SinCos.h"
+#include "deadwood/detail/ClassTable.h"
+#include "deadwood/detail/SinCos.h"
 
 namespace deadwood {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "deadwood/EstimateState.h"
-#include "deadwood/RunAhead.h"
+#include "deadwood/detail/RunAhead.h"
 
 namespace deadwood {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "deadwood/FileKind.h"
+#include "deadwood/detail/FileKind.h"
 
 namespace deadwood {
 

@@ -3,10 +3,10 @@
 // time this same step. Inline, so the loop and the benchmark compile alike.
 
 #include "deadwood/EstimateState.h"
-#include "deadwood/EventPacer.h"
-#include "deadwood/Pict.h"
+#include "deadwood/detail/EventPacer.h"
+#include "deadwood/detail/Pict.h"
 #include "deadwood/Random.h"
-#include "deadwood/RunAhead.h"
+#include "deadwood/detail/RunAhead.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {

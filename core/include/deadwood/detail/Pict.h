@@ -1,7 +1,7 @@
 #pragma once
 #include "deadwood/EstimateState.h"
 #include "deadwood/Random.h"
-#include "deadwood/RunAhead.h"
+#include "deadwood/detail/RunAhead.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {

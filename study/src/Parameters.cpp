@@ -1,0 +1,30 @@
+#include "deadwood/study/Parameters.h"
+
+#include "deadwood/ParamText.h"
+
+namespace deadwood::study {
+
+Parameters readNumbers(const ParameterTexts& t, const ParameterTexts& names) {
+  Parameters p;
+  p.length = toTransectLength(t.length, names.length);
+  p.conifer = toCoefficient(t.conifer, names.conifer);
+  p.deciduous = toCoefficient(t.deciduous, names.deciduous);
+  p.carbonFraction = toCarbonFraction(t.carbonFraction, names.carbonFraction);
+  p.runs = toRunCount(t.runs, names.runs);
+  for (const std::string& w :
+       {roundedWarning(t.length, names.length, p.length), roundedWarning(t.runs, names.runs, p.runs),
+        densityWarning(t.conifer, p.conifer, names.conifer), densityWarning(t.deciduous, p.deciduous, names.deciduous)})
+    if (!w.empty()) p.warnings.push_back(w);
+  return p;
+}
+
+void takeDensities(Parameters& p, DensityTable densities) {
+  p.densities = std::move(densities);
+  p.warnings.insert(p.warnings.end(), p.densities.warnings().begin(), p.densities.warnings().end());
+}
+
+EstimateParameters forStart(const Parameters& p, const std::string& dataFileName, bool resultsFile) {
+  return EstimateParameters{p.length, p.conifer, p.deciduous, p.carbonFraction, p.runs, dataFileName, resultsFile};
+}
+
+}  // namespace deadwood::study
