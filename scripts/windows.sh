@@ -38,6 +38,13 @@ export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
 printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' "$WINEPREFIX/fontconfig" \
   >"$FONTCONFIG_FILE"
 wine=/usr/lib/wine/wine64
+# Debian's wine comes without its preloader, which reserves the addresses that
+# wine must find free (the shared user data at 0x7ffe0000...). With the
+# address space laid out at random, about one start in a few thousand then
+# fails at once with "failed to map the shared user data" (hidden by
+# WINEDEBUG=-all, so a test ended with nothing on its output): every wine
+# process here, the tests' included, starts without that randomness.
+fixed_addresses=(setarch "$(uname -m)" --addr-no-randomize)
 # The wine server keeps its socket in $TMPDIR/wine-*/server-<device>-<inode
 # of the prefix>, in hex: gone with the prefix too.
 server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
@@ -51,14 +58,14 @@ cleanup() {
 }
 trap cleanup EXIT
 started=$SECONDS
-"$wine" wineboot --init >/dev/null 2>&1
+"${fixed_addresses[@]}" "$wine" wineboot --init >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+"${fixed_addresses[@]}" "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 # A program that crashes ends at once, failing its test with wine's backtrace,
 # instead of waiting in the debugger's dialog on the virtual display until the
 # test's time is up.
-"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+"${fixed_addresses[@]}" "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 # reg starts a desktop (explorer.exe /desktop) with no display; left running,
 # the tests' windows would open on it and never be seen. It ends with the
 # last program of the prefix: wait for that.
@@ -68,10 +75,10 @@ echo "wine prefix ready in $((SECONDS - started)) s"
 # The "windows" preset: the mingw-w64 toolchain, warnings as errors, into $out.
 (cd "$root" && cmake --preset windows -DDEADWOOD_LINUX_CLI="$out/linux-cli/cli/deadwood-cli" >/dev/null)
 # Test discovery runs the test programs under wine, on the virtual display.
-xvfb-run -a -s "-screen 0 1280x1024x24" cmake --build "$out" -j "$jobs"
+"${fixed_addresses[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" cmake --build "$out" -j "$jobs"
 
 # The tests that do not hold on Windows skip themselves there, with the reason.
 cd "$out"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs"
+"${fixed_addresses[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs"
 echo "Windows tests passed in $((SECONDS - started)) s; in $out:"
 ls -1 "$out"/deadwood-setup-*.exe "$out"/deadwood-*-windows-portable.zip
