@@ -2,8 +2,9 @@
 # The Windows build from Linux: installs what is missing (mingw-w64, wine64,
 # nsis, xvfb...), cross-builds deadwood.exe and deadwood-cli.exe into
 # build-windows/, runs the Windows tests under wine on a virtual display in a
-# fresh wine prefix, and leaves the installer deadwood-setup-<version>.exe and
-# the portable zip in build-windows/.
+# fresh wine prefix that is the same whatever else the machine has installed
+# (wine's own fonts only), once each, and leaves the installer
+# deadwood-setup-<version>.exe and the portable zip in build-windows/.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
