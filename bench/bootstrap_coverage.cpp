@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       for (const RunRecord& run : r.runs) runCarbon.push_back(run.carbon);
       inRuns += study::quantile7(runCarbon, 0.025) <= truth && truth <= study::quantile7(runCarbon, 0.975);
       StartSettings base;
-      base.edge = *edge;
+      p.edge = *edge;
       const auto reps = study::bootstrapModel2(study::recordsOf(files[i], text), p, base, r.seed, replicates);
       std::vector<double> carbon;
       for (const auto& rep : reps) carbon.push_back(rep.carbon);

@@ -21,6 +21,7 @@
 #include "deadwood/DensityUse.h"
 #include "deadwood/PlotSeeds.h"
 #include "ProgressLine.h"
+#include "deadwood/study/Bootstrap.h"
 #include "deadwood/study/FilePlots.h"
 #include "TreeCodes.h"
 #include "Study.h"
@@ -98,7 +99,20 @@ StartSettings startSettings(const Options& o, const PathParts& where, const Para
   settings.seed = seed;
   settings.deciduousCodes = o.parameters.deciduousCodes;
   settings.densities = o.parameters.densities;
+  settings.edge = parameters.edge;
   return settings;
+}
+
+// Model 2's interval from replicates on the plot's records, when asked for:
+// a single file's on every core, otherwise one core each, beside the others'
+// files.
+void addBootstrap(const Options& o, study::PlotResult& r, const std::vector<DebrisRecord>& records,
+                  const StartSettings& settings) {
+  if (r.parameters.bootstrap == 0) return;
+  const unsigned jobs = o.files.size() == 1 ? o.jobs : 1;
+  r.bootstrap = study::bootstrapOf(
+      r.results, study::bootstrapModel2(records, r.parameters, settings, r.seed, static_cast<int>(r.parameters.bootstrap),
+                                        jobs));
 }
 
 // A table with a plot column: each plot one Start on a fresh state and
@@ -138,6 +152,8 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
       settings.dataLines = std::move(text.lines);
       EstimateState state;
       study::PlotResult r = study::plotResult(Start(state, window, settings), parameters);
+      if (parameters.bootstrap > 0)
+        addBootstrap(o, r, study::recordsOf(DataFile(file, *settings.dataText, settings.dataLines)), settings);
       r.plot = plot.name;
       r.stratum = plot.stratum;
       if (textToOut)
@@ -207,6 +223,7 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
     EstimateState state;
     StartReport report = Start(state, window, settings);
     outcome.result = study::plotResult(std::move(report), parameters);
+    if (parameters.bootstrap > 0 && plots.file) addBootstrap(o, *outcome.result, study::recordsOf(*plots.file), settings);
     outcome.result->stratum = whole.stratum;
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"

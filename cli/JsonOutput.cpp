@@ -178,6 +178,17 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     }
     out += ']';
   }
+  // Only where asked for: the JSON of the seed's model 2 stays as it was.
+  if (p.edge != Edge::Clip) {
+    out += ',';
+    appendKey(out, "edge");
+    appendJsonString(out, edgeName(p.edge));
+  }
+  if (p.bootstrap > 0) {
+    out += ',';
+    appendKey(out, "bootstrap");
+    appendInteger(out, p.bootstrap);
+  }
   out += '}';
 }
 
@@ -323,7 +334,39 @@ void appendRuns(std::string& out, const std::vector<RunRecord>& runs) {
   out += ']';
 }
 
-// Model 2's averages, the runs' spread and quantiles, and each run.
+// Model 2's interval from its replicates: the standard error and the 95 %
+// interval of each figure, and how many replicates.
+void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
+  const std::pair<const char*, const study::BootstrapFigure*> figures[] = {
+      {"carbon", &b.carbon}, {"volume", &b.volume}, {"surface", &b.surface}, {"pieces", &b.pieces}};
+  out += ',';
+  appendKey(out, "replicates");
+  appendInteger(out, b.replicates);
+  out += ',';
+  appendKey(out, "se");
+  out += '{';
+  for (std::size_t i = 0; i < std::size(figures); ++i) {
+    if (i > 0) out += ',';
+    appendKey(out, figures[i].first);
+    appendJsonNumber(out, figures[i].second->se);
+  }
+  out += "},";
+  appendKey(out, "ci95");
+  out += '{';
+  for (std::size_t i = 0; i < std::size(figures); ++i) {
+    if (i > 0) out += ',';
+    appendKey(out, figures[i].first);
+    out += '[';
+    appendJsonNumber(out, figures[i].second->low);
+    out += ',';
+    appendJsonNumber(out, figures[i].second->high);
+    out += ']';
+  }
+  out += '}';
+}
+
+// Model 2's averages, the runs' spread and quantiles, each run, and with
+// replicates its interval.
 void appendModel2(std::string& out, const study::PlotResult& r) {
   appendKey(out, "model2");
   out += '{';
@@ -341,6 +384,7 @@ void appendModel2(std::string& out, const study::PlotResult& r) {
   appendQuantity(out, r.high);
   out += ',';
   appendRuns(out, r.runs);
+  if (r.bootstrap) appendBootstrap(out, *r.bootstrap);
   out += '}';
 }
 

@@ -109,6 +109,13 @@ std::optional<double> parsePositive(const std::string& text) {
   return value;
 }
 
+std::optional<unsigned> parseReplicates(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const unsigned value = static_cast<unsigned>(std::stoul(text));
+  if (value < 2 || value > MaxReplicates) return std::nullopt;
+  return value;
+}
+
 std::optional<unsigned> parseJobs(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   unsigned value = 0;
@@ -128,7 +135,7 @@ constexpr const char* RunningGroup = "Запуск";
 
 // The options read as texts first, their values taken once the line is parsed.
 struct OptionTexts {
-  std::string seed, csv, summaryCsv, standArea, plan, jobs;
+  std::string seed, csv, summaryCsv, standArea, plan, jobs, edge, bootstrap;
 };
 
 CLI::Validator fileNameGiven(const char* name) {
@@ -178,6 +185,27 @@ void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
                                    : quotedForMessage(text) + " не является целым числом от 0 до 4294967295";
           },
           "", "seed"))
+      ->group(ModelGroup);
+  app.add_option("--edge", t.edge,
+                 "край площади в модели 2: clip — обрезать фрагмент (как в окне), torus — площадь замкнута тором, "
+                 "buffer — фрагменты бросаются и за краем, на полосу шириной в самый длинный")
+      ->type_name("clip|torus|buffer")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return edgeNamed(text) ? std::string() : quotedForMessage(text) + " — нет такого правила: clip, torus или buffer";
+          },
+          "", "edge"))
+      ->group(ModelGroup);
+  app.add_option("--bootstrap", t.bootstrap,
+                 "реплик модели 2 на записях участка, выбранных с возвращением: ст. ошибка и 95% ДИ модели 2")
+      ->type_name("B")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return parseReplicates(text) ? std::string()
+                                         : quotedForMessage(text) + " не является целым числом от 2 до " +
+                                               std::to_string(MaxReplicates);
+          },
+          "", "bootstrap"))
       ->group(ModelGroup);
 }
 
@@ -251,6 +279,8 @@ void addOptions(CLI::App& app, Options& o, OptionTexts& t) {
 // The values of the options given as texts, already checked by their validators.
 void takeValues(const CLI::App& app, const OptionTexts& t, Options& o) {
   if (app.count("--seed") > 0) o.seed = parseSeed(t.seed);
+  if (app.count("--edge") > 0) o.edge = *edgeNamed(t.edge);
+  if (app.count("--bootstrap") > 0) o.bootstrap = *parseReplicates(t.bootstrap);
   if (app.count("--jobs") > 0) o.jobs = *parseJobs(t.jobs);
   if (app.count("--csv") > 0) o.csvPath = t.csv;
   if (app.count("--summary-csv") > 0) o.summaryCsvPath = t.summaryCsv;

@@ -9,6 +9,7 @@
 
 #include "Parameters.h"
 #include "deadwood/Boxes.h"
+#include "deadwood/Edge.h"
 #include "deadwood/Strata.h"
 
 namespace deadwood::cli {
@@ -36,6 +37,8 @@ struct Options {
   std::optional<StrataTable> strata;   // its strata and their areas: a stratified summary
   Parameters parameters;               // the parameter texts above, read
   unsigned jobs = 0;                   // files estimated at a time; 0: one per core
+  Edge edge = Edge::Clip;              // --edge: what model 2 does at the plot's edge
+  unsigned bootstrap = 0;              // --bootstrap: model 2's replicates per plot; 0: none
   std::vector<std::string> files;
 };
 
@@ -50,6 +53,11 @@ struct ParseOutcome {
 // Parses the arguments. --help and --version are written to out and give exit
 // code 0; bad usage is explained on err and gives UsageError.
 ParseOutcome parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// --bootstrap as written: decimal digits only, 2..MaxReplicates (one
+// replicate has no spread).
+inline constexpr unsigned MaxReplicates = 100000;
+std::optional<unsigned> parseReplicates(const std::string& text);
 
 // --jobs as written: decimal digits only, 1..MaxJobs.
 inline constexpr unsigned MaxJobs = 1024;

@@ -11,6 +11,8 @@ Parameters readParameters(const Options& o) {
   Parameters p = study::readNumbers({o.length, o.conifer, o.deciduous, o.carbonFraction, o.runs},
                                     {"--length (-L)", "--conifer", "--deciduous", "--carbon-fraction", "--runs (-n)"});
   p.deciduousCodes = parseDeciduousCodes(o.deciduousCodes, "--deciduous-codes");
+  p.edge = o.edge;
+  p.bootstrap = o.bootstrap;
   if (!o.densitiesPath.empty()) {
     try {
       study::takeDensities(p, DensityTable::read(o.densitiesPath));

@@ -100,6 +100,19 @@ void appendModel2(std::string& out, std::span<const Row> rows, std::size_t runs,
   }
 }
 
+// The edge rule where it is not the window's, and model 2's interval from
+// its replicates, in the words of model 1's interval line.
+void appendEdgeAndInterval(std::string& out, const study::PlotResult& r, const std::string& separator) {
+  if (r.parameters.edge == Edge::Torus) out += "  Край площади (--edge): тор, фрагменты за краем продолжаются с другой стороны\n";
+  if (r.parameters.edge == Edge::Buffer)
+    out += "  Край площади (--edge): полоса шириной в самый длинный фрагмент, считается часть внутри площади\n";
+  if (!r.bootstrap) return;
+  const study::BootstrapFigure& c = r.bootstrap->carbon;
+  out += "  95% ДИ углерода модели 2 (реплик: " + std::to_string(r.bootstrap->replicates) + "): от " +
+         formatGeneral(c.low, separator) + " до " + formatGeneral(c.high, separator) + ", ст. ошибка " +
+         formatGeneral(c.se, separator) + "\n";
+}
+
 }  // namespace
 
 std::string textBlock(std::string_view file, const study::PlotResult& r, const HeadlessWindow& w,
@@ -128,6 +141,7 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
   appendHead(out, file, r, w);
   appendModel1(out, model1, r, columns, separator);
   appendModel2(out, model2, r.runs.size(), spread, columns);
+  appendEdgeAndInterval(out, r, separator);
   return out;
 }
 

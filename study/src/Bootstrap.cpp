@@ -50,12 +50,6 @@ std::string shortest(double v) {
   return std::string(buffer, r.ptr);
 }
 
-std::string shortest(float v) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
-}
-
 // A field table of the records, each number the shortest text that reads back to it.
 std::string tableText(const std::vector<DebrisRecord>& records) {
   std::string out = "code;D1;D2;length;decay\n";
@@ -67,24 +61,9 @@ std::string tableText(const std::vector<DebrisRecord>& records) {
   return out;
 }
 
-// The parameter boxes holding the parameters, read back exactly; nothing shown.
+// A replicate shows nothing; its parameters come as a record.
 class ReplicateWindow final : public Window {
  public:
-  explicit ReplicateWindow(const Parameters& p)
-      : length_(std::to_string(p.length)), conifer_(shortest(p.conifer)), deciduous_(shortest(p.deciduous)),
-        carbonFraction_(shortest(p.carbonFraction)) {}
-  std::string readInput(InputBox box) override {
-    switch (box) {
-      case InputBox::Text1: return length_;
-      case InputBox::Text2: return conifer_;
-      case InputBox::Text3: return deciduous_;
-      case InputBox::Text8: return carbonFraction_;
-      case InputBox::Text5: return "1";
-      case InputBox::Text4: return "replicate.txt";
-    }
-    return "";
-  }
-  bool readCheck() override { return false; }
   void setResult(ResultBox, const std::string&) override {}
   void letEventsRun() override {}
   void setPlotScale(float, float) override {}
@@ -95,9 +74,6 @@ class ReplicateWindow final : public Window {
   void drawLine(float, float, float, float, std::optional<Rgb>) override {}
   bool drawsPlot() const override { return false; }
   bool showsPlot() const override { return false; }
-
- private:
-  std::string length_, conifer_, deciduous_, carbonFraction_;
 };
 
 }  // namespace
@@ -144,7 +120,12 @@ Replicate replicate(const std::vector<DebrisRecord>& records, const Parameters& 
   s.seed = seed;
   s.dataText = tableText(resample(records, seed));
   s.dataLines = {};
-  ReplicateWindow window(parameters);
+  // One run of its own, and no results file beside anything.
+  Parameters one = parameters;
+  one.runs = 1;
+  s.parameters = forStart(one, "replicate.txt", false);
+  s.edge = parameters.edge;
+  ReplicateWindow window;
   EstimateState state;
   const StartReport r = Start(state, window, s);
   return {r.results.carbon2, r.results.volume2, r.results.surface2, r.results.pieces2};

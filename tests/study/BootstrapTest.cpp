@@ -57,8 +57,8 @@ TEST(Bootstrap, AReplicateIsReproducedFromThePlotsSeedAndItsNumber) {
   p.conifer = 0.492f;
   p.deciduous = 0.361f;
   p.carbonFraction = 0.5f;
+  p.edge = Edge::Torus;
   StartSettings settings;
-  settings.edge = Edge::Torus;
   const std::vector<Replicate> all = bootstrapModel2(plot(), p, settings, 1234, 5);
   ASSERT_EQ(all.size(), 5u);
   EXPECT_NE(all[1].carbon, all[2].carbon);

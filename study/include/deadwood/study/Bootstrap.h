@@ -39,9 +39,9 @@ std::uint32_t replicateSeed(std::uint32_t plotSeed, std::uint64_t b);
 std::vector<DebrisRecord> resample(const std::vector<DebrisRecord>& records, std::uint32_t seed);
 
 // `replicates` runs of model 2 on resamples of `records`, each one run of
-// the transect length and coefficients of `parameters`, with the edge rule,
-// codes and densities of `settings` (its data file and seed are the
-// replicates' own). A resample of no record is a plot of zeros. The
+// the transect length, coefficients and edge rule of `parameters`, with the
+// codes and densities of `settings` (its data file, parameters and seed are
+// the replicates' own). A resample of no record is a plot of zeros. The
 // replicates run on `jobs` threads at a time (0: one per core), each the
 // same whatever thread runs it.
 std::vector<Replicate> bootstrapModel2(const std::vector<DebrisRecord>& records, const Parameters& parameters,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deadwood/Densities.h"
+#include "deadwood/Edge.h"
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/EstimateParameters.h"
 
@@ -21,6 +22,8 @@ struct Parameters {
   DeciduousCodes deciduousCodes = defaultDeciduousCodes();  // --deciduous-codes
   DensityTable densities = DensityTable();  // --densities; empty: none
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
+  Edge edge = Edge::Clip;   // what model 2 does at the plot's edge (--edge)
+  unsigned bootstrap = 0;   // model 2's replicates for its interval (--bootstrap); 0: none
 };
 
 // The five numbers as a front end has them written (an option's text, an R

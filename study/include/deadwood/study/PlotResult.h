@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/study/Bootstrap.h"
 #include "deadwood/study/Parameters.h"
 #include "deadwood/deadwood.h"
 
@@ -51,6 +52,7 @@ struct PlotResult : StartReport {
   std::optional<RunSpread> spread;  // none for a single run
   RunQuantile low, high;            // 2.5 % and 97.5 %
   Model1Bound ciLow, ciHigh;        // model 1's 95 % intervals
+  std::optional<Model2Bootstrap> bootstrap;  // model 2's interval, when replicates were asked for
 };
 
 // From the report of a successful Start: the very doubles the boxes show.
