@@ -88,6 +88,26 @@ constexpr Model1Spread Model1Spreads[] = {
     {"pieces", &Model1Errors::pieces, &study::Model1Bound::pieces},
 };
 
+// Model 2's edge rule and its bootstrap interval, after model 1's: added
+// later again.
+struct Model2Interval {
+  const char* quantity;
+  study::BootstrapFigure study::Model2Bootstrap::*figure;
+};
+
+constexpr Model2Interval Model2Intervals[] = {
+    {"carbon", &study::Model2Bootstrap::carbon},
+    {"volume", &study::Model2Bootstrap::volume},
+    {"surface", &study::Model2Bootstrap::surface},
+    {"pieces", &study::Model2Bootstrap::pieces},
+};
+
+void model2IntervalHeader(Row& row) {
+  row.text("edge");
+  for (const Model2Interval& m : Model2Intervals)
+    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model2_") + m.quantity + what);
+}
+
 }  // namespace
 
 std::string_view csvStart(CsvStyle style) { return style.decimalComma ? "\xEF\xBB\xBF" : ""; }
@@ -141,10 +161,11 @@ std::string csvHeader(CsvStyle style) {
   row.text("error");
   for (const Model1Spread& s : Model1Spreads)
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
+  model2IntervalHeader(row);
   return row.done();
 }
 
-std::string earlierCsvHeader(CsvStyle style) {
+std::string earliestCsvHeader(CsvStyle style) {
   std::string header = csvHeader(style);
   const std::string sep(1, style.separator());
   for (const char* added : {"plot", "deciduous_codes", "densities", "warnings"}) {
@@ -157,6 +178,14 @@ std::string earlierCsvHeader(CsvStyle style) {
   const auto at = header.find(last);
   if (at != std::string::npos) header.erase(at + last.size(), header.size() - 1 - (at + last.size()));
   return header;
+}
+
+std::vector<std::string> earlierCsvHeaders(CsvStyle style) {
+  // Before model 2's edge and interval columns: up to model 1's intervals.
+  std::string beforeEdge = csvHeader(style);
+  const std::string edge = std::string(1, style.separator()) + "edge";
+  beforeEdge.erase(beforeEdge.find(edge), beforeEdge.size() - 1 - beforeEdge.find(edge));
+  return {beforeEdge, earliestCsvHeader(style)};
 }
 
 std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle style) {
@@ -195,6 +224,17 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
     row.number(r.ciLow.*s.bound);
     row.number(r.ciHigh.*s.bound);
   }
+  row.text(edgeName(r.parameters.edge));
+  for (const Model2Interval& m : Model2Intervals) {
+    if (!r.bootstrap) {
+      for (int i = 0; i < 3; ++i) row.empty();
+      continue;
+    }
+    const study::BootstrapFigure& f = (*r.bootstrap).*m.figure;
+    row.number(f.se);
+    row.number(f.low);
+    row.number(f.high);
+  }
   return row.done();
 }
 
@@ -209,6 +249,8 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   row.empty();  // warnings: of a file that ran
   row.text(message);
   for (std::size_t i = 0; i < 3 * std::size(Model1Spreads); ++i) row.empty();
+  row.text(edgeName(parameters.edge));
+  for (std::size_t i = 0; i < 3 * std::size(Model2Intervals); ++i) row.empty();
   return row.done();
 }
 

@@ -4,6 +4,7 @@
 // same double); with a decimal comma, ';' between fields and ',' in numbers.
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "Parameters.h"
@@ -21,9 +22,12 @@ struct CsvStyle {
 std::string_view csvStart(CsvStyle style);
 
 std::string csvHeader(CsvStyle style);
-// The header as tables written before the plot, deciduous_codes, densities
-// and warnings columns began: such a table may be replaced as well.
-std::string earlierCsvHeader(CsvStyle style);
+// The headers of tables written before the latest columns (model 2's edge
+// and interval; before them the plot, deciduous_codes, densities and
+// warnings): such a table may be replaced as well.
+std::vector<std::string> earlierCsvHeaders(CsvStyle style);
+// The oldest of them, before the plot column.
+std::string earliestCsvHeader(CsvStyle style);
 std::string csvRow(std::string_view file, const study::PlotResult& result, CsvStyle style);
 // A file that failed: its name, the parameters, the message; no results.
 // The length is left empty where it could not be read (a plot's own

@@ -40,7 +40,9 @@ bool startsAsOurTable(const fs::path& path, bool summary) {
   // A table of this program from before its latest columns.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
-    if (!summary && start.starts_with(std::string(csvStart(style)) + earlierCsvHeader(style))) return true;
+    if (summary) continue;
+    for (const std::string& earlier : earlierCsvHeaders(style))
+      if (start.starts_with(std::string(csvStart(style)) + earlier)) return true;
   }
   return false;
 }

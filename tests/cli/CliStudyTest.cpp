@@ -139,7 +139,8 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.at(errorColumn), "error");
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5);  // file, plot, densities, warnings, error
+    // file, plot, densities, warnings, error; edge and model 2's interval (3 × 4)
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5 + 13);
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -154,6 +155,17 @@ class CliStudy : public ::testing::Test {
                                        [&](const auto& entry) { return column == entry.first; });
         if (column == "plot") {
           EXPECT_EQ(row[c], j.value("plot", ""));
+          continue;
+        }
+        if (column == "edge") {
+          EXPECT_EQ(row[c], "clip");  // the JSON names a rule only when it is not the window's
+          EXPECT_FALSE(j.contains("/parameters/edge"_json_pointer));
+          continue;
+        }
+        if (column.starts_with("model2_") &&
+            (column.ends_with("_se") || column.ends_with("_ci_low") || column.ends_with("_ci_high"))) {
+          EXPECT_EQ(row[c], "");  // no replicates asked for
+          EXPECT_FALSE(j.contains("/model2/se"_json_pointer));
           continue;
         }
         if (column == "densities") {

@@ -101,10 +101,13 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
                             sep);
     ASSERT_EQ(row.size(), header.size());
     EXPECT_EQ(header.front(), "file");
-    // The error column comes after the warnings; model 1's spread after it.
+    // The error column comes after the warnings; model 1's spread after it,
+    // then model 2's edge rule and interval.
     const std::size_t error = 34;
     EXPECT_EQ(header.at(error), "error");
-    EXPECT_EQ(header.back(), "model1_pieces_ci_high");
+    EXPECT_EQ(header.at(error + 12), "model1_pieces_ci_high");
+    EXPECT_EQ(header.at(error + 13), "edge");
+    EXPECT_EQ(header.back(), "model2_pieces_ci_high");
     EXPECT_EQ(row.front(), "b.txt");
     EXPECT_EQ(row.at(error), "Не удалось открыть файл данных b.txt");
     for (std::size_t i = 1; i < row.size(); ++i) {
@@ -112,7 +115,7 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
       const std::string& column = header[i];
       const bool parameter = column == "length" || column == "conifer" || column == "deciduous" ||
                              column == "carbon_fraction" || column == "runs" ||
-                             column == "deciduous_codes";
+                             column == "deciduous_codes" || column == "edge";
       EXPECT_EQ(row[i].empty(), !parameter) << column << " = " << row[i];
     }
     EXPECT_EQ(header[1], "plot");  // empty for a file of one plot
