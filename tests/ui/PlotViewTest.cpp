@@ -431,7 +431,12 @@ void PlotViewTest::neverBlankDuringAnEstimate() {
   camera.start();
   form.findChild<QPushButton*>("Command1")->click();
   camera.stop();
-  QVERIFY2(captures >= 200, qPrintable(QString::number(captures)));
+  // Each run lets the events run once before its first piece, whatever the
+  // machine's speed, and more often only while it lasts over a millisecond:
+  // on a loaded machine a run of this plot may take less. The first run's
+  // pass comes before the view is shown, so every run after it gives one
+  // capture at least.
+  QVERIFY2(captures >= 200 - 1, qPrintable(QString::number(captures)));
   QVERIFY2(blank.isEmpty(), qPrintable(QString("%1 of %2 captures blank, in runs %3")
                                            .arg(blank.size())
                                            .arg(captures)
