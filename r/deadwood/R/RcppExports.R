@@ -21,16 +21,16 @@
     .Call(`_deadwood_dw_read_debris`, path, deciduousCodes)
 }
 
-.dw_write_debris <- function(code, d1, d2, length, path) {
-    invisible(.Call(`_deadwood_dw_write_debris`, code, d1, d2, length, path))
+.dw_frame_text <- function(frame) {
+    .Call(`_deadwood_dw_frame_text`, frame)
 }
 
-.dw_estimate <- function(path, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot) {
-    .Call(`_deadwood_dw_estimate`, path, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot)
+.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot) {
+    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot)
 }
 
-.dw_study <- function(paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed) {
-    .Call(`_deadwood_dw_study`, paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed)
+.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed) {
+    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed)
 }
 
 .dw_summary <- function(table, files, standArea, plan, strata) {

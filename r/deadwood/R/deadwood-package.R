@@ -25,13 +25,11 @@ refuse <- function(message, call = NULL) {
   stop(structure(class = c("deadwood_error", "error", "condition"), list(message = message, call = call)))
 }
 
-# Runs a call of the glue; its refusal becomes refuse()'s error, with the
-# text replace[[1]] (a temporary file's path) put as replace[[2]].
-core_call <- function(expr, call = sys.call(-1), replace = NULL) {
+# Runs a call of the glue; its refusal becomes refuse()'s error.
+core_call <- function(expr, call = sys.call(-1)) {
   tryCatch(expr, error = function(e) {
     message <- conditionMessage(e)
     Encoding(message) <- "UTF-8"
-    if (!is.null(replace)) message <- gsub(replace[[1]], replace[[2]], message, fixed = TRUE)
     refuse(message, call)
   })
 }

@@ -13,10 +13,12 @@
 #' `deadwood-cli --conifer 0,492`.
 #'
 #' @param x Path of a field data file, or a data frame of records with the
-#'   columns `code`, `d1`, `d2` and `length` (as [read_debris()] returns).
-#'   A data frame is written to a temporary data file in the program's own
-#'   form, each number as the shortest text that reads back to the same
-#'   double, so its results are those of the same records in a file.
+#'   columns `code`, `d1`, `d2` and `length` and, where it has them, `plot`,
+#'   `decay`, `transect_length` and `stratum` (as [read_debris()] returns them).
+#'   A data frame is read as the field table of these columns, each number as
+#'   the shortest text that reads back to the same double and a factor by its
+#'   labels, so its results are those of the same records in a file. A data
+#'   frame of several plots is refused: [study()] estimates them.
 #' @param length Transect length, m, also the side of the square plot.
 #' @param conifer Volume-to-mass coefficient for conifer wood, t/m³ (above 1.5 a warning: likely kg/m³).
 #' @param deciduous Volume-to-mass coefficient for deciduous wood, t/m³.
@@ -77,22 +79,17 @@
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                      seed = NULL, keep_plot = TRUE, deciduous_codes = "\u041b", densities = NULL) {
   seed <- check_seed(seed)
-  replace <- NULL
+  frame <- NULL
   if (is.data.frame(x)) {
-    path <- tempfile("records", fileext = ".txt")
-    on.exit(unlink(path), add = TRUE)
-    write_records(x, path)
-    file <- NA_character_
-    replace <- list(path, .dw_text("table"))
+    frame <- records_arg(x)
+    path <- file <- NA_character_
   } else {
     path <- check_path(x, "x")
     file <- path
   }
-  r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
-                              densities_arg(densities), seed, isTRUE(keep_plot)),
-                 replace = replace)
+  r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
+                              densities_arg(densities), seed, isTRUE(keep_plot)))
   Encoding(r$warnings) <- "UTF-8"
-  if (!is.null(replace)) r$warnings <- gsub(replace[[1]], replace[[2]], r$warnings, fixed = TRUE)
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
   if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
@@ -110,16 +107,18 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
             class = "deadwood_estimate")
 }
 
-# The records of a data frame as a data file of the program.
-write_records <- function(x, path) {
+# The records of a data frame, checked for their columns; the glue writes
+# them as the field table of these columns and reads it as a file is read.
+records_arg <- function(x) {
   missing <- setdiff(c("code", "d1", "d2", "length"), names(x))
   if (base::length(missing))
     refuse(paste0(.dw_text("columns"), paste(missing, collapse = ", "), .dw_text("columns_needed")))
   for (name in c("d1", "d2", "length"))
-    if (!is.numeric(x[[name]])) refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
-  # NA, a quote in a code: refused by the glue, naming the row.
-  core_call(.dw_write_debris(enc2utf8(as.character(x$code)), as.double(x$d1), as.double(x$d2),
-                             as.double(x$length), path), call = NULL)
+    if (!is.numeric(x[[name]]) && !is.factor(x[[name]]) && !is.character(x[[name]]) && !all(is.na(x[[name]])))
+      refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
+  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum"), names(x))
+  out <- lapply(as.list(x)[columns], function(column) if (is.character(column)) enc2utf8(column) else column)
+  out
 }
 
 #' @export

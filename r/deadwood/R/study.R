@@ -20,7 +20,9 @@
 #' a row of zeros, counted in the summary, and told by a message.
 #'
 #' @param paths Paths of data files; a folder stands for its `.txt` files, in
-#'   the order of their names.
+#'   the order of their names. Or a data frame of records, as [estimate()]'s `x`:
+#'   one source whose plot column's plots are a row each, the rows of
+#'   `study()` of the file it was read from (`file` is `"(таблица записей)"`).
 #' @inheritParams estimate
 #' @return A data frame of class `deadwood_study`, the columns of
 #'   `deadwood-cli --csv` in its order, one row per data file, and per plot
@@ -50,15 +52,22 @@
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL) {
-  if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
   seed <- check_seed(seed)
-  files <- unlist(lapply(enc2utf8(path.expand(paths)), function(p) {
-    if (!dir.exists(p)) return(p)
-    inside <- list.files(p, pattern = "\\.txt$", full.names = FALSE)
-    # In the order of the bytes of the names, whatever the locale.
-    file.path(p, sort(inside, method = "radix"))
-  }), use.names = FALSE)
-  r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs,
+  frame <- NULL
+  if (is.data.frame(paths)) {
+    # The records of a data frame: one source, a plot column's plots a row each.
+    frame <- records_arg(paths)
+    files <- .dw_text("table")
+  } else {
+    if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
+    files <- unlist(lapply(enc2utf8(path.expand(paths)), function(p) {
+      if (!dir.exists(p)) return(p)
+      inside <- list.files(p, pattern = "\\.txt$", full.names = FALSE)
+      # In the order of the bytes of the names, whatever the locale.
+      file.path(p, sort(inside, method = "radix"))
+    }), use.names = FALSE)
+  }
+  r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
                            codes_arg(deciduous_codes), densities_arg(densities), seed))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))

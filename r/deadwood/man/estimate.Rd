@@ -19,10 +19,12 @@ estimate(
 }
 \arguments{
 \item{x}{Path of a field data file, or a data frame of records with the
-columns \code{code}, \code{d1}, \code{d2} and \code{length} (as \code{\link[=read_debris]{read_debris()}} returns).
-A data frame is written to a temporary data file in the program's own
-form, each number as the shortest text that reads back to the same
-double, so its results are those of the same records in a file.}
+columns \code{code}, \code{d1}, \code{d2} and \code{length} and, where it has them, \code{plot},
+\code{decay}, \code{transect_length} and \code{stratum} (as \code{\link[=read_debris]{read_debris()}} returns them).
+A data frame is read as the field table of these columns, each number as
+the shortest text that reads back to the same double and a factor by its
+labels, so its results are those of the same records in a file. A data
+frame of several plots is refused: \code{\link[=study]{study()}} estimates them.}
 
 \item{length}{Transect length, m, also the side of the square plot.}
 

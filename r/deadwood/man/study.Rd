@@ -17,7 +17,9 @@ study(
 }
 \arguments{
 \item{paths}{Paths of data files; a folder stands for its \code{.txt} files, in
-the order of their names.}
+the order of their names. Or a data frame of records, as \code{\link[=estimate]{estimate()}}'s \code{x}:
+one source whose plot column's plots are a row each, the rows of
+\code{study()} of the file it was read from (\code{file} is \code{"(таблица записей)"}).}
 
 \item{length}{Transect length, m, also the side of the square plot.}
 

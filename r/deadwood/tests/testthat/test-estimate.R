@@ -87,7 +87,11 @@ test_that("a plot whose transect crossed nothing gives zeros and no runs", {
     expect_true(e$nothing_crossed)
     expect_identical(c(unname(e$model1), unname(e$model2), e$records), rep(0, 9))
     expect_identical(nrow(e$runs), 0L)
-    expect_identical(nrow(read_debris(fixture(text))), 0L)
+    # A plot named on a row with nothing on it stays, a row of NA measurements.
+    records <- read_debris(fixture(text))
+    expect_identical(nrow(records), if (startsWith(text, "Участок")) 1L else 0L)
+    expect_message(e <- estimate(records, runs = 5, seed = 1), "пересечений нет, запас 0")
+    expect_identical(c(unname(e$model1), unname(e$model2), e$records), rep(0, 9))
   }
   expect_false(estimate(example_file(), seed = 1)$nothing_crossed)
 })
