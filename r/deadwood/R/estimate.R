@@ -10,7 +10,9 @@
 #' 0.492000013589859; `length` and `runs` are 16-bit whole numbers, rounded
 #' halves to even. A character value is read exactly as the window reads its
 #' box (`"0,492"` or `"0.492"`), so the numbers are those of
-#' `deadwood-cli --conifer 0,492`.
+#' `deadwood-cli --conifer 0,492`. A factor is read by its labels, never its
+#' codes: `length = factor(50)` is 50, as is a factor among a data frame's
+#' columns or a density table's.
 #'
 #' @param x Path of a field data file, or a data frame of records with the
 #'   columns `code`, `d1`, `d2` and `length` and, where it has them, `plot`,
@@ -35,7 +37,8 @@
 #' @param densities `NULL`, or a density table as `deadwood-cli --densities`
 #'   takes it: the path of a file with a header (`Код`, optional `Стадия`,
 #'   `Плотность`), or a data frame with the columns `code`, optional `decay`
-#'   (1-5, `NA`: every class) and `density` (t/m³, single precision). A
+#'   (1-5, `NA`: every class; a fraction is refused, as the
+#'   table's text would be) and `density` (t/m³, single precision). A
 #'   (code, class) row goes before a code row, which goes before the group's
 #'   coefficient.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and

@@ -50,7 +50,8 @@ As \verb{deadwood-cli --deciduous-codes}.}
 \item{densities}{\code{NULL}, or a density table as \verb{deadwood-cli --densities}
 takes it: the path of a file with a header (\code{Код}, optional \code{Стадия},
 \code{Плотность}), or a data frame with the columns \code{code}, optional
-\code{decay} (1--5, \code{NA}: every class) and \code{density} (t/m³, single
+\code{decay} (1--5, \code{NA}: every class; a fraction is refused, as the
+table's text would be) and \code{density} (t/m³, single
 precision). A (code, class) row goes before a code row, which goes before the
 group's coefficient.}
 }
@@ -88,7 +89,9 @@ coefficients are single-precision, so \code{0.492} is used as
 0.492000013589859; \code{length} and \code{runs} are 16-bit whole numbers, rounded
 halves to even. A character value is read exactly as the window reads its
 box (\code{"0,492"} or \code{"0.492"}), so the numbers are those of
-\verb{deadwood-cli --conifer 0,492}.
+\verb{deadwood-cli --conifer 0,492}. A factor is read by its labels, never its
+codes: \code{length = factor(50)} is 50, as is a factor among a data frame's
+columns or a density table's.
 }
 \section{Errors}{
  A refusal of the program (a parameter that is not a number,

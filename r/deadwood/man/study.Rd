@@ -42,7 +42,8 @@ As \verb{deadwood-cli --deciduous-codes}.}
 \item{densities}{\code{NULL}, or a density table as \verb{deadwood-cli --densities}
 takes it: the path of a file with a header (\code{Код}, optional \code{Стадия},
 \code{Плотность}), or a data frame with the columns \code{code}, optional
-\code{decay} (1--5, \code{NA}: every class) and \code{density} (t/m³, single
+\code{decay} (1--5, \code{NA}: every class; a fraction is refused, as the
+table's text would be) and \code{density} (t/m³, single
 precision). A (code, class) row goes before a code row, which goes before the
 group's coefficient.}
 }

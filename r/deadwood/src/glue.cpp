@@ -56,12 +56,61 @@ std::string shortest(T value) {
 
 Rcpp::String utf8(const std::string& text) { return Rcpp::String(text, CE_UTF8); }
 
+// A cell of a data frame as a field table writes it: a factor by its label,
+// a number as the shortest text that reads back to the same double, text as
+// it stands; empty for NA. A fraction stays a fraction, for the reader to
+// refuse where a whole number is needed, as in a file.
+std::string cellText(SEXP column, R_xlen_t i) {
+  if (Rf_isFactor(column)) {
+    const int code = INTEGER(column)[i];
+    if (code == NA_INTEGER) return {};
+    return Rf_translateCharUTF8(STRING_ELT(Rf_getAttrib(column, R_LevelsSymbol), code - 1));
+  }
+  switch (TYPEOF(column)) {
+    case STRSXP:
+      return STRING_ELT(column, i) == NA_STRING ? std::string() : std::string(Rf_translateCharUTF8(STRING_ELT(column, i)));
+    case INTSXP:
+      return INTEGER(column)[i] == NA_INTEGER ? std::string() : std::to_string(INTEGER(column)[i]);
+    case REALSXP:
+      return ISNAN(REAL(column)[i]) ? std::string() : shortest(REAL(column)[i]);
+    case LGLSXP:
+      return LOGICAL(column)[i] == NA_LOGICAL ? std::string() : std::string(LOGICAL(column)[i] ? "TRUE" : "FALSE");
+    default:
+      return {};
+  }
+}
+
+bool cellMissing(SEXP column, R_xlen_t i) {
+  switch (TYPEOF(column)) {
+    case STRSXP: return STRING_ELT(column, i) == NA_STRING;
+    case INTSXP: return INTEGER(column)[i] == NA_INTEGER;
+    case REALSXP: return ISNAN(REAL(column)[i]);
+    case LGLSXP: return LOGICAL(column)[i] == NA_LOGICAL;
+    default: return true;
+  }
+}
+
+// A field as RFC 4180 writes it: quoted, its quotes doubled, only when it
+// holds the separator or a quote, so a number stays a number.
+std::string fieldText(const std::string& text) {
+  if (text.find_first_of(";\"") == std::string::npos) return text;
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+
 // An argument of estimate() as the text of its box: a character value as it
 // stands (so "0,492" is the window's own text); a number as the shortest text
 // of what the core would hold: the float for a coefficient, the double for a
 // whole number, which the core rounds halves to even as the window does.
 std::string boxText(SEXP value, const char* argument, bool single) {
   if (Rf_length(value) != 1) Rcpp::stop(std::string(argument) + ": нужно одно значение");
+  // A factor by its label, the text the user wrote, never its code.
+  if (Rf_isFactor(value)) {
+    if (INTEGER(value)[0] == NA_INTEGER) Rcpp::stop(std::string(argument) + ": значение NA");
+    return cellText(value, 0);
+  }
   if (TYPEOF(value) == STRSXP) {
     if (STRING_ELT(value, 0) == NA_STRING) Rcpp::stop(std::string(argument) + ": значение NA");
     return Rf_translateCharUTF8(STRING_ELT(value, 0));
@@ -115,16 +164,14 @@ std::string densityTableText(const Rcpp::List& frame) {
     throw deadwood::Failure("densities: в таблице плотностей нужны столбцы code и density (decay — по желанию)");
   const SEXP codes = frame["code"], densities = frame["density"];
   if (TYPEOF(codes) != STRSXP) throw deadwood::Failure("densities$code: нужны коды пород (текст)");
-  if (TYPEOF(densities) != REALSXP && TYPEOF(densities) != INTSXP)
+  if (TYPEOF(densities) != REALSXP && TYPEOF(densities) != INTSXP && TYPEOF(densities) != STRSXP &&
+      !Rf_isFactor(densities))
     throw deadwood::Failure("densities$density: нужны числа");
-  const Rcpp::NumericVector density(densities);
-  Rcpp::IntegerVector decay;
   const bool decays = has("decay");
-  if (decays) {
-    const SEXP d = frame["decay"];
-    if (TYPEOF(d) != REALSXP && TYPEOF(d) != INTSXP) throw deadwood::Failure("densities$decay: нужны числа 1–5 или NA");
-    decay = Rcpp::IntegerVector(Rcpp::as<Rcpp::IntegerVector>(d));
-  }
+  const SEXP decay = decays ? SEXP(frame["decay"]) : R_NilValue;
+  if (decays && TYPEOF(decay) != REALSXP && TYPEOF(decay) != INTSXP && TYPEOF(decay) != LGLSXP &&
+      TYPEOF(decay) != STRSXP)
+    throw deadwood::Failure("densities$decay: нужны числа 1–5 или NA");
   std::string text = decays ? "code;decay;density\n" : "code;density\n";
   for (R_xlen_t i = 0; i < Rf_xlength(codes); ++i) {
     const std::string row = ", строка " + std::to_string(i + 1) + ": ";
@@ -132,11 +179,23 @@ std::string densityTableText(const Rcpp::List& frame) {
     const std::string code = Rf_translateCharUTF8(STRING_ELT(codes, i));
     if (code.find_first_of(";\"\r\n") != std::string::npos)
       throw deadwood::Failure("densities$code" + row + "код породы с «;», кавычкой или концом строки");
-    if (!std::isfinite(density[i])) throw deadwood::Failure("densities$density" + row + "значение не число");
     text += code + ";";
-    if (decays) text += (decay[i] == NA_INTEGER ? std::string() : std::to_string(decay[i])) + ";";
-    const float f = static_cast<float>(density[i]);
-    text += std::isfinite(f) ? shortest(f) : shortest(static_cast<double>(density[i]));
+    // A class as the table's text: NA every class, a fraction refused by the table's rule.
+    if (decays) text += cellText(decay, i) + ";";
+    if (TYPEOF(densities) == REALSXP || (TYPEOF(densities) == INTSXP && !Rf_isFactor(densities))) {
+      const double value = TYPEOF(densities) == REALSXP ? REAL(densities)[i]
+                           : INTEGER(densities)[i] == NA_INTEGER ? NA_REAL
+                                                                 : INTEGER(densities)[i];
+      if (!std::isfinite(value)) throw deadwood::Failure("densities$density" + row + "значение не число");
+      const float f = static_cast<float>(value);
+      text += std::isfinite(f) ? shortest(f) : shortest(value);
+    } else {
+      // A label or a text, read by the table as a file's.
+      const std::string label = cellText(densities, i);
+      if (label.find_first_of(";\"\r\n") != std::string::npos)
+        throw deadwood::Failure("densities$density" + row + "значение с «;», кавычкой или концом строки");
+      text += label;
+    }
     text += '\n';
   }
   return text;
@@ -597,49 +656,6 @@ namespace {
 
 // The name a data frame goes by in messages, its rows numbered as R numbers them.
 const char* const FrameName = "(таблица записей)";
-
-// A cell of a data frame as a field table writes it: a factor by its label,
-// a number as the shortest text that reads back to the same double, text as
-// it stands; empty for NA. A fraction stays a fraction, for the reader to
-// refuse where a whole number is needed, as in a file.
-std::string cellText(SEXP column, R_xlen_t i) {
-  if (Rf_isFactor(column)) {
-    const int code = INTEGER(column)[i];
-    if (code == NA_INTEGER) return {};
-    return Rf_translateCharUTF8(STRING_ELT(Rf_getAttrib(column, R_LevelsSymbol), code - 1));
-  }
-  switch (TYPEOF(column)) {
-    case STRSXP:
-      return STRING_ELT(column, i) == NA_STRING ? std::string() : std::string(Rf_translateCharUTF8(STRING_ELT(column, i)));
-    case INTSXP:
-      return INTEGER(column)[i] == NA_INTEGER ? std::string() : std::to_string(INTEGER(column)[i]);
-    case REALSXP:
-      return ISNAN(REAL(column)[i]) ? std::string() : shortest(REAL(column)[i]);
-    case LGLSXP:
-      return LOGICAL(column)[i] == NA_LOGICAL ? std::string() : std::string(LOGICAL(column)[i] ? "TRUE" : "FALSE");
-    default:
-      return {};
-  }
-}
-
-bool cellMissing(SEXP column, R_xlen_t i) {
-  switch (TYPEOF(column)) {
-    case STRSXP: return STRING_ELT(column, i) == NA_STRING;
-    case INTSXP: return INTEGER(column)[i] == NA_INTEGER;
-    case REALSXP: return ISNAN(REAL(column)[i]);
-    case LGLSXP: return LOGICAL(column)[i] == NA_LOGICAL;
-    default: return true;
-  }
-}
-
-// A field as RFC 4180 writes it: quoted, its quotes doubled, only when it
-// holds the separator or a quote, so a number stays a number.
-std::string fieldText(const std::string& text) {
-  if (text.find_first_of(";\"") == std::string::npos) return text;
-  std::string out = "\"";
-  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
 
 // The records of a data frame (read_debris()'s columns) as the field table
 // of its columns: code;D1;D2;length, then plot, decay, transect_length and
