@@ -39,8 +39,10 @@ check_path <- function(path, what = "path") {
   enc2utf8(path.expand(path))
 }
 
+# NULL: a seed drawn from R's generator, so that set.seed() reproduces the
+# call and consecutive calls differ; runif() has 2^32 steps, one per seed.
 check_seed <- function(seed) {
-  if (is.null(seed)) return(NULL)
+  if (is.null(seed)) return(floor(stats::runif(1L) * 4294967296))
   if (!is.numeric(seed) || length(seed) != 1L || is.na(seed) || seed != floor(seed) ||
       seed < 0 || seed > 4294967295)
     refuse(.dw_text("seed"))

@@ -26,9 +26,11 @@
 #' @param deciduous Volume-to-mass coefficient for deciduous wood, t/m³.
 #' @param carbon_fraction Wood mass to carbon, a share from 0 to 1 (above 1 refused: likely per cent).
 #' @param runs Number of simulation runs of model 2.
-#' @param seed Seed of the generator, a whole number 0..4294967295; `NULL`: from
-#'   the time of day, as the program does. The same seed gives the numbers of
-#'   `deadwood-cli --seed`.
+#' @param seed Seed of the generator, a whole number 0..4294967295; `NULL`: drawn
+#'   from R's random-number generator ([stats::runif()]), so that [set.seed()]
+#'   reproduces the call and consecutive calls differ. The seed used is
+#'   returned, and given again it reproduces the numbers; the same seed gives
+#'   the numbers of `deadwood-cli --seed`.
 #' @param keep_plot Keep the drawing of the last run for [plot()]. Leaving it
 #'   out is faster and gives the same numbers.
 #' @param deciduous_codes The species codes counted deciduous, separated by

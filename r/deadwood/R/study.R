@@ -103,6 +103,32 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table
 }
 
+#' The seed of a plot of a study
+#'
+#' The seed that [study()] and `deadwood-cli --seed` give the plot at `place`
+#' of a call whose first seed is `seed`: the plots of a call counted from 0
+#' over its files in order, a table's plots a place each, any other file one.
+#' Place 0 keeps `seed`. A study split into parts gives the numbers of the
+#' whole when each part's plots are estimated with [estimate()] and
+#' `seed_of(seed, place)` of their places in the whole.
+#'
+#' @param seed The first seed of the call, a whole number 0..4294967295, as
+#'   `study()`'s `seed` or the `seed` of its first row.
+#' @param place The places of the plots, whole numbers from 0.
+#' @return The seeds, numbers 0..4294967295, one per place.
+#' @examples
+#' s <- study(system.file("extdata", "study", package = "deadwood"), seed = 1)
+#' identical(seed_of(1, seq_len(nrow(s)) - 1), s$seed)
+#' @export
+seed_of <- function(seed, place) {
+  if (is.null(seed)) refuse(.dw_text("seed"))
+  seed <- check_seed(seed)
+  if (!is.numeric(place) || anyNA(place) || any(place != floor(place)) || any(place < 0) ||
+      any(place > 2^53))
+    refuse(.dw_text("place"))
+  vapply(as.double(place), function(p) .dw_seed_of(seed, p), 0)
+}
+
 #' Summary of a study across its plots
 #'
 #' The plots that succeeded as replicates of one stand, summarised by the

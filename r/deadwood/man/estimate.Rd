@@ -36,9 +36,11 @@ frame of several plots is refused: \code{\link[=study]{study()}} estimates them.
 
 \item{runs}{Number of simulation runs of model 2.}
 
-\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: from
-the time of day, as the program does. The same seed gives the numbers of
-\verb{deadwood-cli --seed}.}
+\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: drawn
+from R's random-number generator (\code{\link[stats:Uniform]{stats::runif()}}), so that \code{\link[=set.seed]{set.seed()}}
+reproduces the call and consecutive calls differ. The seed used is
+returned, and given again it reproduces the numbers; the same seed gives
+the numbers of \verb{deadwood-cli --seed}.}
 
 \item{keep_plot}{Keep the drawing of the last run for \code{\link[=plot]{plot()}}. Leaving it
 out is faster and gives the same numbers.}

@@ -31,9 +31,11 @@ one source whose plot column's plots are a row each, the rows of
 
 \item{runs}{Number of simulation runs of model 2.}
 
-\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: from
-the time of day, as the program does. The same seed gives the numbers of
-\verb{deadwood-cli --seed}.}
+\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: drawn
+from R's random-number generator (\code{\link[stats:Uniform]{stats::runif()}}), so that \code{\link[=set.seed]{set.seed()}}
+reproduces the call and consecutive calls differ. The seed used is
+returned, and given again it reproduces the numbers; the same seed gives
+the numbers of \verb{deadwood-cli --seed}.}
 
 \item{deciduous_codes}{The species codes counted deciduous, separated by
 commas (\code{"Л,Б,Ос"}) or as a character vector; every other code is conifer.

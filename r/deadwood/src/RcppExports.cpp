@@ -10,6 +10,18 @@ Rcpp::Rostream<true>&  Rcpp::Rcout = Rcpp::Rcpp_cout_get();
 Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
+// dw_seed_of
+double dw_seed_of(double first, double place);
+RcppExport SEXP _deadwood_dw_seed_of(SEXP firstSEXP, SEXP placeSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< double >::type first(firstSEXP);
+    Rcpp::traits::input_parameter< double >::type place(placeSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_seed_of(first, place));
+    return rcpp_result_gen;
+END_RCPP
+}
 // dw_text
 Rcpp::String dw_text(std::string key);
 RcppExport SEXP _deadwood_dw_text(SEXP keySEXP) {
@@ -135,6 +147,7 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
+    {"_deadwood_dw_seed_of", (DL_FUNC) &_deadwood_dw_seed_of, 2},
     {"_deadwood_dw_text", (DL_FUNC) &_deadwood_dw_text, 1},
     {"_deadwood_dw_general", (DL_FUNC) &_deadwood_dw_general, 1},
     {"_deadwood_dw_read_reason", (DL_FUNC) &_deadwood_dw_read_reason, 1},

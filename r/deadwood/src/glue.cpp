@@ -468,6 +468,17 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   return deadwood::Start(state, *window, settings);
 }
 
+}  // namespace
+
+// The seed of the plot at `place` (from 0) of a call whose first seed is
+// `first`, as study() and deadwood-cli give it.
+// [[Rcpp::export(.dw_seed_of)]]
+double dw_seed_of(double first, double place) {
+  return static_cast<double>(deadwood::seedOfPlace(static_cast<std::uint32_t>(first), static_cast<std::uint64_t>(place)));
+}
+
+namespace {
+
 // The words of the R functions: kept here so that the R code stays ASCII.
 struct Text {
   const char* key;
@@ -477,6 +488,7 @@ constexpr Text Texts[] = {
     {"path", ": нужен путь к файлу данных (одна строка)"},
     {"paths", "paths: нужны пути к файлам данных или папка с ними"},
     {"seed", "seed: нужно целое число от 0 до 4294967295 или NULL"},
+    {"place", "place: нужны целые числа от 0 (место участка в вызове)"},
     {"columns", "x: в таблице нет столбцов "},
     {"columns_needed", " (нужны code, d1, d2, length)"},
     {"table", "(таблица записей)"},
