@@ -9,7 +9,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # texlive and its Cyrillic for the PDF manual, which the check builds too.
 install_missing r-base-core r-cran-rcpp r-cran-testthat libboost-math-dev \
                 texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texinfo texlive-lang-cyrillic \
-                devscripts tidy
+                devscripts tidy locales r-cran-knitr r-cran-rmarkdown pandoc
+# The tests read a folder of Cyrillic file names in ru_RU.UTF-8 too.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  if [ "$(id -u)" -eq 0 ]; then localedef -i ru_RU -f UTF-8 ru_RU.UTF-8; else sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8; fi
+fi
 cd "$root"
 
 # The core's sources in parallel.

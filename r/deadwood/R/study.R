@@ -11,7 +11,8 @@
 #' alone gives its numbers again.
 #'
 #' A file that cannot be estimated gets a row with its message in `error` and
-#' no results; the other files still run. A results file of the program
+#' no results; the other files still run, and after the study one warning
+#' lists every file and plot not estimated with its message. A results file of the program
 #' (`Carbon_...`) among the data is passed by with a message, as
 #' `deadwood-cli` passes it by. A species code that looks like a slip for
 #' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error,
@@ -19,8 +20,10 @@
 #' nothing (an empty or header-only file, a plot named only on empty rows) is
 #' a row of zeros, counted in the summary, and told by a message.
 #'
-#' @param paths Paths of data files; a folder stands for its `.txt` files, in
-#'   the order of their names. Or a data frame of records, as [estimate()]'s `x`:
+#' @param paths Paths of data files; a folder stands for its `.txt` and `.csv`
+#'   files (`.TXT` too: the case of the extension does not matter), in the
+#'   order of the bytes of their names, Cyrillic names in any locale; a
+#'   folder of none is an error naming it. Or a data frame of records, as [estimate()]'s `x`:
 #'   one source whose plot column's plots are a row each, the rows of
 #'   `study()` of the file it was read from (`file` is `"(таблица записей)"`).
 #' @inheritParams estimate
@@ -60,12 +63,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     files <- .dw_text("table")
   } else {
     if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
-    files <- unlist(lapply(enc2utf8(path.expand(paths)), function(p) {
-      if (!dir.exists(p)) return(p)
-      inside <- list.files(p, pattern = "\\.txt$", full.names = FALSE)
-      # In the order of the bytes of the names, whatever the locale.
-      file.path(p, sort(inside, method = "radix"))
-    }), use.names = FALSE)
+    files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
                            codes_arg(deciduous_codes), densities_arg(densities), seed))
@@ -73,6 +71,13 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
   for (p in r$nothing_crossed) message("deadwood: ", p, .dw_text("nothing"))
+  # Every file or plot not estimated in one warning, after the study.
+  failed <- which(!is.na(r$error))
+  if (base::length(failed)) {
+    Encoding(r$error) <- "UTF-8"
+    warning(paste0(.dw_text("failed"), base::length(failed), .dw_text("of"), base::length(r$error), ":\n",
+                   paste0(r$file[failed], ": ", r$error[failed], collapse = "\n")), call. = FALSE)
+  }
 
   n <- base::length(r$file)
   p <- r$parameters
@@ -127,6 +132,20 @@ seed_of <- function(seed, place) {
       any(place > 2^53))
     refuse(.dw_text("place"))
   vapply(as.double(place), function(p) .dw_seed_of(seed, p), 0)
+}
+
+# A path as the data files it stands for: a folder its .txt and .csv files
+# (in any case) in the order of the bytes of their names, whatever the
+# locale; any other path itself. A folder of none is an error naming it.
+folder_files <- function(p) {
+  if (!dir.exists(p)) return(p)
+  inside <- list.files(p, pattern = "\\.(txt|csv)$", ignore.case = TRUE, full.names = FALSE)
+  # The names are the file system's bytes, UTF-8 in any locale (in a C locale R
+  # cannot compare them otherwise).
+  inside <- inside[!dir.exists(file.path(p, inside))]
+  if (!base::length(inside)) refuse(paste0(.dw_text("no_files"), p, .dw_text("no_files2")))
+  Encoding(inside)[validUTF8(inside)] <- "UTF-8"
+  file.path(p, sort(inside, method = "radix"))
 }
 
 #' Summary of a study across its plots

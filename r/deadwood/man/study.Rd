@@ -16,8 +16,10 @@ study(
 )
 }
 \arguments{
-\item{paths}{Paths of data files; a folder stands for its \code{.txt} files, in
-the order of their names. Or a data frame of records, as \code{\link[=estimate]{estimate()}}'s \code{x}:
+\item{paths}{Paths of data files; a folder stands for its \code{.txt} and \code{.csv}
+files (\code{.TXT} too: the case of the extension does not matter), in the
+order of the bytes of their names, Cyrillic names in any locale; a
+folder of none is an error naming it. Or a data frame of records, as \code{\link[=estimate]{estimate()}}'s \code{x}:
 one source whose plot column's plots are a row each, the rows of
 \code{study()} of the file it was read from (\code{file} is \code{"(таблица записей)"}).}
 
@@ -83,7 +85,8 @@ alone gives its numbers again.
 }
 \details{
 A file that cannot be estimated gets a row with its message in \code{error} and
-no results; the other files still run. A results file of the program
+no results; the other files still run, and after the study one warning
+lists every file and plot not estimated with its message. A results file of the program
 (\verb{Carbon_...}) among the data is passed by with a message, as
 \code{deadwood-cli} passes it by. A species code that looks like a slip for
 \code{"Л"} gives a warning naming the file, as deadwood-cli's on standard error,
