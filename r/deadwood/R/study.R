@@ -87,8 +87,8 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
                       deciduous_codes = rep(p$deciduous_codes_text, n),
                       # An empty cell of deadwood-cli's table: no density table.
                       densities = rep(if (nzchar(p$densities_text)) p$densities_text else NA_character_, n),
-                      records = r$records, deciduous_records = r$deciduous_records,
-                      conifer_records = r$conifer_records, stringsAsFactors = FALSE)
+                      records = as.integer(r$records), deciduous_records = as.integer(r$deciduous_records),
+                      conifer_records = as.integer(r$conifer_records), stringsAsFactors = FALSE)
   figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
                "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
   for (i in seq_along(figures)) table[[figures[i]]] <- r$figures[[i]]
@@ -104,8 +104,18 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$stratum <- r$stratum
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
+  attr(table, "units") <- study_units(names(table))
   class(table) <- c("deadwood_study", "data.frame")
   table
+}
+
+# The unit of each figure's column: a column model1_carbon_se has its figure's.
+study_units <- function(columns) {
+  figure <- sub("^model[12]_(over_model1_|minus_model1_)?([a-z]+).*$", "\\2", columns)
+  units <- figure_units[figure]
+  units[grepl("_over_", columns)] <- "ratio"
+  names(units) <- columns
+  units[!is.na(units) & grepl("^model", columns)]
 }
 
 #' The seed of a plot of a study
@@ -232,6 +242,7 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
     attr(p, "half_width") <- r$plan$half_width
     p
   }
+  attr(out, "units") <- study_units(out$figure)
   class(out) <- c("summary.deadwood_study", "data.frame")
   out
 }

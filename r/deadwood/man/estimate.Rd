@@ -12,7 +12,7 @@ estimate(
   carbon_fraction = 0.5,
   runs = 1,
   seed = NULL,
-  keep_plot = TRUE,
+  keep_plot = FALSE,
   deciduous_codes = "Л",
   densities = NULL
 )
@@ -34,7 +34,8 @@ frame of several plots is refused: \code{\link[=study]{study()}} estimates them.
 
 \item{carbon_fraction}{Wood mass to carbon, a share from 0 to 1 (above 1 refused: likely per cent).}
 
-\item{runs}{Number of simulation runs of model 2.}
+\item{runs}{Number of simulation runs of model 2, a 16-bit whole number as
+the window's box holds it: the runs stop at 32 767.}
 
 \item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: drawn
 from R's random-number generator (\code{\link[stats:Uniform]{stats::runif()}}), so that \code{\link[=set.seed]{set.seed()}}
@@ -42,8 +43,10 @@ reproduces the call and consecutive calls differ. The seed used is
 returned, and given again it reproduces the numbers; the same seed gives
 the numbers of \verb{deadwood-cli --seed}.}
 
-\item{keep_plot}{Keep the drawing of the last run for \code{\link[=plot]{plot()}}. Leaving it
-out is faster and gives the same numbers.}
+\item{keep_plot}{Keep the drawing of the last run for \code{\link[=plot]{plot()}}. Off by default:
+the drawing of many records is large, and leaving it out is faster and gives
+the same numbers; \code{estimate(..., seed = e$seed, keep_plot = TRUE)} draws the
+same run again.}
 
 \item{deciduous_codes}{The species codes counted deciduous, separated by
 commas (\code{"Л,Б,Ос"}) or as a character vector; every other code is conifer.
@@ -67,7 +70,7 @@ records or a figure of 0), as the JSON's \code{model1.se} and \code{model1.ci95}
 the errors are the program's doubles, the bounds take t from \code{\link[stats:TDist]{stats::qt()}}
 and may differ from the program's in the last bits. Then \code{runs} (a data frame, one row per run: \code{carbon},
 \code{volume}, \code{surface}, \code{pieces}, \code{drawn} = pieces dropped in the run),
-\code{seed}, \code{records} (intersections in the field data), \code{species} (a data
+\code{seed}, \code{records} (intersections in the field data, an integer), \code{species} (a data
 frame: each \code{code} in the order first met, its \code{records} and the
 \code{first_line} it appears on), \code{parameters} (the values as the program used
 them, with \code{deciduous_codes} and the \code{densities} as a data frame),
@@ -78,6 +81,10 @@ header-only file: a plot that crossed nothing, every figure 0 and \code{runs}
 empty, told by a message), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
 last run's lines, or \code{NULL}). A species code that looks like a slip for
 \code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
+Each figure carries its unit as the attribute \code{units} (\code{model1}, \code{model2},
+\code{se}, \code{ci95}, \code{runs}): carbon t C/ha, volume m3/ha, surface m2/ha, pieces per ha;
+\code{runs$drawn} is an integer. \code{as.data.frame()} gives the estimate as one row
+(\code{\link[=as.data.frame.deadwood_estimate]{as.data.frame.deadwood_estimate()}}).
 }
 \description{
 Runs the program's estimate once, as the window's button «Старт» or one
