@@ -9,7 +9,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # texlive and its Cyrillic for the PDF manual, which the check builds too.
 install_missing r-base-core r-cran-rcpp r-cran-testthat libboost-math-dev \
                 texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texinfo texlive-lang-cyrillic \
-                devscripts tidy
+                devscripts tidy qpdf locales r-cran-knitr r-cran-rmarkdown pandoc
+# The tests read a folder of Cyrillic file names in ru_RU.UTF-8 too.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  if [ "$(id -u)" -eq 0 ]; then localedef -i ru_RU -f UTF-8 ru_RU.UTF-8; else sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8; fi
+fi
 cd "$root"
 
 # The core's sources in parallel.
@@ -40,7 +44,8 @@ export TEXINPUTS="$root/r/latex:${TEXINPUTS:-}" R_RD4PDF="times,hyper"
 (cd "$out" && R CMD build "$root/$package")
 tarball=$(ls "$out"/deadwood_*.tar.gz)
 (cd "$out" && _R_CHECK_FORCE_SUGGESTS_=false _R_SHLIB_STRIP_=true R_STRIP_SHARED_LIB="strip --strip-debug" R CMD check --as-cran "$root/$tarball")
-# (devscripts' checkbashisms looks at configure; tidy checks the HTML help.)
+# (devscripts' checkbashisms looks at configure; tidy checks the HTML help; qpdf the
+# vignette's PDF size.)
 # No ERROR stops the check's exit status; a WARNING must stop us too.
 if grep -q "^Status:.*WARNING" "$out/deadwood.Rcheck/00check.log"; then
   echo "R CMD check gave a WARNING: see $out/deadwood.Rcheck/00check.log" >&2

@@ -25,13 +25,11 @@ refuse <- function(message, call = NULL) {
   stop(structure(class = c("deadwood_error", "error", "condition"), list(message = message, call = call)))
 }
 
-# Runs a call of the glue; its refusal becomes refuse()'s error, with the
-# text replace[[1]] (a temporary file's path) put as replace[[2]].
-core_call <- function(expr, call = sys.call(-1), replace = NULL) {
+# Runs a call of the glue; its refusal becomes refuse()'s error.
+core_call <- function(expr, call = sys.call(-1)) {
   tryCatch(expr, error = function(e) {
     message <- conditionMessage(e)
     Encoding(message) <- "UTF-8"
-    if (!is.null(replace)) message <- gsub(replace[[1]], replace[[2]], message, fixed = TRUE)
     refuse(message, call)
   })
 }
@@ -41,8 +39,10 @@ check_path <- function(path, what = "path") {
   enc2utf8(path.expand(path))
 }
 
+# NULL: a seed drawn from R's generator, so that set.seed() reproduces the
+# call and consecutive calls differ; runif() has 2^32 steps, one per seed.
 check_seed <- function(seed) {
-  if (is.null(seed)) return(NULL)
+  if (is.null(seed)) return(floor(stats::runif(1L) * 4294967296))
   if (!is.numeric(seed) || length(seed) != 1L || is.na(seed) || seed != floor(seed) ||
       seed < 0 || seed > 4294967295)
     refuse(.dw_text("seed"))

@@ -10,30 +10,40 @@
 #' 0.492000013589859; `length` and `runs` are 16-bit whole numbers, rounded
 #' halves to even. A character value is read exactly as the window reads its
 #' box (`"0,492"` or `"0.492"`), so the numbers are those of
-#' `deadwood-cli --conifer 0,492`.
+#' `deadwood-cli --conifer 0,492`. A factor is read by its labels, never its
+#' codes: `length = factor(50)` is 50, as is a factor among a data frame's
+#' columns or a density table's.
 #'
 #' @param x Path of a field data file, or a data frame of records with the
-#'   columns `code`, `d1`, `d2` and `length` (as [read_debris()] returns).
-#'   A data frame is written to a temporary data file in the program's own
-#'   form, each number as the shortest text that reads back to the same
-#'   double, so its results are those of the same records in a file.
+#'   columns `code`, `d1`, `d2` and `length` and, where it has them, `plot`,
+#'   `decay`, `transect_length` and `stratum` (as [read_debris()] returns them).
+#'   A data frame is read as the field table of these columns, each number as
+#'   the shortest text that reads back to the same double and a factor by its
+#'   labels, so its results are those of the same records in a file. A data
+#'   frame of several plots is refused: [study()] estimates them.
 #' @param length Transect length, m, also the side of the square plot.
 #' @param conifer Volume-to-mass coefficient for conifer wood, t/m³ (above 1.5 a warning: likely kg/m³).
 #' @param deciduous Volume-to-mass coefficient for deciduous wood, t/m³.
 #' @param carbon_fraction Wood mass to carbon, a share from 0 to 1 (above 1 refused: likely per cent).
-#' @param runs Number of simulation runs of model 2.
-#' @param seed Seed of the generator, a whole number 0..4294967295; `NULL`: from
-#'   the time of day, as the program does. The same seed gives the numbers of
-#'   `deadwood-cli --seed`.
-#' @param keep_plot Keep the drawing of the last run for [plot()]. Leaving it
-#'   out is faster and gives the same numbers.
+#' @param runs Number of simulation runs of model 2, a 16-bit whole number as
+#'   the window's box holds it: the runs stop at 32 767.
+#' @param seed Seed of the generator, a whole number 0..4294967295; `NULL`: drawn
+#'   from R's random-number generator ([stats::runif()]), so that [set.seed()]
+#'   reproduces the call and consecutive calls differ. The seed used is
+#'   returned, and given again it reproduces the numbers; the same seed gives
+#'   the numbers of `deadwood-cli --seed`.
+#' @param keep_plot Keep the drawing of the last run for [plot()]. Off by default:
+#'   the drawing of many records is large, and leaving it out is faster and gives
+#'   the same numbers; `estimate(..., seed = e$seed, keep_plot = TRUE)` draws the
+#'   same run again.
 #' @param deciduous_codes The species codes counted deciduous, separated by
 #'   commas (`"Л,Б,Ос"`) or as a character vector; every other code is conifer.
 #'   As `deadwood-cli --deciduous-codes`.
 #' @param densities `NULL`, or a density table as `deadwood-cli --densities`
 #'   takes it: the path of a file with a header (`Код`, optional `Стадия`,
 #'   `Плотность`), or a data frame with the columns `code`, optional `decay`
-#'   (1-5, `NA`: every class) and `density` (t/m³, single precision). A
+#'   (1-5, `NA`: every class; a fraction is refused, as the
+#'   table's text would be) and `density` (t/m³, single precision). A
 #'   (code, class) row goes before a code row, which goes before the group's
 #'   coefficient.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and
@@ -45,8 +55,8 @@
 #'   the errors are the program's doubles, the bounds take t from [stats::qt()]
 #'   and may differ from the program's in the last bits. Then `runs` (a data frame, one row per run: `carbon`,
 #'   `volume`, `surface`, `pieces`, `drawn` = pieces dropped in the run),
-#'   `seed`, `records` (intersections in the field data), `species` (a data
-#'   frame: each `code` in the order first met, its `records` and the
+#'   `seed`, `records` (intersections in the field data, an integer), `species` (a data
+#'   frame: each `code` in the order first met, its `records` (integer) and the
 #'   `first_line` it appears on), `parameters` (the values as the program used
 #'   them, with `deciduous_codes` and the `densities` as a data frame),
 #'   `warnings` (the program's: a parameter rounded to a whole number, a size
@@ -56,6 +66,10 @@
 #'   empty, told by a message), `file` (the data file, `NA` for a data frame) and `drawing` (the
 #'   last run's lines, or `NULL`). A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
+#'   Each figure carries its unit as the attribute `units` (`model1`, `model2`,
+#'   `se`, `ci95`, `runs`): carbon t C/ha, volume m3/ha, surface m2/ha, pieces
+#'   per ha; `runs$drawn` is an integer. `as.data.frame()` gives the estimate
+#'   as one row ([as.data.frame.deadwood_estimate()]).
 #' @section Errors: A refusal of the program (a parameter that is not a number,
 #'   a malformed data file) is an error of class `deadwood_error` with the
 #'   program's message. For a data frame the message names
@@ -75,51 +89,59 @@
 #'   estimate(records, conifer = k, seed = 1)$model1["carbon"])
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                     seed = NULL, keep_plot = TRUE, deciduous_codes = "\u041b", densities = NULL) {
+                     seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL) {
   seed <- check_seed(seed)
-  replace <- NULL
+  frame <- NULL
   if (is.data.frame(x)) {
-    path <- tempfile("records", fileext = ".txt")
-    on.exit(unlink(path), add = TRUE)
-    write_records(x, path)
-    file <- NA_character_
-    replace <- list(path, .dw_text("table"))
+    frame <- records_arg(x)
+    path <- file <- NA_character_
   } else {
     path <- check_path(x, "x")
     file <- path
   }
-  r <- core_call(.dw_estimate(path, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
-                              densities_arg(densities), seed, isTRUE(keep_plot)),
-                 replace = replace)
+  r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
+                              densities_arg(densities), seed, isTRUE(keep_plot)))
   Encoding(r$warnings) <- "UTF-8"
-  if (!is.null(replace)) r$warnings <- gsub(replace[[1]], replace[[2]], r$warnings, fixed = TRUE)
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
   if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
   quantities <- c("carbon", "volume", "surface", "pieces")
-  se <- stats::setNames(r$se, quantities)
+  se <- with_units(stats::setNames(r$se, quantities))
   ci95 <- cbind(low = stats::setNames(r$ci_low, quantities), high = r$ci_high)
-  structure(list(model1 = r$model1, model2 = r$model2, se = se, ci95 = ci95,
-                 runs = as.data.frame(r$runs),
-                 seed = r$seed, records = r$records,
-                 species = data.frame(code = r$species$code, records = r$species$records,
-                                      first_line = r$species$first_line, stringsAsFactors = FALSE),
+  attr(ci95, "units") <- figure_units
+  runs <- as.data.frame(r$runs)
+  runs$drawn <- as.integer(runs$drawn)
+  attr(runs, "units") <- c(figure_units, drawn = "pieces")
+  structure(list(model1 = with_units(r$model1), model2 = with_units(r$model2), se = se, ci95 = ci95,
+                 runs = runs,
+                 seed = r$seed, records = as.integer(r$records),
+                 species = data.frame(code = r$species$code, records = as.integer(r$species$records),
+                                      first_line = as.integer(r$species$first_line), stringsAsFactors = FALSE),
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
                                              "deciduous_codes", "densities")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
             class = "deadwood_estimate")
 }
 
-# The records of a data frame as a data file of the program.
-write_records <- function(x, path) {
+# The records of a data frame, checked for their columns; the glue writes
+# them as the field table of these columns and reads it as a file is read.
+records_arg <- function(x) {
   missing <- setdiff(c("code", "d1", "d2", "length"), names(x))
   if (base::length(missing))
     refuse(paste0(.dw_text("columns"), paste(missing, collapse = ", "), .dw_text("columns_needed")))
   for (name in c("d1", "d2", "length"))
-    if (!is.numeric(x[[name]])) refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
-  # NA, a quote in a code: refused by the glue, naming the row.
-  core_call(.dw_write_debris(enc2utf8(as.character(x$code)), as.double(x$d1), as.double(x$d2),
-                             as.double(x$length), path), call = NULL)
+    if (!is.numeric(x[[name]]) && !is.factor(x[[name]]) && !is.character(x[[name]]) && !all(is.na(x[[name]])))
+      refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
+  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum"), names(x))
+  out <- lapply(as.list(x)[columns], function(column) if (is.character(column)) enc2utf8(column) else column)
+  out
+}
+
+# The unit of each figure, attached to the figures as their attribute "units".
+figure_units <- c(carbon = "t C/ha", volume = "m3/ha", surface = "m2/ha", pieces = "pieces/ha")
+with_units <- function(x) {
+  attr(x, "units") <- figure_units[names(x)]
+  x
 }
 
 #' @export
@@ -131,7 +153,7 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
       " m, runs ", p$runs, "\n", sep = "")
   cat("conifer ", format(p$conifer, digits = digits), ", deciduous ", format(p$deciduous, digits = digits),
       ", carbon_fraction ", format(p$carbon_fraction, digits = digits), "\n", sep = "")
-  units <- c("carbon (t C/ha)", "volume (m3/ha)", "surface (m2/ha)", "pieces (/ha)")
+  units <- paste0(names(figure_units), " (", figure_units, ")")
   figures <- rbind(model1 = x$model1, model2 = x$model2)
   colnames(figures) <- units
   print(figures, digits = digits)
@@ -143,36 +165,101 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
   invisible(x)
 }
 
+#' An estimate as one row
+#'
+#' The figures of an estimate as one row of a data frame, named as the
+#' columns of [study()]: `file`, `seed`, `records`, `length`, `runs`, model
+#' 1's and model 2's figures (`model1_carbon`, ..., `model2_pieces`) and model
+#' 1's standard errors and intervals (`model1_carbon_se`,
+#' `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...). Its attribute
+#' `units` names the unit of each figure's column.
+#'
+#' @param x An estimate made by [estimate()].
+#' @param row.names,optional As for [as.data.frame()]; `row.names` names the row.
+#' @param ... Not used.
+#' @return A data frame of one row.
+#' @examples
+#' e <- estimate(system.file("extdata", "test.txt", package = "deadwood"), seed = 1)
+#' as.data.frame(e)
+#' @export
+as.data.frame.deadwood_estimate <- function(x, row.names = NULL, optional = FALSE, ...) {
+  q <- names(figure_units)
+  row <- list(file = x$file, seed = x$seed, records = x$records, length = x$parameters$length,
+              runs = x$parameters$runs)
+  units <- character()
+  for (model in c("model1", "model2"))
+    for (figure in q) {
+      row[[paste0(model, "_", figure)]] <- unname(x[[model]][figure])
+      units[paste0(model, "_", figure)] <- figure_units[[figure]]
+    }
+  for (figure in q) {
+    columns <- paste0("model1_", figure, c("_se", "_ci_low", "_ci_high"))
+    row[[columns[1]]] <- unname(x$se[figure])
+    row[[columns[2]]] <- unname(x$ci95[figure, "low"])
+    row[[columns[3]]] <- unname(x$ci95[figure, "high"])
+    units[columns] <- figure_units[[figure]]
+  }
+  out <- as.data.frame(row, stringsAsFactors = FALSE)
+  if (!is.null(row.names)) rownames(out) <- row.names
+  attr(out, "units") <- units
+  out
+}
+
 #' Draw the last run of an estimate
 #'
 #' Draws what the program's plot view shows after the last run: the plot's
 #' outline, the red transect through its middle and every piece dropped in
-#' the run, each a line with its end tick, in plot coordinates (metres, y
-#' growing downward as in the view).
+#' the run, each a line with its end tick, in plot coordinates with axes in
+#' metres (y growing downward as in the view). The segments that cross the
+#' transect are drawn in blue, the others in grey. A plot that crossed
+#' nothing is drawn as its outline and transect.
 #'
-#' @param x An estimate made with `keep_plot = TRUE` (the default).
+#' @param x An estimate made with `keep_plot = TRUE` (without it the pieces
+#'   are not kept, and plot() says how to keep them).
 #' @param main Title of the picture; by default the transect length and the seed.
+#' @param crossed,other Colours of the segments that cross the transect and of the others.
 #' @param ... Passed to [graphics::segments()] for the pieces (e.g. `lwd`).
 #' @return `x`, invisibly.
 #' @examples
-#' e <- estimate(system.file("extdata", "test.txt", package = "deadwood"), seed = 7)
+#' e <- estimate(system.file("extdata", "test.txt", package = "deadwood"), seed = 7, keep_plot = TRUE)
 #' plot(e)
 #' @export
-plot.deadwood_estimate <- function(x, main = NULL, ...) {
+plot.deadwood_estimate <- function(x, main = NULL, crossed = "blue", other = "grey50", ...) {
   d <- x$drawing
-  if (is.null(d)) refuse(.dw_text("no_plot"))
+  L <- x$parameters$length
+  if (is.null(d) && !isTRUE(x$nothing_crossed)) refuse(.dw_text("no_plot"))
   # Symbols and numbers only: a pdf() device has no Cyrillic in its default fonts.
-  if (is.null(main)) main <- paste0("L = ", x$parameters$length, " m, seed ", format(x$seed, scientific = FALSE))
-  plot.new()
-  plot.window(xlim = c(0, d$width), ylim = c(d$height, 0), asp = 1, xaxs = "i", yaxs = "i")
+  if (is.null(main)) main <- paste0("L = ", L, " m, seed ", format(x$seed, scientific = FALSE))
+  # A plot that crossed nothing has no run to draw: its outline and transect.
+  if (is.null(d) || !nrow(d$boxes)) {
+    empty <- data.frame(x1 = numeric(), y1 = numeric(), x2 = numeric(), y2 = numeric())
+    d <- list(width = L, height = L, boxes = data.frame(x1 = 0, y1 = 0, x2 = L, y2 = L), lines = empty,
+              coloured = data.frame(x1 = L / 2, y1 = 0, x2 = L / 2, y2 = L, red = 200L, green = 0L, blue = 0L))
+  }
+  graphics::plot.new()
+  graphics::plot.window(xlim = c(0, d$width), ylim = c(d$height, 0), asp = 1, xaxs = "i", yaxs = "i")
+  graphics::axis(1)
+  graphics::axis(2)
+  graphics::title(main = main, xlab = "x, m", ylab = "y, m")
   # In the order of the plot view: the pieces, then the outline and the
   # transect, which it draws again over every piece.
   l <- d$lines
-  segments(l$x1, l$y1, l$x2, l$y2, ...)
-  b <- d$boxes
-  if (nrow(b)) rect(b$x1, b$y1, b$x2, b$y2)
   cl <- d$coloured
-  if (nrow(cl)) segments(cl$x1, cl$y1, cl$x2, cl$y2, col = rgb(cl$red, cl$green, cl$blue, maxColorValue = 255))
-  title(main = main)
+  if (nrow(l)) {
+    across <- rep(FALSE, nrow(l))
+    for (t in seq_len(nrow(cl))) across <- across | crosses(l, cl[t, ])
+    graphics::segments(l$x1, l$y1, l$x2, l$y2, col = ifelse(across, crossed, other), ...)
+  }
+  b <- d$boxes
+  if (nrow(b)) graphics::rect(b$x1, b$y1, b$x2, b$y2)
+  if (nrow(cl))
+    graphics::segments(cl$x1, cl$y1, cl$x2, cl$y2, col = grDevices::rgb(cl$red, cl$green, cl$blue, maxColorValue = 255))
   invisible(x)
+}
+
+# Which of the segments s meet the segment t (its ends on each other's sides).
+crosses <- function(s, t) {
+  side <- function(ax, ay, bx, by, px, py) sign((bx - ax) * (py - ay) - (by - ay) * (px - ax))
+  side(t$x1, t$y1, t$x2, t$y2, s$x1, s$y1) * side(t$x1, t$y1, t$x2, t$y2, s$x2, s$y2) <= 0 &
+    side(s$x1, s$y1, s$x2, s$y2, t$x1, t$y1) * side(s$x1, s$y1, s$x2, s$y2, t$x2, t$y2) <= 0
 }

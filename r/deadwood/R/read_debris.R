@@ -15,8 +15,11 @@
 #'   gives a warning naming it, its count and its first line: such records
 #'   count as conifer, as in the program. A table whose header names them
 #'   adds the columns `plot` (text), `decay` (the decay class, 1-5, `NA`
-#'   where empty) and `transect_length` (the plot's
-#'   transect length, m, as the program rounds it; `NA` where not given).
+#'   where empty), `transect_length` (the plot's
+#'   transect length, m, as the program rounds it; `NA` where not given) and
+#'   `stratum` (the plot's stratum, `NA` where not given). A plot named only
+#'   on rows with nothing on them (it crossed nothing) is one row of its plot
+#'   with `NA` code and sizes, so that [study()] of the records counts its zero.
 #'   An empty or header-only file (a plot that crossed nothing) gives no rows.
 #' @section Errors: A file the program refuses (missing, malformed, without
 #'   records) is an error of class `deadwood_error` whose message is the
@@ -33,6 +36,7 @@ read_debris <- function(path, deciduous_codes = "\u041b") {
   if (!is.null(r$plot)) records$plot <- r$plot
   if (!is.null(r$decay)) records$decay <- r$decay
   if (!is.null(r$transect)) records$transect_length <- r$transect
+  if (!is.null(r$stratum)) records$stratum <- r$stratum
   attr(records, "line") <- r$line
   warn_all(path, r$warnings)
   records

@@ -11,7 +11,8 @@
 #' alone gives its numbers again.
 #'
 #' A file that cannot be estimated gets a row with its message in `error` and
-#' no results; the other files still run. A results file of the program
+#' no results; the other files still run, and after the study one warning
+#' lists every file and plot not estimated with its message. A results file of the program
 #' (`Carbon_...`) among the data is passed by with a message, as
 #' `deadwood-cli` passes it by. A species code that looks like a slip for
 #' `"Л"` gives a warning naming the file, as deadwood-cli's on standard error,
@@ -19,8 +20,12 @@
 #' nothing (an empty or header-only file, a plot named only on empty rows) is
 #' a row of zeros, counted in the summary, and told by a message.
 #'
-#' @param paths Paths of data files; a folder stands for its `.txt` files, in
-#'   the order of their names.
+#' @param paths Paths of data files; a folder stands for its `.txt` and `.csv`
+#'   files (`.TXT` too: the case of the extension does not matter), in the
+#'   order of the bytes of their names, Cyrillic names in any locale; a
+#'   folder of none is an error naming it. Or a data frame of records, as [estimate()]'s `x`:
+#'   one source whose plot column's plots are a row each, the rows of
+#'   `study()` of the file it was read from (`file` is `"(таблица записей)"`).
 #' @inheritParams estimate
 #' @return A data frame of class `deadwood_study`, the columns of
 #'   `deadwood-cli --csv` in its order, one row per data file, and per plot
@@ -50,20 +55,29 @@
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL) {
-  if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
   seed <- check_seed(seed)
-  files <- unlist(lapply(enc2utf8(path.expand(paths)), function(p) {
-    if (!dir.exists(p)) return(p)
-    inside <- list.files(p, pattern = "\\.txt$", full.names = FALSE)
-    # In the order of the bytes of the names, whatever the locale.
-    file.path(p, sort(inside, method = "radix"))
-  }), use.names = FALSE)
-  r <- core_call(.dw_study(as.character(files), length, conifer, deciduous, carbon_fraction, runs,
+  frame <- NULL
+  if (is.data.frame(paths)) {
+    # The records of a data frame: one source, a plot column's plots a row each.
+    frame <- records_arg(paths)
+    files <- .dw_text("table")
+  } else {
+    if (!is.character(paths) || anyNA(paths)) refuse(.dw_text("paths"))
+    files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
+  }
+  r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
                            codes_arg(deciduous_codes), densities_arg(densities), seed))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
   for (p in r$nothing_crossed) message("deadwood: ", p, .dw_text("nothing"))
+  # Every file or plot not estimated in one warning, after the study.
+  failed <- which(!is.na(r$error))
+  if (base::length(failed)) {
+    Encoding(r$error) <- "UTF-8"
+    warning(paste0(.dw_text("failed"), base::length(failed), .dw_text("of"), base::length(r$error), ":\n",
+                   paste0(r$file[failed], ": ", r$error[failed], collapse = "\n")), call. = FALSE)
+  }
 
   n <- base::length(r$file)
   p <- r$parameters
@@ -73,8 +87,8 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
                       deciduous_codes = rep(p$deciduous_codes_text, n),
                       # An empty cell of deadwood-cli's table: no density table.
                       densities = rep(if (nzchar(p$densities_text)) p$densities_text else NA_character_, n),
-                      records = r$records, deciduous_records = r$deciduous_records,
-                      conifer_records = r$conifer_records, stringsAsFactors = FALSE)
+                      records = as.integer(r$records), deciduous_records = as.integer(r$deciduous_records),
+                      conifer_records = as.integer(r$conifer_records), stringsAsFactors = FALSE)
   figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
                "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
   for (i in seq_along(figures)) table[[figures[i]]] <- r$figures[[i]]
@@ -90,8 +104,58 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$stratum <- r$stratum
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
+  attr(table, "units") <- study_units(names(table))
   class(table) <- c("deadwood_study", "data.frame")
   table
+}
+
+# The unit of each figure's column: a column model1_carbon_se has its figure's.
+study_units <- function(columns) {
+  figure <- sub("^model[12]_(over_model1_|minus_model1_)?([a-z]+).*$", "\\2", columns)
+  units <- figure_units[figure]
+  units[grepl("_over_", columns)] <- "ratio"
+  names(units) <- columns
+  units[!is.na(units) & grepl("^model", columns)]
+}
+
+#' The seed of a plot of a study
+#'
+#' The seed that [study()] and `deadwood-cli --seed` give the plot at `place`
+#' of a call whose first seed is `seed`: the plots of a call counted from 0
+#' over its files in order, a table's plots a place each, any other file one.
+#' Place 0 keeps `seed`. A study split into parts gives the numbers of the
+#' whole when each part's plots are estimated with [estimate()] and
+#' `seed_of(seed, place)` of their places in the whole.
+#'
+#' @param seed The first seed of the call, a whole number 0..4294967295, as
+#'   `study()`'s `seed` or the `seed` of its first row.
+#' @param place The places of the plots, whole numbers from 0.
+#' @return The seeds, numbers 0..4294967295, one per place.
+#' @examples
+#' s <- study(system.file("extdata", "study", package = "deadwood"), seed = 1)
+#' identical(seed_of(1, seq_len(nrow(s)) - 1), s$seed)
+#' @export
+seed_of <- function(seed, place) {
+  if (is.null(seed)) refuse(.dw_text("seed"))
+  seed <- check_seed(seed)
+  if (!is.numeric(place) || anyNA(place) || any(place != floor(place)) || any(place < 0) ||
+      any(place > 2^53))
+    refuse(.dw_text("place"))
+  vapply(as.double(place), function(p) .dw_seed_of(seed, p), 0)
+}
+
+# A path as the data files it stands for: a folder its .txt and .csv files
+# (in any case) in the order of the bytes of their names, whatever the
+# locale; any other path itself. A folder of none is an error naming it.
+folder_files <- function(p) {
+  if (!dir.exists(p)) return(p)
+  inside <- list.files(p, pattern = "\\.(txt|csv)$", ignore.case = TRUE, full.names = FALSE)
+  # The names are the file system's bytes, UTF-8 in any locale (in a C locale R
+  # cannot compare them otherwise).
+  inside <- inside[!dir.exists(file.path(p, inside))]
+  if (!base::length(inside)) refuse(paste0(.dw_text("no_files"), p, .dw_text("no_files2")))
+  Encoding(inside)[validUTF8(inside)] <- "UTF-8"
+  file.path(p, sort(inside, method = "radix"))
 }
 
 #' Summary of a study across its plots
@@ -178,6 +242,7 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
     attr(p, "half_width") <- r$plan$half_width
     p
   }
+  attr(out, "units") <- study_units(out$figure)
   class(out) <- c("summary.deadwood_study", "data.frame")
   out
 }

@@ -12,17 +12,19 @@ estimate(
   carbon_fraction = 0.5,
   runs = 1,
   seed = NULL,
-  keep_plot = TRUE,
+  keep_plot = FALSE,
   deciduous_codes = "Л",
   densities = NULL
 )
 }
 \arguments{
 \item{x}{Path of a field data file, or a data frame of records with the
-columns \code{code}, \code{d1}, \code{d2} and \code{length} (as \code{\link[=read_debris]{read_debris()}} returns).
-A data frame is written to a temporary data file in the program's own
-form, each number as the shortest text that reads back to the same
-double, so its results are those of the same records in a file.}
+columns \code{code}, \code{d1}, \code{d2} and \code{length} and, where it has them, \code{plot},
+\code{decay}, \code{transect_length} and \code{stratum} (as \code{\link[=read_debris]{read_debris()}} returns them).
+A data frame is read as the field table of these columns, each number as
+the shortest text that reads back to the same double and a factor by its
+labels, so its results are those of the same records in a file. A data
+frame of several plots is refused: \code{\link[=study]{study()}} estimates them.}
 
 \item{length}{Transect length, m, also the side of the square plot.}
 
@@ -32,14 +34,19 @@ double, so its results are those of the same records in a file.}
 
 \item{carbon_fraction}{Wood mass to carbon, a share from 0 to 1 (above 1 refused: likely per cent).}
 
-\item{runs}{Number of simulation runs of model 2.}
+\item{runs}{Number of simulation runs of model 2, a 16-bit whole number as
+the window's box holds it: the runs stop at 32 767.}
 
-\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: from
-the time of day, as the program does. The same seed gives the numbers of
-\verb{deadwood-cli --seed}.}
+\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: drawn
+from R's random-number generator (\code{\link[stats:Uniform]{stats::runif()}}), so that \code{\link[=set.seed]{set.seed()}}
+reproduces the call and consecutive calls differ. The seed used is
+returned, and given again it reproduces the numbers; the same seed gives
+the numbers of \verb{deadwood-cli --seed}.}
 
-\item{keep_plot}{Keep the drawing of the last run for \code{\link[=plot]{plot()}}. Leaving it
-out is faster and gives the same numbers.}
+\item{keep_plot}{Keep the drawing of the last run for \code{\link[=plot]{plot()}}. Off by default:
+the drawing of many records is large, and leaving it out is faster and gives
+the same numbers; \code{estimate(..., seed = e$seed, keep_plot = TRUE)} draws the
+same run again.}
 
 \item{deciduous_codes}{The species codes counted deciduous, separated by
 commas (\code{"Л,Б,Ос"}) or as a character vector; every other code is conifer.
@@ -48,7 +55,8 @@ As \verb{deadwood-cli --deciduous-codes}.}
 \item{densities}{\code{NULL}, or a density table as \verb{deadwood-cli --densities}
 takes it: the path of a file with a header (\code{Код}, optional \code{Стадия},
 \code{Плотность}), or a data frame with the columns \code{code}, optional
-\code{decay} (1--5, \code{NA}: every class) and \code{density} (t/m³, single
+\code{decay} (1--5, \code{NA}: every class; a fraction is refused, as the
+table's text would be) and \code{density} (t/m³, single
 precision). A (code, class) row goes before a code row, which goes before the
 group's coefficient.}
 }
@@ -62,7 +70,7 @@ records or a figure of 0), as the JSON's \code{model1.se} and \code{model1.ci95}
 the errors are the program's doubles, the bounds take t from \code{\link[stats:TDist]{stats::qt()}}
 and may differ from the program's in the last bits. Then \code{runs} (a data frame, one row per run: \code{carbon},
 \code{volume}, \code{surface}, \code{pieces}, \code{drawn} = pieces dropped in the run),
-\code{seed}, \code{records} (intersections in the field data), \code{species} (a data
+\code{seed}, \code{records} (intersections in the field data, an integer), \code{species} (a data
 frame: each \code{code} in the order first met, its \code{records} and the
 \code{first_line} it appears on), \code{parameters} (the values as the program used
 them, with \code{deciduous_codes} and the \code{densities} as a data frame),
@@ -73,6 +81,10 @@ header-only file: a plot that crossed nothing, every figure 0 and \code{runs}
 empty, told by a message), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
 last run's lines, or \code{NULL}). A species code that looks like a slip for
 \code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
+Each figure carries its unit as the attribute \code{units} (\code{model1}, \code{model2},
+\code{se}, \code{ci95}, \code{runs}): carbon t C/ha, volume m3/ha, surface m2/ha, pieces per ha;
+\code{runs$drawn} is an integer. \code{as.data.frame()} gives the estimate as one row
+(\code{\link[=as.data.frame.deadwood_estimate]{as.data.frame.deadwood_estimate()}}).
 }
 \description{
 Runs the program's estimate once, as the window's button «Старт» or one
@@ -86,7 +98,9 @@ coefficients are single-precision, so \code{0.492} is used as
 0.492000013589859; \code{length} and \code{runs} are 16-bit whole numbers, rounded
 halves to even. A character value is read exactly as the window reads its
 box (\code{"0,492"} or \code{"0.492"}), so the numbers are those of
-\verb{deadwood-cli --conifer 0,492}.
+\verb{deadwood-cli --conifer 0,492}. A factor is read by its labels, never its
+codes: \code{length = factor(50)} is 50, as is a factor among a data frame's
+columns or a density table's.
 }
 \section{Errors}{
  A refusal of the program (a parameter that is not a number,

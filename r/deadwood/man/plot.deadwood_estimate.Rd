@@ -3,12 +3,15 @@
 \alias{plot.deadwood_estimate}
 \title{Draw the last run of an estimate}
 \usage{
-\method{plot}{deadwood_estimate}(x, main = NULL, ...)
+\method{plot}{deadwood_estimate}(x, main = NULL, crossed = "blue", other = "grey50", ...)
 }
 \arguments{
-\item{x}{An estimate made with \code{keep_plot = TRUE} (the default).}
+\item{x}{An estimate made with \code{keep_plot = TRUE} (without it the pieces
+are not kept, and plot() says how to keep them).}
 
 \item{main}{Title of the picture; by default the transect length and the seed.}
+
+\item{crossed, other}{Colours of the segments that cross the transect and of the others.}
 
 \item{...}{Passed to \code{\link[graphics:segments]{graphics::segments()}} for the pieces (e.g. \code{lwd}).}
 }
@@ -18,10 +21,12 @@
 \description{
 Draws what the program's plot view shows after the last run: the plot's
 outline, the red transect through its middle and every piece dropped in
-the run, each a line with its end tick, in plot coordinates (metres, y
-growing downward as in the view).
+the run, each a line with its end tick, in plot coordinates with axes in
+metres (y growing downward as in the view). The segments that cross the
+transect are drawn in blue, the others in grey. A plot that crossed
+nothing is drawn as its outline and transect.
 }
 \examples{
-e <- estimate(system.file("extdata", "test.txt", package = "deadwood"), seed = 7)
+e <- estimate(system.file("extdata", "test.txt", package = "deadwood"), seed = 7, keep_plot = TRUE)
 plot(e)
 }

@@ -20,8 +20,11 @@ looks like a slip for \code{"Л"} (Latin L, lower-case, with a blank or a dot)
 gives a warning naming it, its count and its first line: such records
 count as conifer, as in the program. A table whose header names them
 adds the columns \code{plot} (text), \code{decay} (the decay class, 1--5, \code{NA}
-where empty) and \code{transect_length} (the plot's
-transect length, m, as the program rounds it; \code{NA} where not given).
+where empty), \code{transect_length} (the plot's
+transect length, m, as the program rounds it; \code{NA} where not given) and
+\code{stratum} (the plot's stratum, \code{NA} where not given). A plot named only
+on rows with nothing on them (it crossed nothing) is one row of its plot with
+\code{NA} code and sizes, so that \code{\link[=study]{study()}} of the records counts its zero.
 An empty or header-only file (a plot that crossed nothing) gives no rows.
 }
 \description{

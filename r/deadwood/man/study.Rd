@@ -16,8 +16,12 @@ study(
 )
 }
 \arguments{
-\item{paths}{Paths of data files; a folder stands for its \code{.txt} files, in
-the order of their names.}
+\item{paths}{Paths of data files; a folder stands for its \code{.txt} and \code{.csv}
+files (\code{.TXT} too: the case of the extension does not matter), in the
+order of the bytes of their names, Cyrillic names in any locale; a
+folder of none is an error naming it. Or a data frame of records, as \code{\link[=estimate]{estimate()}}'s \code{x}:
+one source whose plot column's plots are a row each, the rows of
+\code{study()} of the file it was read from (\code{file} is \code{"(таблица записей)"}).}
 
 \item{length}{Transect length, m, also the side of the square plot.}
 
@@ -29,9 +33,11 @@ the order of their names.}
 
 \item{runs}{Number of simulation runs of model 2.}
 
-\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: from
-the time of day, as the program does. The same seed gives the numbers of
-\verb{deadwood-cli --seed}.}
+\item{seed}{Seed of the generator, a whole number 0..4294967295; \code{NULL}: drawn
+from R's random-number generator (\code{\link[stats:Uniform]{stats::runif()}}), so that \code{\link[=set.seed]{set.seed()}}
+reproduces the call and consecutive calls differ. The seed used is
+returned, and given again it reproduces the numbers; the same seed gives
+the numbers of \verb{deadwood-cli --seed}.}
 
 \item{deciduous_codes}{The species codes counted deciduous, separated by
 commas (\code{"Л,Б,Ос"}) or as a character vector; every other code is conifer.
@@ -40,7 +46,8 @@ As \verb{deadwood-cli --deciduous-codes}.}
 \item{densities}{\code{NULL}, or a density table as \verb{deadwood-cli --densities}
 takes it: the path of a file with a header (\code{Код}, optional \code{Стадия},
 \code{Плотность}), or a data frame with the columns \code{code}, optional
-\code{decay} (1--5, \code{NA}: every class) and \code{density} (t/m³, single
+\code{decay} (1--5, \code{NA}: every class; a fraction is refused, as the
+table's text would be) and \code{density} (t/m³, single
 precision). A (code, class) row goes before a code row, which goes before the
 group's coefficient.}
 }
@@ -78,7 +85,8 @@ alone gives its numbers again.
 }
 \details{
 A file that cannot be estimated gets a row with its message in \code{error} and
-no results; the other files still run. A results file of the program
+no results; the other files still run, and after the study one warning
+lists every file and plot not estimated with its message. A results file of the program
 (\verb{Carbon_...}) among the data is passed by with a message, as
 \code{deadwood-cli} passes it by. A species code that looks like a slip for
 \code{"Л"} gives a warning naming the file, as deadwood-cli's on standard error,

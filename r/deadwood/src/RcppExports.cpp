@@ -10,6 +10,18 @@ Rcpp::Rostream<true>&  Rcpp::Rcout = Rcpp::Rcpp_cout_get();
 Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
+// dw_seed_of
+double dw_seed_of(double first, double place);
+RcppExport SEXP _deadwood_dw_seed_of(SEXP firstSEXP, SEXP placeSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< double >::type first(firstSEXP);
+    Rcpp::traits::input_parameter< double >::type place(placeSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_seed_of(first, place));
+    return rcpp_result_gen;
+END_RCPP
+}
 // dw_text
 Rcpp::String dw_text(std::string key);
 RcppExport SEXP _deadwood_dw_text(SEXP keySEXP) {
@@ -66,27 +78,25 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
-// dw_write_debris
-void dw_write_debris(Rcpp::CharacterVector code, Rcpp::NumericVector d1, Rcpp::NumericVector d2, Rcpp::NumericVector length, std::string path);
-RcppExport SEXP _deadwood_dw_write_debris(SEXP codeSEXP, SEXP d1SEXP, SEXP d2SEXP, SEXP lengthSEXP, SEXP pathSEXP) {
+// dw_frame_text
+Rcpp::String dw_frame_text(Rcpp::List frame);
+RcppExport SEXP _deadwood_dw_frame_text(SEXP frameSEXP) {
 BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type code(codeSEXP);
-    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type d1(d1SEXP);
-    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type d2(d2SEXP);
-    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type length(lengthSEXP);
-    Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
-    dw_write_debris(code, d1, d2, length, path);
-    return R_NilValue;
+    Rcpp::traits::input_parameter< Rcpp::List >::type frame(frameSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_frame_text(frame));
+    return rcpp_result_gen;
 END_RCPP
 }
 // dw_estimate
-Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot);
-RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP) {
+Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot);
+RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type frame(frameSEXP);
     Rcpp::traits::input_parameter< SEXP >::type length(lengthSEXP);
     Rcpp::traits::input_parameter< SEXP >::type conifer(coniferSEXP);
     Rcpp::traits::input_parameter< SEXP >::type deciduous(deciduousSEXP);
@@ -96,17 +106,18 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type densities(densitiesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type seed(seedSEXP);
     Rcpp::traits::input_parameter< bool >::type keepPlot(keepPlotSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot));
+    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_study
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed);
-RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP) {
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed);
+RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type paths(pathsSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type frame(frameSEXP);
     Rcpp::traits::input_parameter< SEXP >::type length(lengthSEXP);
     Rcpp::traits::input_parameter< SEXP >::type conifer(coniferSEXP);
     Rcpp::traits::input_parameter< SEXP >::type deciduous(deciduousSEXP);
@@ -115,7 +126,7 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type deciduousCodes(deciduousCodesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type densities(densitiesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type seed(seedSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_study(paths, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed));
+    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -136,14 +147,15 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
+    {"_deadwood_dw_seed_of", (DL_FUNC) &_deadwood_dw_seed_of, 2},
     {"_deadwood_dw_text", (DL_FUNC) &_deadwood_dw_text, 1},
     {"_deadwood_dw_general", (DL_FUNC) &_deadwood_dw_general, 1},
     {"_deadwood_dw_read_reason", (DL_FUNC) &_deadwood_dw_read_reason, 1},
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 2},
-    {"_deadwood_dw_write_debris", (DL_FUNC) &_deadwood_dw_write_debris, 5},
-    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 10},
-    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 9},
+    {"_deadwood_dw_frame_text", (DL_FUNC) &_deadwood_dw_frame_text, 1},
+    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 11},
+    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 10},
     {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 5},
     {NULL, NULL, 0}
 };

@@ -56,12 +56,61 @@ std::string shortest(T value) {
 
 Rcpp::String utf8(const std::string& text) { return Rcpp::String(text, CE_UTF8); }
 
+// A cell of a data frame as a field table writes it: a factor by its label,
+// a number as the shortest text that reads back to the same double, text as
+// it stands; empty for NA. A fraction stays a fraction, for the reader to
+// refuse where a whole number is needed, as in a file.
+std::string cellText(SEXP column, R_xlen_t i) {
+  if (Rf_isFactor(column)) {
+    const int code = INTEGER(column)[i];
+    if (code == NA_INTEGER) return {};
+    return Rf_translateCharUTF8(STRING_ELT(Rf_getAttrib(column, R_LevelsSymbol), code - 1));
+  }
+  switch (TYPEOF(column)) {
+    case STRSXP:
+      return STRING_ELT(column, i) == NA_STRING ? std::string() : std::string(Rf_translateCharUTF8(STRING_ELT(column, i)));
+    case INTSXP:
+      return INTEGER(column)[i] == NA_INTEGER ? std::string() : std::to_string(INTEGER(column)[i]);
+    case REALSXP:
+      return ISNAN(REAL(column)[i]) ? std::string() : shortest(REAL(column)[i]);
+    case LGLSXP:
+      return LOGICAL(column)[i] == NA_LOGICAL ? std::string() : std::string(LOGICAL(column)[i] ? "TRUE" : "FALSE");
+    default:
+      return {};
+  }
+}
+
+bool cellMissing(SEXP column, R_xlen_t i) {
+  switch (TYPEOF(column)) {
+    case STRSXP: return STRING_ELT(column, i) == NA_STRING;
+    case INTSXP: return INTEGER(column)[i] == NA_INTEGER;
+    case REALSXP: return ISNAN(REAL(column)[i]);
+    case LGLSXP: return LOGICAL(column)[i] == NA_LOGICAL;
+    default: return true;
+  }
+}
+
+// A field as RFC 4180 writes it: quoted, its quotes doubled, only when it
+// holds the separator or a quote, so a number stays a number.
+std::string fieldText(const std::string& text) {
+  if (text.find_first_of(";\"") == std::string::npos) return text;
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+
 // An argument of estimate() as the text of its box: a character value as it
 // stands (so "0,492" is the window's own text); a number as the shortest text
 // of what the core would hold: the float for a coefficient, the double for a
 // whole number, which the core rounds halves to even as the window does.
 std::string boxText(SEXP value, const char* argument, bool single) {
   if (Rf_length(value) != 1) Rcpp::stop(std::string(argument) + ": нужно одно значение");
+  // A factor by its label, the text the user wrote, never its code.
+  if (Rf_isFactor(value)) {
+    if (INTEGER(value)[0] == NA_INTEGER) Rcpp::stop(std::string(argument) + ": значение NA");
+    return cellText(value, 0);
+  }
   if (TYPEOF(value) == STRSXP) {
     if (STRING_ELT(value, 0) == NA_STRING) Rcpp::stop(std::string(argument) + ": значение NA");
     return Rf_translateCharUTF8(STRING_ELT(value, 0));
@@ -114,16 +163,14 @@ std::string densityTableText(const Rcpp::List& frame) {
     throw deadwood::Failure("densities: в таблице плотностей нужны столбцы code и density (decay — по желанию)");
   const SEXP codes = frame["code"], densities = frame["density"];
   if (TYPEOF(codes) != STRSXP) throw deadwood::Failure("densities$code: нужны коды пород (текст)");
-  if (TYPEOF(densities) != REALSXP && TYPEOF(densities) != INTSXP)
+  if (TYPEOF(densities) != REALSXP && TYPEOF(densities) != INTSXP && TYPEOF(densities) != STRSXP &&
+      !Rf_isFactor(densities))
     throw deadwood::Failure("densities$density: нужны числа");
-  const Rcpp::NumericVector density(densities);
-  Rcpp::IntegerVector decay;
   const bool decays = has("decay");
-  if (decays) {
-    const SEXP d = frame["decay"];
-    if (TYPEOF(d) != REALSXP && TYPEOF(d) != INTSXP) throw deadwood::Failure("densities$decay: нужны числа 1–5 или NA");
-    decay = Rcpp::IntegerVector(Rcpp::as<Rcpp::IntegerVector>(d));
-  }
+  const SEXP decay = decays ? SEXP(frame["decay"]) : R_NilValue;
+  if (decays && TYPEOF(decay) != REALSXP && TYPEOF(decay) != INTSXP && TYPEOF(decay) != LGLSXP &&
+      TYPEOF(decay) != STRSXP)
+    throw deadwood::Failure("densities$decay: нужны числа 1–5 или NA");
   std::string text = decays ? "code;decay;density\n" : "code;density\n";
   for (R_xlen_t i = 0; i < Rf_xlength(codes); ++i) {
     const std::string row = ", строка " + std::to_string(i + 1) + ": ";
@@ -131,11 +178,23 @@ std::string densityTableText(const Rcpp::List& frame) {
     const std::string code = Rf_translateCharUTF8(STRING_ELT(codes, i));
     if (code.find_first_of(";\"\r\n") != std::string::npos)
       throw deadwood::Failure("densities$code" + row + "код породы с «;», кавычкой или концом строки");
-    if (!std::isfinite(density[i])) throw deadwood::Failure("densities$density" + row + "значение не число");
     text += code + ";";
-    if (decays) text += (decay[i] == NA_INTEGER ? std::string() : std::to_string(decay[i])) + ";";
-    const float f = static_cast<float>(density[i]);
-    text += std::isfinite(f) ? shortest(f) : shortest(static_cast<double>(density[i]));
+    // A class as the table's text: NA every class, a fraction refused by the table's rule.
+    if (decays) text += cellText(decay, i) + ";";
+    if (TYPEOF(densities) == REALSXP || (TYPEOF(densities) == INTSXP && !Rf_isFactor(densities))) {
+      const double value = TYPEOF(densities) == REALSXP ? REAL(densities)[i]
+                           : INTEGER(densities)[i] == NA_INTEGER ? NA_REAL
+                                                                 : INTEGER(densities)[i];
+      if (!std::isfinite(value)) throw deadwood::Failure("densities$density" + row + "значение не число");
+      const float f = static_cast<float>(value);
+      text += std::isfinite(f) ? shortest(f) : shortest(value);
+    } else {
+      // A label or a text, read by the table as a file's.
+      const std::string label = cellText(densities, i);
+      if (label.find_first_of(";\"\r\n") != std::string::npos)
+        throw deadwood::Failure("densities$density" + row + "значение с «;», кавычкой или концом строки");
+      text += label;
+    }
     text += '\n';
   }
   return text;
@@ -379,6 +438,17 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   return deadwood::Start(state, *window, settings);
 }
 
+}  // namespace
+
+// The seed of the plot at `place` (from 0) of a call whose first seed is
+// `first`, as study() and deadwood-cli give it.
+// [[Rcpp::export(.dw_seed_of)]]
+double dw_seed_of(double first, double place) {
+  return static_cast<double>(deadwood::seedOfPlace(static_cast<std::uint32_t>(first), static_cast<std::uint64_t>(place)));
+}
+
+namespace {
+
 // The words of the R functions: kept here so that the R code stays ASCII.
 struct Text {
   const char* key;
@@ -388,11 +458,15 @@ constexpr Text Texts[] = {
     {"path", ": нужен путь к файлу данных (одна строка)"},
     {"paths", "paths: нужны пути к файлам данных или папка с ними"},
     {"seed", "seed: нужно целое число от 0 до 4294967295 или NULL"},
+    {"failed", "study(): не посчитаны "},
+    {"no_files", "study(): в папке "},
+    {"no_files2", " нет файлов данных (читаются файлы .txt и .csv, в любом регистре букв)"},
+    {"place", "place: нужны целые числа от 0 (место участка в вызове)"},
     {"columns", "x: в таблице нет столбцов "},
     {"columns_needed", " (нужны code, d1, d2, length)"},
     {"table", "(таблица записей)"},
     {"numbers", ": нужны числа, а в столбце "},
-    {"no_plot", "рисунок не сохранён: оценка сделана с keep_plot = FALSE"},
+    {"no_plot", "рисунок не сохранён: оценка сделана с keep_plot = FALSE (по умолчанию); чтобы нарисовать её отрезки, повторите её с keep_plot = TRUE и тем же seed"},
     {"estimate", "Оценка валежа"},
     {"passed", ": пропущен: это файл результатов программы, а не данные"},
     {"summary", "Сводка по участкам: обработано "},
@@ -487,101 +561,208 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
       if (at == species.end()) at = species.insert(species.end(), {record.SpeciesCode, 0, file.lineNumber()});
       ++at->records;
     }
-    const std::size_t n = records.size();
-    Rcpp::CharacterVector code(n), plot(n);
-    Rcpp::IntegerVector transect(n);
-    Rcpp::NumericVector d1(n), length(n);
-    Rcpp::IntegerVector d2(n), decay(n);
     const auto& columns = file.columns();
     const bool hasPlot = columns && columns->plot, hasDecay = columns && columns->decay,
-               hasTransect = columns && columns->transect;
-    // Of each plot that gives one; without a plot column, the file's, under "".
-    std::unordered_map<std::string, std::string> transects;
-    if (hasTransect && columns->plot) {
-      for (const auto& t : file.plots())
-        if (!t.transect.empty()) transects.emplace(t.name, t.transect);
-    } else if (hasTransect) {
-      if (const auto whole = file.wholeFile(); !whole.transect.empty()) transects.emplace("", whole.transect);
+               hasTransect = columns && columns->transect, hasStratum = columns && columns->stratum;
+    // Each row's plot (by the line it begins on): its transect length and
+    // stratum; without a plot column, the whole file's.
+    const std::vector<deadwood::DataFile::Plot> tablePlots = hasPlot ? file.plots() : std::vector<deadwood::DataFile::Plot>();
+    const deadwood::DataFile::Plot whole = hasPlot ? deadwood::DataFile::Plot{} : file.wholeFile();
+    std::unordered_map<std::int64_t, std::size_t> plotOfLine;
+    for (std::size_t k = 0; k < tablePlots.size(); ++k)
+      for (const auto& row : tablePlots[k].rows) plotOfLine.emplace(row.line, k);
+    // A plot named only on rows without a piece stays, as a row of NA
+    // measurements at its first line, so that a study of the rows counts its zero.
+    std::vector<bool> crossed(tablePlots.size(), false);
+    std::vector<std::size_t> ofRecord;
+    for (const double line : lines) {
+      const auto at = plotOfLine.find(static_cast<std::int64_t>(line));
+      ofRecord.push_back(at == plotOfLine.end() ? tablePlots.size() : at->second);
+      if (at != plotOfLine.end()) crossed[at->second] = true;
     }
+    struct Row {
+      double line;
+      std::size_t record;  // records.size(): an empty plot's row
+      std::size_t plot;
+    };
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < records.size(); ++i) rows.push_back({lines[i], i, ofRecord[i]});
+    for (std::size_t k = 0; k < tablePlots.size(); ++k)
+      if (!crossed[k] && !tablePlots[k].rows.empty())
+        rows.push_back({static_cast<double>(tablePlots[k].rows.front().line), records.size(), k});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
+    const std::size_t n = rows.size();
+    Rcpp::CharacterVector code(n), plot(n), stratum(n);
+    Rcpp::IntegerVector transect(n);
+    Rcpp::NumericVector d1(n), length(n), line(n);
+    Rcpp::IntegerVector d2(n), decay(n);
     for (std::size_t i = 0; i < n; ++i) {
-      code[i] = utf8(records[i].SpeciesCode);
-      d1[i] = records[i].D1;
-      d2[i] = records[i].D2;
-      length[i] = records[i].PieceLen;
-      plot[i] = utf8(plots[i]);
-      decay[i] = decays[i].empty() ? NA_INTEGER : decays[i][0] - '0';
+      const Row& row = rows[i];
+      line[i] = row.line;
+      const deadwood::DataFile::Plot* own =
+          row.plot < tablePlots.size() ? &tablePlots[row.plot] : (hasPlot ? nullptr : &whole);
+      if (row.record < records.size()) {
+        const deadwood::DebrisRecord& r = records[row.record];
+        code[i] = utf8(r.SpeciesCode);
+        d1[i] = r.D1;
+        d2[i] = r.D2;
+        length[i] = r.PieceLen;
+        plot[i] = utf8(plots[row.record]);
+        decay[i] = decays[row.record].empty() ? NA_INTEGER : decays[row.record][0] - '0';
+      } else {
+        code[i] = NA_STRING;
+        d1[i] = length[i] = NA_REAL;
+        d2[i] = decay[i] = NA_INTEGER;
+        plot[i] = utf8(own->name);
+      }
       transect[i] = NA_INTEGER;
-      if (const auto t = transects.find(plots[i]); t != transects.end())
+      stratum[i] = NA_STRING;
+      if (own && !own->transect.empty())
         transect[i] = deadwood::toTransectLength(
-            t->second, t->first.empty() ? std::string("длина трансекты") : "участок " + t->first + ", длина трансекты");
+            own->transect, own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты");
+      if (own && !own->stratum.empty()) stratum[i] = utf8(own->stratum);
     }
     Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
-                                        Rcpp::Named("length") = length, Rcpp::Named("line") = Rcpp::wrap(lines),
+                                        Rcpp::Named("length") = length, Rcpp::Named("line") = line,
                                         Rcpp::Named("warnings") = texts(slipWarnings(species, codes)));
     out["plot"] = hasPlot ? SEXP(plot) : R_NilValue;
     out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
     out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
+    out["stratum"] = hasStratum ? SEXP(stratum) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));  // as it is: a "%" in it is no format string
   }
 }
 
-// The records of a data frame as a data file in the program's own form, each
-// number as the shortest text that reads back to the same double, so the file
-// gives the core the data frame's numbers bit for bit.
-// [[Rcpp::export(.dw_write_debris)]]
-void dw_write_debris(Rcpp::CharacterVector code, Rcpp::NumericVector d1, Rcpp::NumericVector d2,
-                     Rcpp::NumericVector length, std::string path) {
-  std::string text;
-  const auto refuse = [](const char* column, R_xlen_t row, const char* what) {
-    Rcpp::stop(std::string("x$") + column + ", строка " + std::to_string(row + 1) + ": " + what);
+namespace {
+
+// ---- A data frame of records ---------------------------------------------------
+
+// The name a data frame goes by in messages, its rows numbered as R numbers them.
+const char* const FrameName = "(таблица записей)";
+
+// The records of a data frame (read_debris()'s columns) as the field table
+// of its columns: code;D1;D2;length, then plot, decay, transect_length and
+// stratum where the frame has them; line k + 1 of the text is the frame's
+// row k, for messages. A row whose code and sizes are all NA is a plot with
+// nothing on it, as a table writes one.
+deadwood::DataFile::PlotText frameText(const Rcpp::List& frame) {
+  const Rcpp::CharacterVector names = frame.names();
+  const auto find = [&](const char* name) -> SEXP {
+    for (R_xlen_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return frame[i];
+    return R_NilValue;
   };
-  for (R_xlen_t i = 0; i < code.size(); ++i) {
-    if (code[i] == NA_STRING) refuse("code", i, "код породы NA");
-    const std::string c = Rf_translateCharUTF8(code[i]);
-    // Quoted in the file, a code cannot hold the quote or a line end.
-    if (c.find_first_of("\"\r\n") != std::string::npos)
-      refuse("code", i, "код породы с кавычкой или концом строки не записать в файл данных");
-    const double numbers[] = {d1[i], d2[i], length[i]};
-    const char* names[] = {"d1", "d2", "length"};
-    for (int k = 0; k < 3; ++k)
-      if (!std::isfinite(numbers[k])) refuse(names[k], i, std::isnan(numbers[k]) ? "значение NA" : "значение бесконечно");
-    text += '"';
-    text += c;
-    text += "\",";
-    text += shortest(d1[i]);
-    text += ',';
-    text += shortest(d2[i]);
-    text += ',';
-    text += shortest(length[i]);
-    text += '\n';
+  const char* const sizes[] = {"code", "d1", "d2", "length"};
+  const char* const header[] = {"code", "D1", "D2", "length"};
+  const char* const extra[] = {"plot", "decay", "transect_length", "stratum"};
+  std::vector<SEXP> columns;
+  std::string text;
+  for (int k = 0; k < 4; ++k) {
+    columns.push_back(find(sizes[k]));
+    text += (k ? ";" : "") + std::string(header[k]);
   }
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) Rcpp::stop("Не удалось записать временный файл данных " + path);
+  const bool hasPlot = !Rf_isNull(find("plot"));
+  for (const char* name : extra)
+    if (SEXP c = find(name); !Rf_isNull(c)) {
+      columns.push_back(c);
+      text += std::string(";") + name;
+    }
+  text += '\n';
+  deadwood::DataFile::PlotText out;
+  out.lines.push_back(0);
+  const R_xlen_t n = Rf_xlength(columns[0]);
+  const auto refuse = [](const char* column, R_xlen_t row, const std::string& what) {
+    throw deadwood::Failure(std::string("x$") + column + ", строка " + std::to_string(row + 1) + ": " + what);
+  };
+  for (R_xlen_t i = 0; i < n; ++i) {
+    bool none = true;
+    for (int k = 0; k < 4; ++k) none = none && cellMissing(columns[k], i);
+    if (!(none && hasPlot))
+      for (int k = 0; k < 4; ++k) {
+        if (cellMissing(columns[k], i)) refuse(sizes[k], i, k == 0 ? "код породы NA" : "значение NA");
+        if (TYPEOF(columns[k]) == REALSXP && !std::isfinite(REAL(columns[k])[i])) refuse(sizes[k], i, "значение бесконечно");
+      }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const std::string cell = cellText(columns[k], i);
+      // Within one line: the line numbers are the rows'.
+      if (cell.find_first_of("\r\n") != std::string::npos)
+        refuse(k < 4 ? sizes[k] : extra[k - 4], i, "значение с концом строки не записать в таблицу записей");
+      text += (k ? ";" : "") + fieldText(cell);
+    }
+    text += '\n';
+    out.lines.push_back(static_cast<std::int64_t>(i + 1));
+  }
+  out.text = std::move(text);
+  return out;
+}
+
+// Where the records of a call come from: a data file, or a data frame's text.
+struct Source {
+  std::string path;  // the file, or FrameName
+  std::optional<deadwood::DataFile::PlotText> frame;
+};
+
+// The plots of a source, as study::filePlots gives those of a file (its
+// rule, for a text in memory, which the library does not take yet).
+deadwood::study::FilePlots sourcePlots(const Source& source, const std::string& dir, const std::string& name) {
+  if (!source.frame) return deadwood::study::filePlots(dir, name);
+  deadwood::study::FilePlots out;
+  out.file.emplace(source.path, source.frame->text, source.frame->lines);
+  if (out.file->columns() && out.file->columns()->plot) {
+    out.plots = out.file->plots();
+    out.table = !out.plots.empty();
+    if (out.table) return out;
+  }
+  out.plots = {out.file->wholeFile()};
+  return out;
+}
+
+// The refusal of a table of several plots where one plot is estimated.
+void refuseManyPlots(const deadwood::study::FilePlots& plots, const std::string& path) {
+  if (!plots.table || plots.plots.size() < 2) return;
+  throw deadwood::Failure("Файл данных " + path + " — таблица из " + std::to_string(plots.plots.size()) +
+                          " участков (столбец " +
+                          deadwood::quotedForMessage(plots.file->columns()->names[*plots.file->columns()->plot]) +
+                          "); estimate() считает один участок, таблицу из нескольких участков считает study(), "
+                          "каждый участок отдельно");
+}
+
+}  // namespace
+
+// The text of a data frame's records as a field table, for the tests.
+// [[Rcpp::export(.dw_frame_text)]]
+Rcpp::String dw_frame_text(Rcpp::List frame) {
+  try {
+    return utf8(frameText(frame).text);
+  } catch (const std::exception& e) {
+    Rcpp::stop(std::string(e.what()));
+  }
 }
 
 // [[Rcpp::export(.dw_estimate)]]
-Rcpp::List dw_estimate(std::string path, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
-                       SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot) {
+Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
+                       SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
+    Source source{path, std::nullopt};
+    if (!Rf_isNull(frame)) source = Source{FrameName, frameText(Rcpp::List(frame))};
     // A file of one plot takes its transect-length column as its L; a table
-    // of plots is refused by Start.
-    const FileLocation where = locate(path);
-    if (const deadwood::study::FilePlots plots = deadwood::study::filePlots(where.dir, where.name);
-        plots.plots.size() == 1) {
+    // of plots is refused, pointing to study().
+    const FileLocation where = locate(source.path);
+    const deadwood::study::FilePlots plots = sourcePlots(source, where.dir, where.name);
+    if (plots.file) refuseManyPlots(plots, source.path);
+    if (plots.plots.size() == 1) {
       const deadwood::DataFile::Plot& whole = plots.plots.front();
       deadwood::study::takeTransect(p.values, whole.transect,
-                                    "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
+                                    "Файл данных " + source.path + ", строка " + std::to_string(whole.transectLine) +
                                         ", длина трансекты");
     }
     std::optional<RWindow> holder;
     RWindow* window = nullptr;
     const deadwood::StartReport report =
-        startOne(p, path, readSeed(seed), window, holder, keepPlot);
+        startOne(p, source.path, readSeed(seed), window, holder, keepPlot, source.frame);
     const deadwood::FinalResults& f = report.results;
     Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
@@ -730,11 +911,14 @@ struct StudyColumns {
 // gets its message and no results; a results file of the program among the
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                     SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed) {
   std::optional<Parameters> parameters;
+  // A data frame's records: the one source of the call, read as a table is.
+  std::optional<deadwood::DataFile::PlotText> frameRecords;
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
+    if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));
   }
@@ -755,7 +939,8 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
     const std::uint32_t fileSeed = deadwood::seedOfPlace(firstSeed, first);
     try {
       const FileLocation where = locate(path);
-      const deadwood::study::FilePlots plots = deadwood::study::filePlots(where.dir, where.name);
+      const Source source{path, frameRecords};
+      const deadwood::study::FilePlots plots = sourcePlots(source, where.dir, where.name);
       if (plots.table) {
         place = first + plots.plots.size();
         for (std::size_t j = 0; j < plots.plots.size(); ++j) {
@@ -793,7 +978,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP length, SEXP conifer, SEXP
       deadwood::study::takeTransect(own.values, whole.transect,
                                     "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
                                         ", длина трансекты");
-      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false);
+      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, frameRecords);
       c.start(path, std::nullopt, whole.stratum);
       c.add(r, own.values, path);
       densityUse.add(r);

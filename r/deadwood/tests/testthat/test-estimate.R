@@ -42,12 +42,12 @@ test_that("a data frame and the same records in a file give the same numbers", {
 test_that("the species are counted in the order first met", {
   expect_warning(e <- estimate(fixture("Х,10,5,2\nЛ,12,6,3\nL,14,7,4\nЛ,9,4,2\n"), length = 10, seed = 1),
                  "код породы \"L\" (записей: 1, первая в строке 3) похож на «Л», но считается хвойным", fixed = TRUE)
-  expect_identical(e$species, data.frame(code = c("Х", "Л", "L"), records = c(1, 2, 1),
-                                         first_line = c(1, 2, 3)))
+  expect_identical(e$species, data.frame(code = c("Х", "Л", "L"), records = c(1L, 2L, 1L),
+                                         first_line = c(1L, 2L, 3L)))
 })
 
 test_that("the drawing is the last run's: the outline, the transect and each piece with its end tick", {
-  e <- estimate(example_file(), length = 30, runs = 3, seed = 5)
+  e <- estimate(example_file(), length = 30, runs = 3, seed = 5, keep_plot = TRUE)
   d <- e$drawing
   expect_identical(c(d$width, d$height), c(32, 32))
   expect_identical(unlist(d$boxes), c(x1 = 0, y1 = 0, x2 = 30, y2 = 30))
@@ -71,11 +71,12 @@ test_that("model 1's standard errors and intervals are deadwood-cli's --json", {
     json <- cli_json(c("--seed", "7", "-n", "3", "-L", "40", shQuote(path)))[[1]]$model1
     e <- estimate(path, runs = 3, length = 40, seed = 7, keep_plot = FALSE)
     quantities <- c("carbon", "volume", "surface", "pieces")
-    expect_identical(e$se, vapply(json$se[quantities], json_number, 0), label = path)
+    # c() and [ ] leave out the units attribute.
+    expect_identical(c(e$se), vapply(json$se[quantities], json_number, 0), label = path)
     bound <- function(q, i) if (length(json$ci95[[q]]) < i) NA_real_ else json_number(json$ci95[[q]][[i]])
     expected <- cbind(low = vapply(quantities, bound, 0, i = 1), high = vapply(quantities, bound, 0, i = 2))
     # The t quantile is R's qt(), the program's Boost's: the last bits may differ.
-    expect_equal(e$ci95, expected, tolerance = 1e-13, label = path)
+    expect_equal(e$ci95[, , drop = FALSE], expected, tolerance = 1e-13, label = path)
   }
   expect_true(all(is.na(estimate(one, seed = 1)$ci95)))
   expect_output(print(estimate(example_file(), seed = 1)), "model1_se")
@@ -87,7 +88,11 @@ test_that("a plot whose transect crossed nothing gives zeros and no runs", {
     expect_true(e$nothing_crossed)
     expect_identical(c(unname(e$model1), unname(e$model2), e$records), rep(0, 9))
     expect_identical(nrow(e$runs), 0L)
-    expect_identical(nrow(read_debris(fixture(text))), 0L)
+    # A plot named on a row with nothing on it stays, a row of NA measurements.
+    records <- read_debris(fixture(text))
+    expect_identical(nrow(records), if (startsWith(text, "Участок")) 1L else 0L)
+    expect_message(e <- estimate(records, runs = 5, seed = 1), "пересечений нет, запас 0")
+    expect_identical(c(unname(e$model1), unname(e$model2), e$records), rep(0, 9))
   }
   expect_false(estimate(example_file(), seed = 1)$nothing_crossed)
 })

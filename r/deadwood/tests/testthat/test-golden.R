@@ -20,7 +20,7 @@ test_that("every golden case is reproduced bit for bit", {
                   conifer = text(c, "conifer", 0.492), deciduous = text(c, "deciduous", 0.361),
                   carbon_fraction = text(c, "carbon_fraction", 0.5), keep_plot = FALSE)
     x <- c$expected
-    expect_identical(e$records, as.double(x$records), label = label)
+    expect_identical(e$records, as.integer(x$records), label = label)
     expect_identical(e$model1[["carbon"]], x$model1$carbon, label = paste(label, "model1 carbon"))
     expect_identical(e$model1[["pieces"]], as.double(x$model1$pieces), label = paste(label, "model1 pieces"))
     for (q in c("carbon", "volume", "surface", "pieces"))
@@ -28,7 +28,7 @@ test_that("every golden case is reproduced bit for bit", {
     expect_identical(nrow(e$runs), length(x$model2$runs), label = label)
     for (i in seq_along(x$model2$runs))
       for (q in c("carbon", "volume", "surface", "pieces", "drawn"))
-        expect_identical(e$runs[[q]][i], as.double(x$model2$runs[[i]][[q]]),
+        expect_identical(e$runs[[q]][i], (if (q == "drawn") as.integer else as.double)(x$model2$runs[[i]][[q]]),
                          label = paste(label, "run", i, q))
   }
 })

@@ -282,7 +282,7 @@ test_that("a plot that fails leaves the others; one number written two ways is w
                           "B;Е;21;16;2;60\nB;Е;12;8;1;50\n;Е;1;1;1;\n01;Е;30;22;4;\n1;Е;30;22;4;\n"), "t.txt")
   s <- study(table, runs = 2, seed = 5)
   expect_identical(s$plot, c("A", "B", "", "01", "1"))
-  expect_identical(s$records[c(1, 4, 5)], c(2, 1, 1))
+  expect_identical(s$records[c(1, 4, 5)], c(2L, 1L, 1L))
   expect_identical(s$error[2], paste0("участок B: Файл данных ", table, ", строка 5: длина трансекты участка \"B\" ",
                                       "\"50\", а в строке 4 — \"60\": у участка одна длина трансекты"))
   expect_identical(s$error[3], paste0("Файл данных ", table, ", строка 6: не указан участок (столбец «Участок»)"))
