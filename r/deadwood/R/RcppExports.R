@@ -29,12 +29,12 @@
     .Call(`_deadwood_dw_frame_text`, frame)
 }
 
-.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot) {
-    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot)
+.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap) {
+    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap)
 }
 
-.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed) {
-    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed)
+.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap) {
+    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap)
 }
 
 .dw_summary <- function(table, files, standArea, plan, strata) {

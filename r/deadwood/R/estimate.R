@@ -89,7 +89,8 @@
 #'   estimate(records, conifer = k, seed = 1)$model1["carbon"])
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                     seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL) {
+                     seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL, edge = "clip",
+                     bootstrap = 0) {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(x)) {
@@ -100,7 +101,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
     file <- path
   }
   r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
-                              densities_arg(densities), seed, isTRUE(keep_plot)))
+                              densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap))
   Encoding(r$warnings) <- "UTF-8"
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
@@ -109,16 +110,21 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   se <- with_units(stats::setNames(r$se, quantities))
   ci95 <- cbind(low = stats::setNames(r$ci_low, quantities), high = r$ci_high)
   attr(ci95, "units") <- figure_units
+  # Model 2's interval from its replicates (bootstrap > 0); NA without them.
+  model2_se <- with_units(stats::setNames(r$model2_se, quantities))
+  model2_ci95 <- cbind(low = stats::setNames(r$model2_ci_low, quantities), high = r$model2_ci_high)
+  attr(model2_ci95, "units") <- figure_units
   runs <- as.data.frame(r$runs)
   runs$drawn <- as.integer(runs$drawn)
   attr(runs, "units") <- c(figure_units, drawn = "pieces")
   structure(list(model1 = with_units(r$model1), model2 = with_units(r$model2), se = se, ci95 = ci95,
+                 model2_se = model2_se, model2_ci95 = model2_ci95,
                  runs = runs,
                  seed = r$seed, records = as.integer(r$records),
                  species = data.frame(code = r$species$code, records = as.integer(r$species$records),
                                       first_line = as.integer(r$species$first_line), stringsAsFactors = FALSE),
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
-                                             "deciduous_codes", "densities")],
+                                             "deciduous_codes", "densities", "edge", "bootstrap")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
             class = "deadwood_estimate")
 }

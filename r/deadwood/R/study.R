@@ -54,7 +54,7 @@
 #' summary(s)
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                  seed = NULL, deciduous_codes = "\u041b", densities = NULL) {
+                  seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0) {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -66,7 +66,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
-                           codes_arg(deciduous_codes), densities_arg(densities), seed))
+                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
@@ -99,6 +99,11 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # After the error, as in deadwood-cli's table, where they were added later.
   model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model1)) table[[model1[i]]] <- r$model1_spreads[[i]]
+  # Model 2's edge rule and its interval from replicates (NA without them), as
+  # deadwood-cli's table has them after model 1's.
+  table$edge <- r$edge
+  model2 <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
+  for (i in seq_along(model2)) table[[model2[i]]] <- r$model2_intervals[[i]]
   # Beside deadwood-cli's columns: the stratum of each plot (the field
   # table's «Страт»), for summary(strata = ).
   table$stratum <- r$stratum

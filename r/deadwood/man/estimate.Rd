@@ -14,7 +14,9 @@ estimate(
   seed = NULL,
   keep_plot = FALSE,
   deciduous_codes = "Л",
-  densities = NULL
+  densities = NULL,
+  edge = "clip",
+  bootstrap = 0
 )
 }
 \arguments{
@@ -59,6 +61,17 @@ takes it: the path of a file with a header (\code{Код}, optional \code{Ста
 table's text would be) and \code{density} (t/m³, single
 precision). A (code, class) row goes before a code row, which goes before the
 group's coefficient.}
+
+\item{edge}{What model 2 does at the plot's edge, as \verb{deadwood-cli --edge}:
+\code{"clip"} (the window's: pieces cut at the edge), \code{"torus"} (the plot
+wraps; unbiased for pieces shorter than the plot's side) or \code{"buffer"}
+(pieces dropped over the plot widened by the longest piece, their part inside
+counted).}
+
+\item{bootstrap}{Model 2's replicates for its standard error and 95 \% interval,
+as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
+one run on the plot's records resampled (a Poisson number of them), seeded by
+the plot's seed and its number, on every core.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and
@@ -85,6 +98,11 @@ Each figure carries its unit as the attribute \code{units} (\code{model1}, \code
 \code{se}, \code{ci95}, \code{runs}): carbon t C/ha, volume m3/ha, surface m2/ha, pieces per ha;
 \code{runs$drawn} is an integer. \code{as.data.frame()} gives the estimate as one row
 (\code{\link[=as.data.frame.deadwood_estimate]{as.data.frame.deadwood_estimate()}}).
+
+With \code{bootstrap}, \code{model2_se} and \code{model2_ci95} hold model 2's
+standard errors and 95 \% intervals from the replicates (log-normal from
+their spread; \code{NA} without replicates); \code{parameters} also gives
+\code{edge} and \code{bootstrap}.
 }
 \description{
 Runs the program's estimate once, as the window's button «Старт» or one

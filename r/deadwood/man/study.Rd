@@ -12,7 +12,9 @@ study(
   runs = 1,
   seed = NULL,
   deciduous_codes = "Л",
-  densities = NULL
+  densities = NULL,
+  edge = "clip",
+  bootstrap = 0
 )
 }
 \arguments{
@@ -50,6 +52,17 @@ takes it: the path of a file with a header (\code{Код}, optional \code{Ста
 table's text would be) and \code{density} (t/m³, single
 precision). A (code, class) row goes before a code row, which goes before the
 group's coefficient.}
+
+\item{edge}{What model 2 does at the plot's edge, as \verb{deadwood-cli --edge}:
+\code{"clip"} (the window's: pieces cut at the edge), \code{"torus"} (the plot
+wraps; unbiased for pieces shorter than the plot's side) or \code{"buffer"}
+(pieces dropped over the plot widened by the longest piece, their part inside
+counted).}
+
+\item{bootstrap}{Model 2's replicates for its standard error and 95 \% interval,
+as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
+one run on the plot's records resampled (a Poisson number of them), seeded by
+the plot's seed and its number, on every core.}
 }
 \value{
 A data frame of class \code{deadwood_study}, the columns of
@@ -71,6 +84,11 @@ for none), \code{error}
 carbon, volume, surface, pieces its standard error and 95 \% interval
 (\code{model1_carbon_se}, \code{model1_carbon_ci_low}, \code{model1_carbon_ci_high}, ...;
 see \code{\link[=estimate]{estimate()}}'s \code{se} and \code{ci95}).
+
+After model 1's interval columns, \code{edge} (the edge rule) and model 2's
+interval from replicates, \code{model2_carbon_se}, \code{model2_carbon_ci_low},
+\code{model2_carbon_ci_high} and the same for \code{volume}, \code{surface},
+\code{pieces} (\code{NA} without \code{bootstrap}), as deadwood-cli's table.
 }
 \description{
 Estimates each data file as one estimate on a fresh state, with the same

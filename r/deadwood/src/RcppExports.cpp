@@ -90,8 +90,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_estimate
-Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot);
-RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP) {
+Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap);
+RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -106,13 +106,15 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type densities(densitiesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type seed(seedSEXP);
     Rcpp::traits::input_parameter< bool >::type keepPlot(keepPlotSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot));
+    Rcpp::traits::input_parameter< SEXP >::type edge(edgeSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type bootstrap(bootstrapSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_study
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed);
-RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP) {
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap);
+RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -126,7 +128,9 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type deciduousCodes(deciduousCodesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type densities(densitiesSEXP);
     Rcpp::traits::input_parameter< SEXP >::type seed(seedSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed));
+    Rcpp::traits::input_parameter< SEXP >::type edge(edgeSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type bootstrap(bootstrapSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -154,8 +158,8 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 2},
     {"_deadwood_dw_frame_text", (DL_FUNC) &_deadwood_dw_frame_text, 1},
-    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 11},
-    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 10},
+    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 13},
+    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 12},
     {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 5},
     {NULL, NULL, 0}
 };

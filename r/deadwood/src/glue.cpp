@@ -33,7 +33,9 @@
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
+#include "deadwood/study/Bootstrap.h"
 #include "deadwood/study/FilePlots.h"
+#include "deadwood/Edge.h"
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/study/Summary.h"
@@ -200,6 +202,34 @@ std::string densityTableText(const Rcpp::List& frame) {
   return text;
 }
 
+// edge: "clip", "torus" or "buffer"; bootstrap: 0 (none) or a whole number of replicates 2..100000.
+void readModel2(Parameters& p, SEXP edge, SEXP bootstrap) {
+  if (TYPEOF(edge) != STRSXP || Rf_length(edge) != 1 || STRING_ELT(edge, 0) == NA_STRING)
+    throw deadwood::Failure("edge: нужно \"clip\", \"torus\" или \"buffer\"");
+  const std::string name = Rf_translateCharUTF8(STRING_ELT(edge, 0));
+  const auto rule = deadwood::edgeNamed(name);
+  if (!rule) throw deadwood::Failure("edge: " + deadwood::quotedForMessage(name) + " — нет такого правила: clip, torus или buffer");
+  p.values.edge = *rule;
+  const double b = Rf_length(bootstrap) == 1 && (TYPEOF(bootstrap) == REALSXP || TYPEOF(bootstrap) == INTSXP)
+                       ? Rf_asReal(bootstrap)
+                       : -1;
+  if (!(b == 0 || (b >= 2 && b <= 100000 && b == std::floor(b))))
+    throw deadwood::Failure("bootstrap: нужно 0 (без реплик) или целое число реплик от 2 до 100000");
+  p.values.bootstrap = static_cast<unsigned>(b);
+}
+
+// Model 2's interval from replicates on the records, on every core, when
+// the parameters ask for them. The replicates touch nothing of R.
+void addBootstrap(deadwood::study::PlotResult& r, const std::vector<deadwood::DebrisRecord>& records) {
+  if (r.parameters.bootstrap == 0) return;
+  deadwood::StartSettings settings;
+  settings.deciduousCodes = r.parameters.deciduousCodes;
+  settings.densities = r.parameters.densities;
+  r.bootstrap = deadwood::study::bootstrapOf(
+      r.results, deadwood::study::bootstrapModel2(records, r.parameters, settings, r.seed,
+                                                  static_cast<int>(r.parameters.bootstrap), 0));
+}
+
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
                           SEXP deciduousCodes, SEXP densities) {
   const deadwood::study::ParameterTexts written{
@@ -254,7 +284,9 @@ Rcpp::List parameterList(const Parameters& p) {
                                 Rcpp::Named("code") = code, Rcpp::Named("decay") = decay,
                                 Rcpp::Named("density") = density, Rcpp::Named("stringsAsFactors") = false),
                             Rcpp::Named("deciduous_codes_text") = utf8(deadwood::joinedCodes(p.values.deciduousCodes)),
-                            Rcpp::Named("densities_text") = utf8(densitiesText(p.values.densities)));
+                            Rcpp::Named("densities_text") = utf8(densitiesText(p.values.densities)),
+                            Rcpp::Named("edge") = deadwood::edgeName(p.values.edge),
+                            Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap));
 }
 
 std::optional<std::uint32_t> readSeed(SEXP seed) {
@@ -429,6 +461,7 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   settings.seed = seed;
   settings.deciduousCodes = p.values.deciduousCodes;
   settings.densities = p.values.densities;
+  settings.edge = p.values.edge;
   if (dataText) {
     settings.dataText = std::move(dataText->text);
     settings.dataLines = std::move(dataText->lines);
@@ -743,9 +776,11 @@ Rcpp::String dw_frame_text(Rcpp::List frame) {
 
 // [[Rcpp::export(.dw_estimate)]]
 Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
-                       SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot) {
+                       SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge,
+                       SEXP bootstrap) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
+    readModel2(p, edge, bootstrap);
     Source source{path, std::nullopt};
     if (!Rf_isNull(frame)) source = Source{FrameName, frameText(Rcpp::List(frame))};
     // A file of one plot takes its transect-length column as its L; a table
@@ -770,7 +805,12 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
         Rcpp::Named("pieces") = f.pieces2);
-    const deadwood::study::PlotResult result = resultOf(report, p.values);
+    deadwood::study::PlotResult result = resultOf(report, p.values);
+    if (p.values.bootstrap > 0)
+      addBootstrap(result, source.frame ? deadwood::study::recordsOf(deadwood::DataFile(source.path, source.frame->text,
+                                                                                        source.frame->lines))
+                                        : plots.file ? deadwood::study::recordsOf(*plots.file)
+                                                     : std::vector<deadwood::DebrisRecord>{});
     const deadwood::Model1Errors& e = result.model1Error;
     Rcpp::NumericVector se = Rcpp::NumericVector::create(e.carbon, e.volume, e.surface, e.pieces);
     Rcpp::NumericVector low = Rcpp::NumericVector::create(orNA(result.ciLow.carbon), orNA(result.ciLow.volume),
@@ -811,6 +851,20 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
                                                     Rcpp::Named("first_line") = firstLines),
         Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = texts(warnings));
     out["nothing_crossed"] = report.nothingCrossed;
+    // Model 2's interval from its replicates; NA without them.
+    Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
+    if (result.bootstrap) {
+      const deadwood::study::BootstrapFigure* f[] = {&result.bootstrap->carbon, &result.bootstrap->volume,
+                                                     &result.bootstrap->surface, &result.bootstrap->pieces};
+      for (int i = 0; i < 4; ++i) {
+        se2[i] = orNA(f[i]->se);
+        low2[i] = orNA(f[i]->low);
+        high2[i] = orNA(f[i]->high);
+      }
+    }
+    out["model2_se"] = se2;
+    out["model2_ci_low"] = low2;
+    out["model2_ci_high"] = high2;
     out["drawing"] = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
@@ -828,6 +882,8 @@ struct StudyColumns {
   std::vector<std::vector<double>> figures = std::vector<std::vector<double>>(8);  // model1 carbon, pieces, volume, surface; model2 carbon, volume, surface, pieces
   std::vector<std::vector<double>> spreads = std::vector<std::vector<double>>(12);  // carbon, volume, surface, pieces: sd, q025, q975 each
   std::vector<std::vector<double>> model1Spreads = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
+  std::vector<std::vector<double>> model2Intervals = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
+  std::vector<std::string> edges;
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
@@ -839,7 +895,8 @@ struct StudyColumns {
     hasPlot.push_back(plot.has_value());
   }
 
-  void add(const deadwood::StartReport& r, const deadwood::study::Parameters& values, const std::string& named) {
+  void add(const deadwood::StartReport& r, const deadwood::study::Parameters& values, const std::string& named,
+           const std::vector<deadwood::DebrisRecord>& crossed) {
     const deadwood::DeciduousCodes& deciduousCodes = values.deciduousCodes;
     const double length = values.length;
     const double NA = NA_REAL;
@@ -856,7 +913,20 @@ struct StudyColumns {
     coniferRecords.push_back(conifer);
     const double figureValues[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
     for (int i = 0; i < 8; ++i) figures[i].push_back(figureValues[i]);
-    const deadwood::study::PlotResult result = resultOf(r, values);
+    deadwood::study::PlotResult result = resultOf(r, values);
+    addBootstrap(result, crossed);  // the plot's records, for its replicates
+    edges.push_back(deadwood::edgeName(values.edge));
+    {
+      const deadwood::study::BootstrapFigure none{NA, NA, NA};
+      const deadwood::study::BootstrapFigure* f[] = {
+          result.bootstrap ? &result.bootstrap->carbon : &none, result.bootstrap ? &result.bootstrap->volume : &none,
+          result.bootstrap ? &result.bootstrap->surface : &none, result.bootstrap ? &result.bootstrap->pieces : &none};
+      for (int q = 0; q < 4; ++q) {
+        model2Intervals[3 * q].push_back(orNA(f[q]->se));
+        model2Intervals[3 * q + 1].push_back(orNA(f[q]->low));
+        model2Intervals[3 * q + 2].push_back(orNA(f[q]->high));
+      }
+    }
     using deadwood::study::Model1Bound;
     using deadwood::study::RunQuantile;
     using deadwood::study::RunSpread;
@@ -896,9 +966,12 @@ struct StudyColumns {
     for (auto& column : figures) column.push_back(NA);
     for (auto& column : spreads) column.push_back(NA);
     for (auto& column : model1Spreads) column.push_back(NA);
+    for (auto& column : model2Intervals) column.push_back(NA);
+    edges.push_back(edgeOfCall);
   }
 
   std::size_t callWarnings = 0;
+  std::string edgeOfCall = "clip";  // a failed plot's row names it too
 };
 
 }  // namespace
@@ -912,12 +985,13 @@ struct StudyColumns {
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
-                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed) {
+                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap) {
   std::optional<Parameters> parameters;
   // A data frame's records: the one source of the call, read as a table is.
   std::optional<deadwood::DataFile::PlotText> frameRecords;
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
+    readModel2(*parameters, edge, bootstrap);
     if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));
@@ -929,6 +1003,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
 
   StudyColumns c;
   c.callWarnings = p.values.warnings.size();
+  c.edgeOfCall = deadwood::edgeName(p.values.edge);
   deadwood::DensityUse densityUse;
   std::vector<std::string> passed;
   const R_xlen_t n = paths.size();
@@ -958,9 +1033,13 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
             if (!plot.error.empty()) throw deadwood::Failure(plot.error);
             std::optional<RWindow> holder;
             RWindow* window = nullptr;
+            deadwood::DataFile::PlotText text = plots.file->plotText(plot);
+            const std::vector<deadwood::DebrisRecord> records =
+                own.values.bootstrap > 0 ? deadwood::study::recordsOf(deadwood::DataFile(path, text.text, text.lines))
+                                         : std::vector<deadwood::DebrisRecord>{};
             const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window,
-                                                     holder, false, plots.file->plotText(plot));
-            c.add(r, own.values, named);
+                                                     holder, false, std::move(text));
+            c.add(r, own.values, named, records);
             densityUse.add(r);
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
@@ -980,7 +1059,11 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
                                         ", длина трансекты");
       const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, frameRecords);
       c.start(path, std::nullopt, whole.stratum);
-      c.add(r, own.values, path);
+      std::vector<deadwood::DebrisRecord> records;
+      if (own.values.bootstrap > 0)
+        records = frameRecords ? deadwood::study::recordsOf(deadwood::DataFile(path, frameRecords->text, frameRecords->lines))
+                               : plots.file ? deadwood::study::recordsOf(*plots.file) : records;
+      c.add(r, own.values, path, records);
       densityUse.add(r);
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
@@ -1017,6 +1100,10 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   Rcpp::CharacterVector stratum(rows);
   for (std::size_t i = 0; i < rows; ++i) stratum[i] = c.strata[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.strata[i]);
   out["stratum"] = stratum;
+  out["edge"] = texts(c.edges);
+  Rcpp::List intervalColumns(12);
+  for (int i = 0; i < 12; ++i) intervalColumns[i] = column(c.model2Intervals[i]);
+  out["model2_intervals"] = intervalColumns;
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));
