@@ -1,5 +1,6 @@
 #include "SvgPlot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
@@ -45,20 +46,36 @@ void writeSvg(const std::string& path, const RecordedPlot& p) {
   std::string svg;
   svg.reserve(512 + p.lines.size() * 72);
   svg += SvgHead;
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"600\" viewBox=\"0 0 ";
-  appendFloat(svg, p.width);
+  // The view's scale, widened to an outline drawn beyond it (a buffer's).
+  float x0 = 0, y0 = 0, x1 = p.width, y1 = p.height;
+  for (const PlotLine& b : p.boxes) {
+    x0 = std::min({x0, b.x1, b.x2});
+    y0 = std::min({y0, b.y1, b.y2});
+    x1 = std::max({x1, b.x1, b.x2});
+    y1 = std::max({y1, b.y1, b.y2});
+  }
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"600\" viewBox=\"";
+  appendFloat(svg, x0);
   svg += ' ';
-  appendFloat(svg, p.height);
+  appendFloat(svg, y0);
+  svg += ' ';
+  appendFloat(svg, x1 - x0);
+  svg += ' ';
+  appendFloat(svg, y1 - y0);
   // The plot view stretches its scale to the window; so does the picture.
   svg += "\" preserveAspectRatio=\"none\">\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"";
-  appendFloat(svg, p.width);
+  svg += "<rect x=\"";
+  appendFloat(svg, x0);
+  svg += "\" y=\"";
+  appendFloat(svg, y0);
+  svg += "\" width=\"";
+  appendFloat(svg, x1 - x0);
   svg += "\" height=\"";
-  appendFloat(svg, p.height);
+  appendFloat(svg, y1 - y0);
   svg += "\" fill=\"white\"/>\n";
   // About one pixel at 600 pixels across, as the view draws.
   svg += "<g fill=\"none\" stroke=\"black\" stroke-width=\"";
-  appendFloat(svg, p.width / 600);
+  appendFloat(svg, (x1 - x0) / 600);
   svg += "\" stroke-linecap=\"square\">\n";
   for (const PlotLine& l : p.lines) {
     svg += "<line ";

@@ -22,8 +22,11 @@ void PictBuffer(EstimateState& st, Uniform& random, Window& window, RunAhead& ah
   SimPiece& p = st.Piece;
   if (draw) {
     drawPlotAndTransect(window, Lf, half);
-    window.drawBox(static_cast<float>(-b), static_cast<float>(-b), static_cast<float>(L + b),
-                   static_cast<float>(L + b));
+    // The buffer's outline once a run, at its first piece: drawn with every
+    // piece, it would alternate with the plot's and no repeat would be dropped.
+    if (st.RunPieces == 1)
+      window.drawBox(static_cast<float>(-b), static_cast<float>(-b), static_cast<float>(L + b),
+                     static_cast<float>(L + b));
   }
 
   const float rx = random.next();

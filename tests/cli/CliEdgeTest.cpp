@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "JsonLines.h"
 #include "RunCli.h"
@@ -73,6 +75,32 @@ TEST(CliEdge, TheBootstrapIsTheSameOnEveryCoreAndHoldsTheEstimate) {
   const CliRun text = runCli(dir.path(), {"--seed", "9", "-n", "4", "-L", "25", "--edge", "torus", "--bootstrap", "40", "p.txt"});
   EXPECT_NE(text.out.find("95% ДИ углерода модели 2 (реплик: 40): от "), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("Край площади (--edge): тор"), std::string::npos) << text.out;
+}
+
+// The picture of a wrapped piece is its parts on the plot; a buffer's
+// outline is drawn, and the picture widened to hold it.
+TEST(CliEdge, ThePictureShowsTheRule) {
+  TempDir dir;
+  dir.write("p.txt", Plot);
+  const auto coordinates = [](const std::string& svg, const char* attribute) {
+    std::vector<double> out;
+    for (std::size_t at = svg.find(attribute); at != std::string::npos; at = svg.find(attribute, at + 1))
+      out.push_back(std::stod(svg.substr(at + std::string(attribute).size())));
+    return out;
+  };
+  ASSERT_EQ(runCli(dir.path(), {"--seed", "5", "-L", "25", "--edge", "torus", "--plot", "t.svg", "p.txt"}).status, 0);
+  const std::string torus = dir.read("t.svg");
+  EXPECT_NE(torus.find("viewBox=\"0 0 27 27\""), std::string::npos);
+  for (const char* a : {" x1=\"", " x2=\"", " y1=\"", " y2=\""})
+    for (const double v : coordinates(torus, a)) {
+      EXPECT_GE(v, 0) << a;
+      EXPECT_LE(v, 25 + 1) << a;  // an end tick may stand out by its diameter
+    }
+  ASSERT_EQ(runCli(dir.path(), {"--seed", "5", "-L", "25", "--edge", "buffer", "--plot", "b.svg", "p.txt"}).status, 0);
+  const std::string buffer = dir.read("b.svg");
+  // The longest piece is 14 m, its length class 15: the plot widened by 15 m on every side.
+  EXPECT_NE(buffer.find("viewBox=\"-15 -15 55 55\""), std::string::npos) << buffer.substr(0, 300);
+  EXPECT_NE(buffer.find("<path d=\"M-15 -15H40V40H-15Z\"/>"), std::string::npos);
 }
 
 struct Refused {
