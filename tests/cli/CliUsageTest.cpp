@@ -120,19 +120,23 @@ TEST(CliUsage, HelpGroupsTheOptions) {
   const std::pair<const char*, std::vector<const char*>> groups[] = {
       {"Входные данные:", {"--deciduous-codes TEXT", "--densities FILE"}},
       {"Модель:", {"-L,--length TEXT=100", "--conifer TEXT", "--deciduous TEXT", "--carbon-fraction TEXT",
-                   "-n,--runs TEXT=1", "--seed N"}},
+                   "-n,--runs TEXT=1", "--seed N", "--edge clip|torus|buffer", "--bootstrap B"}},
       {"Вывод:", {"--results", "--json", "--plot FILE.svg", "--csv FILE", "--summary-csv FILE", "--decimal-comma"}},
       {"Схема исследования:", {"--summary ", "--stand-area HA", "--plan E", "--strata FILE"}},
       {"Запуск:", {"-j,--jobs N", "-h,--help", "--version"}},
   };
   std::size_t at = 0;
   for (const auto& [group, options] : groups) {
-    const std::size_t head = help.out.find("\n" + std::string(group) + "\n", at);
+    // Appended, not "\n" + …: g++ 12 for mingw takes that for an overlapping copy.
+    std::string heading = "\n";
+    heading += group;
+    heading += '\n';
+    const std::size_t head = help.out.find(heading, at);
     ASSERT_NE(head, std::string::npos) << group << " after " << at << "\n" << help.out;
     const std::size_t end = help.out.find("\n\n", head + 1);
     const std::string body = help.out.substr(head, end - head);
     for (const char* option : options)
-      EXPECT_NE(body.find(std::string("\n  ") + option), std::string::npos) << option << " under " << group;
+      EXPECT_NE(body.find(std::string("\n  ").append(option)), std::string::npos) << option << " under " << group;
     at = end;
   }
 }
