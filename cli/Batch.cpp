@@ -21,7 +21,7 @@
 #include "deadwood/DensityUse.h"
 #include "deadwood/PlotSeeds.h"
 #include "ProgressLine.h"
-#include "deadwood/study/Bootstrap.h"
+#include "deadwood/study/EstimatePlot.h"
 #include "deadwood/study/FilePlots.h"
 #include "TreeCodes.h"
 #include "Study.h"
@@ -103,17 +103,9 @@ StartSettings startSettings(const Options& o, const PathParts& where, const Para
   return settings;
 }
 
-// Model 2's interval from replicates on the plot's records, when asked for:
-// a single file's on every core, otherwise one core each, beside the others'
-// files.
-void addBootstrap(const Options& o, study::PlotResult& r, const std::vector<DebrisRecord>& records,
-                  const StartSettings& settings) {
-  if (r.parameters.bootstrap == 0) return;
-  const unsigned jobs = o.files.size() == 1 ? o.jobs : 1;
-  r.bootstrap = study::bootstrapOf(
-      r.results, study::bootstrapModel2(records, r.parameters, settings, r.seed, static_cast<int>(r.parameters.bootstrap),
-                                        jobs));
-}
+// Model 2's replicates of a plot: a single file's on every core, otherwise
+// one core each, beside the other files.
+unsigned replicateJobs(const Options& o) { return o.files.size() == 1 ? o.jobs : 1; }
 
 // A table with a plot column: each plot one Start on a fresh state and
 // window, from the plot's own text, seeded by its place in the call (the
@@ -135,27 +127,14 @@ void estimatePlots(const Options& o, const std::string& file, std::uint64_t plac
     Parameters& parameters = part.parameters;
     try {
       HeadlessWindow window(progress);
-      parameters.warnings.insert(parameters.warnings.end(), plot.warnings.begin(), plot.warnings.end());
       // Read first, so that a plot that fails for another reason is shown
-      // with its own length.
-      part.lengthRead = false;
-      study::takeTransect(parameters, plot.transect, "участок " + plot.name + ", длина трансекты");
-      part.lengthRead = true;
-      // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
-      if (!plot.error.empty()) throw Failure(plot.error);
+      // with its own length; a plot's own fault fails it alone.
+      study::plotParameters(o.parameters, table, j, shownPath(file), parameters, part.lengthRead);
       checkStratum(o, file, plot);
       window.setRecordPlot(!o.plotPath.empty());
-      StartSettings settings =
+      const StartSettings settings =
           startSettings(o, where, parameters, decimalSeparator, seedOfPlace(firstSeed, place + j));
-      DataFile::PlotText text = table.file->plotText(plot);
-      settings.dataText = std::move(text.text);
-      settings.dataLines = std::move(text.lines);
-      EstimateState state;
-      study::PlotResult r = study::plotResult(Start(state, window, settings), parameters);
-      if (parameters.bootstrap > 0)
-        addBootstrap(o, r, study::recordsOf(DataFile(file, *settings.dataText, settings.dataLines)), settings);
-      r.plot = plot.name;
-      r.stratum = plot.stratum;
+      study::PlotResult r = study::estimatePlot(table, j, parameters, settings, window, replicateJobs(o));
       if (textToOut)
         outcome.out += o.json ? jsonLine(file, r) + "\n" : textBlock(file, r, window, decimalSeparator) + "\n";
       outcome.err += slipWarnings(file + ": участок " + plot.name, r.species, o.parameters.deciduousCodes);
@@ -211,20 +190,13 @@ FileOutcome estimateFile(const Options& o, std::size_t k, std::uint64_t place, s
       estimatePlots(o, file, place, where, plots, firstSeed, decimalSeparator, progress, textToOut, outcome);
       return outcome;
     }
-    const DataFile::Plot& whole = plots.plots.front();
-    checkStratum(o, file, whole);
-    Parameters parameters = o.parameters;
-    study::takeTransect(parameters, whole.transect,
-                        "Файл данных " + shownPath(file) + ", строка " + std::to_string(whole.transectLine) +
-                            ", длина трансекты");
+    checkStratum(o, file, plots.plots.front());
+    Parameters parameters;
+    bool lengthRead = false;
+    study::plotParameters(o.parameters, plots, 0, shownPath(file), parameters, lengthRead);
     const StartSettings settings =
         startSettings(o, where, parameters, decimalSeparator, seedOfPlace(firstSeed, place));
-    // As at the program's start: nothing of an earlier file carries over.
-    EstimateState state;
-    StartReport report = Start(state, window, settings);
-    outcome.result = study::plotResult(std::move(report), parameters);
-    if (parameters.bootstrap > 0 && plots.file) addBootstrap(o, *outcome.result, study::recordsOf(*plots.file), settings);
-    outcome.result->stratum = whole.stratum;
+    outcome.result = study::estimatePlot(plots, 0, parameters, settings, window, replicateJobs(o));
     if (textToOut)
       outcome.out = o.json ? jsonLine(file, *outcome.result) + "\n"
                            : textBlock(file, *outcome.result, window, decimalSeparator) + "\n";

@@ -16,6 +16,12 @@ FilePlots filePlots(const std::string& dataDir, const std::string& name) {
     out.plots.emplace_back();
     return out;
   }
+  return filePlots(std::move(*out.file));
+}
+
+FilePlots filePlots(DataFile file) {
+  FilePlots out;
+  out.file.emplace(std::move(file));
   if (out.file->columns() && out.file->columns()->plot) {
     out.plots = out.file->plots();
     out.table = !out.plots.empty();

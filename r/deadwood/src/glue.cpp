@@ -34,6 +34,7 @@
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/study/Bootstrap.h"
+#include "deadwood/study/EstimatePlot.h"
 #include "deadwood/study/FilePlots.h"
 #include "deadwood/Edge.h"
 #include "deadwood/study/PlotFigures.h"
@@ -216,18 +217,6 @@ void readModel2(Parameters& p, SEXP edge, SEXP bootstrap) {
   if (!(b == 0 || (b >= 2 && b <= 100000 && b == std::floor(b))))
     throw deadwood::Failure("bootstrap: нужно 0 (без реплик) или целое число реплик от 2 до 100000");
   p.values.bootstrap = static_cast<unsigned>(b);
-}
-
-// Model 2's interval from replicates on the records, on every core, when
-// the parameters ask for them. The replicates touch nothing of R.
-void addBootstrap(deadwood::study::PlotResult& r, const std::vector<deadwood::DebrisRecord>& records) {
-  if (r.parameters.bootstrap == 0) return;
-  deadwood::StartSettings settings;
-  settings.deciduousCodes = r.parameters.deciduousCodes;
-  settings.densities = r.parameters.densities;
-  r.bootstrap = deadwood::study::bootstrapOf(
-      r.results, deadwood::study::bootstrapModel2(records, r.parameters, settings, r.seed,
-                                                  static_cast<int>(r.parameters.bootstrap), 0));
 }
 
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
@@ -413,16 +402,6 @@ std::vector<std::string> slipWarnings(const std::vector<deadwood::SpeciesTally>&
   return out;
 }
 
-// The warnings of one estimate as deadwood-cli's table has them: the
-// parameters' first, then the records' slips, then the codes that look like
-// notes (a look-alike of a deciduous code is told as such, apart).
-// The study library's result of a Start: its warnings (the parameters', the
-// records' slips, the codes'), the runs' spread and quantiles and model 1's
-// intervals, as deadwood-cli's.
-deadwood::study::PlotResult resultOf(deadwood::StartReport report, const deadwood::study::Parameters& values) {
-  return deadwood::study::plotResult(std::move(report), values);
-}
-
 // A number the library has none for (an interval of a plot of no stock) is R's NA.
 double orNA(double v) { return std::isnan(v) ? NA_REAL : v; }
 
@@ -448,12 +427,10 @@ FileLocation locate(const std::string& path) {
 
 // One Start on a fresh state, no results file beside the data. dataText:
 // one plot of a table, read in place of the file.
-deadwood::StartReport startOne(const Parameters& p, const std::string& path, std::optional<std::uint32_t> seed,
-                               RWindow*& window, std::optional<RWindow>& holder, bool record,
-                               std::optional<deadwood::DataFile::PlotText> dataText = std::nullopt) {
+// What R's Start of the file at path takes beside its window: the
+// parameters as a record, the folder, the seed, the codes, densities and edge.
+deadwood::StartSettings startSettings(const Parameters& p, const std::string& path, std::optional<std::uint32_t> seed) {
   const FileLocation where = locate(path);
-  holder.emplace(record);
-  window = &*holder;
   deadwood::StartSettings settings;
   settings.parameters = deadwood::study::forStart(p.values, where.name, false);
   settings.dataDir = where.dir;
@@ -462,13 +439,7 @@ deadwood::StartReport startOne(const Parameters& p, const std::string& path, std
   settings.deciduousCodes = p.values.deciduousCodes;
   settings.densities = p.values.densities;
   settings.edge = p.values.edge;
-  if (dataText) {
-    settings.dataText = std::move(dataText->text);
-    settings.dataLines = std::move(dataText->lines);
-  }
-  // As at the program's start: nothing of an earlier call carries over.
-  deadwood::EstimateState state;
-  return deadwood::Start(state, *window, settings);
+  return settings;
 }
 
 }  // namespace
@@ -737,19 +708,10 @@ struct Source {
   std::optional<deadwood::DataFile::PlotText> frame;
 };
 
-// The plots of a source, as study::filePlots gives those of a file (its
-// rule, for a text in memory, which the library does not take yet).
+// The plots of a source: of its file, or of a data frame's text.
 deadwood::study::FilePlots sourcePlots(const Source& source, const std::string& dir, const std::string& name) {
   if (!source.frame) return deadwood::study::filePlots(dir, name);
-  deadwood::study::FilePlots out;
-  out.file.emplace(source.path, source.frame->text, source.frame->lines);
-  if (out.file->columns() && out.file->columns()->plot) {
-    out.plots = out.file->plots();
-    out.table = !out.plots.empty();
-    if (out.table) return out;
-  }
-  out.plots = {out.file->wholeFile()};
-  return out;
+  return deadwood::study::filePlots(deadwood::DataFile(source.path, source.frame->text, source.frame->lines));
 }
 
 // The refusal of a table of several plots where one plot is estimated.
@@ -788,16 +750,17 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     const FileLocation where = locate(source.path);
     const deadwood::study::FilePlots plots = sourcePlots(source, where.dir, where.name);
     if (plots.file) refuseManyPlots(plots, source.path);
-    if (plots.plots.size() == 1) {
-      const deadwood::DataFile::Plot& whole = plots.plots.front();
-      deadwood::study::takeTransect(p.values, whole.transect,
-                                    "Файл данных " + source.path + ", строка " + std::to_string(whole.transectLine) +
-                                        ", длина трансекты");
+    bool lengthRead = true;
+    deadwood::study::plotParameters(p.values, plots, 0, source.path, p.values, lengthRead);
+    deadwood::StartSettings settings = startSettings(p, source.path, readSeed(seed));
+    if (source.frame) {
+      settings.dataText = source.frame->text;
+      settings.dataLines = source.frame->lines;
     }
-    std::optional<RWindow> holder;
-    RWindow* window = nullptr;
-    const deadwood::StartReport report =
-        startOne(p, source.path, readSeed(seed), window, holder, keepPlot, source.frame);
+    RWindow holder(keepPlot);
+    RWindow* window = &holder;
+    const deadwood::study::PlotResult result = deadwood::study::estimatePlot(plots, 0, p.values, settings, holder, 0);
+    const deadwood::StartReport& report = result;
     const deadwood::FinalResults& f = report.results;
     Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
@@ -805,12 +768,6 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
         Rcpp::Named("pieces") = f.pieces2);
-    deadwood::study::PlotResult result = resultOf(report, p.values);
-    if (p.values.bootstrap > 0)
-      addBootstrap(result, source.frame ? deadwood::study::recordsOf(deadwood::DataFile(source.path, source.frame->text,
-                                                                                        source.frame->lines))
-                                        : plots.file ? deadwood::study::recordsOf(*plots.file)
-                                                     : std::vector<deadwood::DebrisRecord>{});
     const deadwood::Model1Errors& e = result.model1Error;
     Rcpp::NumericVector se = Rcpp::NumericVector::create(e.carbon, e.volume, e.surface, e.pieces);
     Rcpp::NumericVector low = Rcpp::NumericVector::create(orNA(result.ciLow.carbon), orNA(result.ciLow.volume),
@@ -895,8 +852,9 @@ struct StudyColumns {
     hasPlot.push_back(plot.has_value());
   }
 
-  void add(const deadwood::StartReport& r, const deadwood::study::Parameters& values, const std::string& named,
-           const std::vector<deadwood::DebrisRecord>& crossed) {
+  void add(const deadwood::study::PlotResult& result, const std::string& named) {
+    const deadwood::StartReport& r = result;
+    const deadwood::study::Parameters& values = result.parameters;
     const deadwood::DeciduousCodes& deciduousCodes = values.deciduousCodes;
     const double length = values.length;
     const double NA = NA_REAL;
@@ -913,8 +871,6 @@ struct StudyColumns {
     coniferRecords.push_back(conifer);
     const double figureValues[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
     for (int i = 0; i < 8; ++i) figures[i].push_back(figureValues[i]);
-    deadwood::study::PlotResult result = resultOf(r, values);
-    addBootstrap(result, crossed);  // the plot's records, for its replicates
     edges.push_back(deadwood::edgeName(values.edge));
     {
       const deadwood::study::BootstrapFigure none{NA, NA, NA};
@@ -1025,22 +981,12 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
           Parameters own = p;  // a plot that fails is shown with its own length
           bool lengthRead = true;  // false: its own length is not a number, NA
           try {
-            own.values.warnings.insert(own.values.warnings.end(), plot.warnings.begin(), plot.warnings.end());
-            lengthRead = false;
-            deadwood::study::takeTransect(own.values, plot.transect, "участок " + plot.name + ", длина трансекты");
-            lengthRead = true;
-            // A plot's own fault (a second transect length, rows naming no plot) fails it alone.
-            if (!plot.error.empty()) throw deadwood::Failure(plot.error);
-            std::optional<RWindow> holder;
-            RWindow* window = nullptr;
-            deadwood::DataFile::PlotText text = plots.file->plotText(plot);
-            const std::vector<deadwood::DebrisRecord> records =
-                own.values.bootstrap > 0 ? deadwood::study::recordsOf(deadwood::DataFile(path, text.text, text.lines))
-                                         : std::vector<deadwood::DebrisRecord>{};
-            const deadwood::StartReport r = startOne(own, path, deadwood::seedOfPlace(firstSeed, first + j), window,
-                                                     holder, false, std::move(text));
-            c.add(r, own.values, named, records);
-            densityUse.add(r);
+            deadwood::study::plotParameters(p.values, plots, j, path, own.values, lengthRead);
+            RWindow window(false);
+            const deadwood::study::PlotResult result = deadwood::study::estimatePlot(
+                plots, j, own.values, startSettings(own, path, deadwood::seedOfPlace(firstSeed, first + j)), window, 0);
+            c.add(result, named);
+            densityUse.add(result);
           } catch (const Rcpp::internal::InterruptedException&) {
             throw;
           } catch (const std::exception& e) {
@@ -1051,20 +997,19 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
         continue;
       }
       const deadwood::DataFile::Plot& whole = plots.plots.front();
-      std::optional<RWindow> holder;
-      RWindow* window = nullptr;
       Parameters own = p;
-      deadwood::study::takeTransect(own.values, whole.transect,
-                                    "Файл данных " + path + ", строка " + std::to_string(whole.transectLine) +
-                                        ", длина трансекты");
-      const deadwood::StartReport r = startOne(own, path, fileSeed, window, holder, false, frameRecords);
+      bool lengthRead = true;
+      deadwood::study::plotParameters(p.values, plots, 0, path, own.values, lengthRead);
+      deadwood::StartSettings settings = startSettings(own, path, fileSeed);
+      if (frameRecords) {
+        settings.dataText = frameRecords->text;
+        settings.dataLines = frameRecords->lines;
+      }
+      RWindow window(false);
+      const deadwood::study::PlotResult result = deadwood::study::estimatePlot(plots, 0, own.values, settings, window, 0);
       c.start(path, std::nullopt, whole.stratum);
-      std::vector<deadwood::DebrisRecord> records;
-      if (own.values.bootstrap > 0)
-        records = frameRecords ? deadwood::study::recordsOf(deadwood::DataFile(path, frameRecords->text, frameRecords->lines))
-                               : plots.file ? deadwood::study::recordsOf(*plots.file) : records;
-      c.add(r, own.values, path, records);
-      densityUse.add(r);
+      c.add(result, path);
+      densityUse.add(result);
     } catch (const deadwood::ResultsFileAsData&) {
       passed.push_back(path);
     } catch (const Rcpp::internal::InterruptedException&) {

@@ -28,6 +28,8 @@ struct FilePlots {
 // second transect length or stratum. A table of no rows is a file of no
 // records, a plot of zeros.
 FilePlots filePlots(const std::string& dataDir, const std::string& name);
+// The same of a data file read already (an R data frame's text, say).
+FilePlots filePlots(DataFile file);
 
 // A plot's own transect length, given as `transect` (empty: none), taken as
 // its L in the parameters, with the warning of a rounded text; `label` names

@@ -1,0 +1,47 @@
+#include "deadwood/study/EstimatePlot.h"
+
+#include "deadwood/Failure.h"
+#include "deadwood/study/Bootstrap.h"
+
+namespace deadwood::study {
+
+void plotParameters(const Parameters& call, const FilePlots& plots, std::size_t j, const std::string& shownFile,
+                    Parameters& p, bool& lengthRead) {
+  const DataFile::Plot& plot = plots.plots.at(j);
+  p = call;
+  p.warnings.insert(p.warnings.end(), plot.warnings.begin(), plot.warnings.end());
+  const std::string label = plots.table ? "участок " + plot.name + ", длина трансекты"
+                                        : "Файл данных " + shownFile + ", строка " +
+                                              std::to_string(plot.transectLine) + ", длина трансекты";
+  lengthRead = false;
+  takeTransect(p, plot.transect, label);
+  lengthRead = true;
+  if (!plot.error.empty()) throw Failure(plot.error);
+}
+
+PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters& parameters, StartSettings settings,
+                        Window& window, unsigned replicateJobs) {
+  const DataFile::Plot& plot = plots.plots.at(j);
+  if (plots.table) {
+    DataFile::PlotText text = plots.file->plotText(plot);
+    settings.dataText = std::move(text.text);
+    settings.dataLines = std::move(text.lines);
+  }
+  // As at the program's start: nothing of an earlier plot carries over.
+  EstimateState state;
+  PlotResult r = plotResult(Start(state, window, settings), parameters);
+  r.plot = plots.table ? plot.name : std::string();
+  r.stratum = plot.stratum;
+  if (parameters.bootstrap > 0) {
+    const std::vector<DebrisRecord> records =
+        settings.dataText ? recordsOf(DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
+                                               settings.dataLines))
+        : plots.file      ? recordsOf(*plots.file)
+                          : std::vector<DebrisRecord>{};
+    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, parameters, settings, r.seed,
+                                                         static_cast<int>(parameters.bootstrap), replicateJobs));
+  }
+  return r;
+}
+
+}  // namespace deadwood::study
