@@ -8,9 +8,9 @@ execute_process(COMMAND ${EMULATOR} ${PROGRAM} RESULT_VARIABLE status OUTPUT_VAR
 if(NOT status MATCHES "^[0-9]+$")
   message(FATAL_ERROR "the crashing program did not end by itself: ${status}\n${out}")
 endif()
-if(status EQUAL 0)
-  message(FATAL_ERROR "the crashing program ended with 0\n${out}")
-endif()
+# Its status may be 0 (winedbg ends the program after its backtrace): the
+# report is what fails a test, by the FAIL_REGULAR_EXPRESSION every Windows
+# test carries (tests/CMakeLists.txt), so the report must be there.
 if(NOT out MATCHES "Unhandled page fault on read access" OR NOT out MATCHES "Backtrace:")
   message(FATAL_ERROR "no crash report with a backtrace in the program's output:\n${out}")
 endif()
