@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# study() of the R package against deadwood-cli --jobs 1 on the same plots:
+# study() of the R package against deadwood-cli on the same plots, each on
+# every core (their defaults: jobs = NULL, no --jobs), and on one
+# (jobs = 1, --jobs 1):
 # examples/study/ (5 files) and 1000 generated plot files, the same seed, the
 # same runs. Rounds alternate the two, so that a load from elsewhere falls on
 # both; the minimum and the median of the rounds are printed. deadwood-cli's
@@ -27,6 +29,8 @@ trap 'rm -rf "$work"' EXIT
 # Minimum and median of the numbers on standard input.
 min_median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.4f %.4f\n", v[1], v[int((NR + 1) / 2)] }'; }
 
+for jobs in all 1; do
+if [ $jobs = all ]; then clijobs=(); rjobs=NULL; else clijobs=(--jobs 1); rjobs=1; fi
 for runs in 1 10; do
   for set in examples plots; do
     if [ $set = examples ]; then files=("$root"/examples/study/*.txt); else files=("$work"/plots/*.txt); fi
@@ -34,22 +38,24 @@ for runs in 1 10; do
     : >"$work/r.times"
     for _ in $(seq "$rounds"); do
       t0=$(date +%s.%N)
-      "$cli" --seed 1 -n $runs --jobs 1 --csv "$work/cli.csv" "${files[@]}" >/dev/null 2>&1 || true
+      "$cli" --seed 1 -n $runs "${clijobs[@]}" --csv "$work/cli.csv" "${files[@]}" >/dev/null 2>&1 || true
       t1=$(date +%s.%N)
       awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f\n", b - a }' >>"$work/cli.times"
       R_LIBS="$library" Rscript -e '
         suppressMessages(library(deadwood))
         args <- commandArgs(TRUE)
-        files <- args[-1]
-        invisible(study(files, runs = as.integer(args[1]), seed = 1))  # warm: files in the page cache, code paged in
+        jobs <- if (args[2] == "NULL") NULL else as.integer(args[2])
+        files <- args[-(1:2)]
+        invisible(study(files, runs = as.integer(args[1]), seed = 1, jobs = jobs))  # warm: files in the page cache, code paged in
         t0 <- Sys.time()
-        invisible(study(files, runs = as.integer(args[1]), seed = 1))
-        cat(sprintf("%.6f\n", as.double(Sys.time() - t0, units = "secs")))' $runs "${files[@]}" >>"$work/r.times"
+        invisible(study(files, runs = as.integer(args[1]), seed = 1, jobs = jobs))
+        cat(sprintf("%.6f\n", as.double(Sys.time() - t0, units = "secs")))' $runs $rjobs "${files[@]}" >>"$work/r.times"
     done
     read -r cmin cmed < <(min_median <"$work/cli.times")
     read -r rmin rmed < <(min_median <"$work/r.times")
     ratio=$(awk -v r="$rmin" -v c="$cmin" -v rm="$rmed" -v cm="$cmed" 'BEGIN { printf "%.2f (medians %.2f)", r / c, rm / cm }')
-    echo "$set (${#files[@]} files), $runs run(s): deadwood-cli --jobs 1 min ${cmin} s median ${cmed} s;" \
+    echo "$set (${#files[@]} files), $runs run(s), jobs $jobs: deadwood-cli min ${cmin} s median ${cmed} s;" \
          "study() min ${rmin} s median ${rmed} s; ratio of minima $ratio"
   done
+done
 done

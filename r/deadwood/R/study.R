@@ -54,7 +54,8 @@
 #' summary(s)
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
-                  seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0) {
+                  seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0,
+                  jobs = NULL) {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -66,7 +67,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
-                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap))
+                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)

@@ -14,7 +14,8 @@ study(
   deciduous_codes = "Л",
   densities = NULL,
   edge = "clip",
-  bootstrap = 0
+  bootstrap = 0,
+  jobs = NULL
 )
 }
 \arguments{
@@ -63,6 +64,11 @@ counted).}
 as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
 one run on the plot's records resampled (a Poisson number of them), seeded by
 the plot's seed and its number, on every core.}
+
+\item{jobs}{Plots estimated at a time, each on a thread of its own: \code{NULL}
+for one per core, as deadwood-cli's \code{--jobs}, or 1 to 1024. Every plot is
+the same on one thread or many, each seeded by its place; Ctrl-C stops them
+within a tenth of a second.}
 }
 \value{
 A data frame of class \code{deadwood_study}, the columns of

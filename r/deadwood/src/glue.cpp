@@ -16,6 +16,12 @@
 #include <system_error>
 #include <unordered_map>
 #include <vector>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
 
 #include "deadwood/Boxes.h"
 #include "deadwood/DataFile.h"
@@ -932,6 +938,99 @@ struct StudyColumns {
 
 }  // namespace
 
+
+namespace {
+
+// A study's plot to estimate: plot j of file `file` (its plots read
+// already), or the file's own failure to be read.
+struct PlotTask {
+  std::size_t file = 0;
+  std::shared_ptr<const deadwood::study::FilePlots> plots;
+  std::size_t j = 0;
+  std::uint32_t seed = 0;
+  std::string fileFailure;  // non-empty: the file could not be read into plots
+};
+
+struct PlotOutcome {
+  std::optional<deadwood::study::PlotResult> result;
+  std::string message;  // of a failure
+  double length = NA_REAL;  // of a failure's row
+  bool passedBy = false;  // a results file of the program among the data
+};
+
+// The plot view of a study's plot on a thread that is not R's: nothing
+// recorded, and an interrupt of R's thread ends its Start.
+class PlotThreadWindow final : public deadwood::Window {
+ public:
+  explicit PlotThreadWindow(const std::atomic<bool>& stop) : stop_(stop) {}
+  void setResult(ResultBox, const std::string&) override {}
+  void letEventsRun() override {
+    if (stop_.load()) throw Stopped();
+  }
+  std::chrono::nanoseconds eventInterval() const override { return std::chrono::milliseconds(100); }
+  void setPlotScale(float, float) override {}
+  void clearPlot() override {}
+  void setRunText(const std::string&) override {}
+  void showPlot() override {}
+  void drawBox(float, float, float, float) override {}
+  void drawLine(float, float, float, float, std::optional<deadwood::Rgb>) override {}
+  bool drawsPlot() const override { return false; }
+  bool showsPlot() const override { return false; }
+  struct Stopped {};
+
+ private:
+  const std::atomic<bool>& stop_;
+};
+
+// jobs: NULL for one thread per core, or a whole number of threads 1..1024.
+unsigned readJobs(SEXP jobs) {
+  if (Rf_isNull(jobs)) return 0;
+  const double j = Rf_length(jobs) == 1 && (TYPEOF(jobs) == REALSXP || TYPEOF(jobs) == INTSXP) ? Rf_asReal(jobs) : 0;
+  if (!(j >= 1 && j <= 1024 && j == std::floor(j)))
+    throw deadwood::Failure("jobs: нужно NULL (по числу ядер) или целое число потоков от 1 до 1024");
+  return static_cast<unsigned>(j);
+}
+
+// One plot of a study, as its row will show it. Touches nothing of R.
+PlotOutcome runTask(const PlotTask& task, const Parameters& p, const std::string& path,
+                    const std::optional<deadwood::DataFile::PlotText>& frameRecords, unsigned replicateJobs,
+                    const std::atomic<bool>& stop) {
+  PlotOutcome out;
+  if (!task.fileFailure.empty()) {
+    out.message = task.fileFailure;
+    out.length = p.values.length;
+    return out;
+  }
+  const deadwood::study::FilePlots& plots = *task.plots;
+  const deadwood::DataFile::Plot& plot = plots.plots[task.j];
+  Parameters own = p;  // a plot that fails is shown with its own length
+  bool lengthRead = true;  // false: its own length is not a number, NA
+  try {
+    deadwood::study::plotParameters(p.values, plots, task.j, path, own.values, lengthRead);
+    deadwood::StartSettings settings = startSettings(own, path, task.seed);
+    if (!plots.table && frameRecords) {
+      settings.dataText = frameRecords->text;
+      settings.dataLines = frameRecords->lines;
+    }
+    PlotThreadWindow window(stop);
+    out.result = deadwood::study::estimatePlot(plots, task.j, own.values, settings, window, replicateJobs);
+  } catch (const PlotThreadWindow::Stopped&) {
+  } catch (const deadwood::ResultsFileAsData&) {
+    out.passedBy = true;
+  } catch (const std::exception& e) {
+    if (plots.table) {
+      out.message = plot.name.empty() ? std::string(e.what()) : "участок " + plot.name + ": " + e.what();
+      out.length = lengthRead ? own.values.length : NA_REAL;
+    } else {
+      out.message = e.what();
+      out.length = p.values.length;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 // Every file with the same parameters, each one Start on a fresh state, and
 // each plot of a table with a plot column one of its own: the columns of
 // deadwood-cli's study table. Each plot takes seedOfPlace(first, its place in
@@ -941,13 +1040,15 @@ struct StudyColumns {
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
-                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap) {
+                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs) {
   std::optional<Parameters> parameters;
   // A data frame's records: the one source of the call, read as a table is.
   std::optional<deadwood::DataFile::PlotText> frameRecords;
+  unsigned threads = 0;
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(*parameters, edge, bootstrap);
+    threads = readJobs(jobs);
     if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));
@@ -957,66 +1058,97 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   // Taken once: every file of the call has a seed of its own from it.
   const std::uint32_t firstSeed = given ? *given : deadwood::seedFromTimeOfDay();
 
+  // The plots of the call in order, each with the seed of its place: the
+  // files read here, on R's thread.
+  std::vector<PlotTask> tasks;
+  std::vector<std::string> pathsUtf8;
+  std::uint64_t place = 0;  // of the next plot in the call
+  for (R_xlen_t k = 0; k < paths.size(); ++k) {
+    const std::string path = Rf_translateCharUTF8(paths[k]);
+    pathsUtf8.push_back(path);
+    const std::uint64_t first = place++;  // a table's other plots take the places after it
+    PlotTask task;
+    task.file = static_cast<std::size_t>(k);
+    try {
+      const FileLocation where = locate(path);
+      task.plots = std::make_shared<const deadwood::study::FilePlots>(sourcePlots(Source{path, frameRecords}, where.dir, where.name));
+    } catch (const std::exception& e) {
+      task.fileFailure = e.what();
+      task.seed = deadwood::seedOfPlace(firstSeed, first);
+      tasks.push_back(std::move(task));
+      continue;
+    }
+    const std::size_t plots = task.plots->table ? task.plots->plots.size() : 1;
+    place = first + plots;
+    for (std::size_t j = 0; j < plots; ++j) {
+      PlotTask one = task;
+      one.j = j;
+      one.seed = deadwood::seedOfPlace(firstSeed, first + j);
+      tasks.push_back(std::move(one));
+    }
+  }
+
+  // Each plot on a thread of its own, R's thread waiting for them and for
+  // the user's interrupt; the same results whatever thread runs a plot.
+  const unsigned replicateJobs = tasks.size() == 1 ? 0 : 1;
+  std::vector<PlotOutcome> outcomes(tasks.size());
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> next{0};
+  std::size_t done = 0;  // under finished
+  std::mutex finished;
+  std::condition_variable oneDone;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < tasks.size(); i = next++) {
+      outcomes[i] = runTask(tasks[i], p, pathsUtf8[tasks[i].file], frameRecords, replicateJobs, stop);
+      const std::lock_guard<std::mutex> lock(finished);
+      ++done;
+      oneDone.notify_one();
+    }
+  };
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(tasks.size(), 1)));
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  try {
+    // Woken by each plot that ends, and every 20 ms for Ctrl-C.
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(finished);
+        if (oneDone.wait_for(lock, std::chrono::milliseconds(20), [&] { return done == tasks.size(); })) break;
+      }
+      Rcpp::checkUserInterrupt();
+    }
+  } catch (...) {
+    stop = true;
+    for (std::thread& w : workers) w.join();
+    throw;
+  }
+  for (std::thread& w : workers) w.join();
+
   StudyColumns c;
   c.callWarnings = p.values.warnings.size();
   c.edgeOfCall = deadwood::edgeName(p.values.edge);
   deadwood::DensityUse densityUse;
   std::vector<std::string> passed;
-  const R_xlen_t n = paths.size();
-  std::uint64_t place = 0;  // of the next plot in the call
-  for (R_xlen_t k = 0; k < n; ++k) {
-    const std::string path = Rf_translateCharUTF8(paths[k]);
-    const std::uint64_t first = place++;  // a table's other plots take the places after it
-    const std::uint32_t fileSeed = deadwood::seedOfPlace(firstSeed, first);
-    try {
-      const FileLocation where = locate(path);
-      const Source source{path, frameRecords};
-      const deadwood::study::FilePlots plots = sourcePlots(source, where.dir, where.name);
-      if (plots.table) {
-        place = first + plots.plots.size();
-        for (std::size_t j = 0; j < plots.plots.size(); ++j) {
-          const deadwood::DataFile::Plot& plot = plots.plots[j];
-          c.start(path, plot.name, plot.stratum);
-          const std::string named = path + ": участок " + plot.name;
-          Parameters own = p;  // a plot that fails is shown with its own length
-          bool lengthRead = true;  // false: its own length is not a number, NA
-          try {
-            deadwood::study::plotParameters(p.values, plots, j, path, own.values, lengthRead);
-            RWindow window(false);
-            const deadwood::study::PlotResult result = deadwood::study::estimatePlot(
-                plots, j, own.values, startSettings(own, path, deadwood::seedOfPlace(firstSeed, first + j)), window, 0);
-            c.add(result, named);
-            densityUse.add(result);
-          } catch (const Rcpp::internal::InterruptedException&) {
-            throw;
-          } catch (const std::exception& e) {
-            c.addFailure(plot.name.empty() ? std::string(e.what()) : "участок " + plot.name + ": " + e.what(),
-                         lengthRead ? own.values.length : NA_REAL);
-          }
-        }
-        continue;
-      }
-      const deadwood::DataFile::Plot& whole = plots.plots.front();
-      Parameters own = p;
-      bool lengthRead = true;
-      deadwood::study::plotParameters(p.values, plots, 0, path, own.values, lengthRead);
-      deadwood::StartSettings settings = startSettings(own, path, fileSeed);
-      if (frameRecords) {
-        settings.dataText = frameRecords->text;
-        settings.dataLines = frameRecords->lines;
-      }
-      RWindow window(false);
-      const deadwood::study::PlotResult result = deadwood::study::estimatePlot(plots, 0, own.values, settings, window, 0);
-      c.start(path, std::nullopt, whole.stratum);
-      c.add(result, path);
-      densityUse.add(result);
-    } catch (const deadwood::ResultsFileAsData&) {
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    const PlotTask& task = tasks[i];
+    const PlotOutcome& o = outcomes[i];
+    const std::string& path = pathsUtf8[task.file];
+    if (o.passedBy) {
       passed.push_back(path);
-    } catch (const Rcpp::internal::InterruptedException&) {
-      throw;
-    } catch (const std::exception& e) {
-      c.start(path, std::nullopt, "");
-      c.addFailure(e.what(), p.values.length);
+      continue;
+    }
+    const bool table = task.plots && task.plots->table;
+    const deadwood::DataFile::Plot* plot = task.plots ? &task.plots->plots[task.j] : nullptr;
+    if (table)
+      c.start(path, plot->name, plot->stratum);
+    else
+      c.start(path, std::nullopt, o.result ? plot->stratum : std::string());
+    if (o.result) {
+      c.add(*o.result, table ? path + ": участок " + plot->name : path);
+      densityUse.add(*o.result);
+    } else {
+      c.addFailure(o.message, o.length);
     }
   }
 

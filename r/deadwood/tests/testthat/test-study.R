@@ -327,3 +327,14 @@ test_that("a summary prints after its rows are subset", {
   expect_output(print(subset(m, plots > 0)), "model1_carbon")
   expect_output(print(m[1:2, c("figure", "mean", "ci95_low")]), "model1_pieces")
 })
+
+test_that("study() on every core is study() on one, plot for plot", {
+  files <- study_files()
+  one <- suppressWarnings(study(files, runs = 3, seed = 8, jobs = 1))
+  all <- suppressWarnings(study(files, runs = 3, seed = 8))
+  two <- suppressWarnings(study(files, runs = 3, seed = 8, jobs = 2))
+  expect_identical(all, one)
+  expect_identical(two, one)
+  expect_identical(refusal(study(files, jobs = 0)),
+                   "jobs: нужно NULL (по числу ядер) или целое число потоков от 1 до 1024")
+})
