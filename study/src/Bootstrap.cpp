@@ -11,7 +11,7 @@
 
 #include "deadwood/DataFile.h"
 #include "deadwood/PlotSeeds.h"
-#include "deadwood/Window.h"
+#include "deadwood/SilentWindow.h"
 
 namespace deadwood::study {
 namespace {
@@ -61,20 +61,6 @@ std::string tableText(const std::vector<DebrisRecord>& records) {
   return out;
 }
 
-// A replicate shows nothing; its parameters come as a record.
-class ReplicateWindow final : public Window {
- public:
-  void setResult(ResultBox, const std::string&) override {}
-  void letEventsRun() override {}
-  void setPlotScale(float, float) override {}
-  void clearPlot() override {}
-  void setRunText(const std::string&) override {}
-  void showPlot() override {}
-  void drawBox(float, float, float, float) override {}
-  void drawLine(float, float, float, float, std::optional<Rgb>) override {}
-  bool drawsPlot() const override { return false; }
-  bool showsPlot() const override { return false; }
-};
 
 }  // namespace
 
@@ -125,7 +111,7 @@ Replicate replicate(const std::vector<DebrisRecord>& records, const Parameters& 
   one.runs = 1;
   s.parameters = forStart(one, "replicate.txt", false);
   s.edge = parameters.edge;
-  ReplicateWindow window;
+  SilentWindow window;  // a replicate shows nothing
   EstimateState state;
   const StartReport r = Start(state, window, s);
   return {r.results.carbon2, r.results.volume2, r.results.surface2, r.results.pieces2};

@@ -37,6 +37,7 @@
 #include "deadwood/CodeDoubts.h"
 #include "deadwood/Slips.h"
 #include "deadwood/DeciduousCodes.h"
+#include "deadwood/SilentWindow.h"
 #include "deadwood/SystemReason.h"
 #include "deadwood/deadwood.h"
 #include "deadwood/study/Bootstrap.h"
@@ -960,22 +961,13 @@ struct PlotOutcome {
 
 // The plot view of a study's plot on a thread that is not R's: nothing
 // recorded, and an interrupt of R's thread ends its Start.
-class PlotThreadWindow final : public deadwood::Window {
+class PlotThreadWindow final : public deadwood::SilentWindow {
  public:
   explicit PlotThreadWindow(const std::atomic<bool>& stop) : stop_(stop) {}
-  void setResult(ResultBox, const std::string&) override {}
   void letEventsRun() override {
     if (stop_.load()) throw Stopped();
   }
   std::chrono::nanoseconds eventInterval() const override { return std::chrono::milliseconds(100); }
-  void setPlotScale(float, float) override {}
-  void clearPlot() override {}
-  void setRunText(const std::string&) override {}
-  void showPlot() override {}
-  void drawBox(float, float, float, float) override {}
-  void drawLine(float, float, float, float, std::optional<deadwood::Rgb>) override {}
-  bool drawsPlot() const override { return false; }
-  bool showsPlot() const override { return false; }
   struct Stopped {};
 
  private:
