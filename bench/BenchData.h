@@ -8,6 +8,7 @@
 
 #include "deadwood/detail/ClassTable.h"
 #include "deadwood/DebrisRecord.h"
+#include "deadwood/SilentWindow.h"
 #include "deadwood/Window.h"
 
 namespace deadwood::bench {
@@ -41,22 +42,13 @@ ClassTable classTableOf(const std::vector<DebrisRecord>& records);
 // The parameters a Start reads, and nothing drawn or shown: the window of a
 // headless run. Every operation returns at once. With drawsPlot the estimate
 // still makes its drawing calls (and computes their coordinates) for nothing.
-class NullWindow : public Window {
+class NullWindow : public SilentWindow {
  public:
   NullWindow(std::string dataFileName, int runCount, bool drawsPlot = false, std::string length = "");
 
   std::string readInput(InputBox box) override;
   bool readCheck() override { return false; }
-  void setResult(ResultBox, const std::string&) override {}
-  void letEventsRun() override {}
-  void setPlotScale(float, float) override {}
-  void clearPlot() override {}
-  void setRunText(const std::string&) override {}
-  void showPlot() override {}
-  void drawBox(float, float, float, float) override {}
-  void drawLine(float, float, float, float, std::optional<Rgb>) override {}
   bool drawsPlot() const override { return drawsPlot_; }
-  bool showsPlot() const override { return false; }
 
  private:
   std::string dataFileName_;

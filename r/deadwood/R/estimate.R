@@ -52,8 +52,8 @@
 #'   95 % intervals `ci95` (a matrix, a row per figure, columns `low` and
 #'   `high`; log-normal with t(0.975, records - 1), `NA` for fewer than 2
 #'   records or a figure of 0), as the JSON's `model1.se` and `model1.ci95`:
-#'   the errors are the program's doubles, the bounds take t from [stats::qt()]
-#'   and may differ from the program's in the last bits. Then `runs` (a data frame, one row per run: `carbon`,
+#'   the errors and the bounds are the program's doubles (its study library's
+#'   t quantile, Boost's). Then `runs` (a data frame, one row per run: `carbon`,
 #'   `volume`, `surface`, `pieces`, `drawn` = pieces dropped in the run),
 #'   `seed`, `records` (intersections in the field data, an integer), `species` (a data
 #'   frame: each `code` in the order first met, its `records` (integer) and the

@@ -80,8 +80,8 @@ An object of class \code{deadwood_estimate}, a list: \code{model1} and
 95 \% intervals \code{ci95} (a matrix, a row per figure, columns \code{low} and
 \code{high}; log-normal with t(0.975, records - 1), \code{NA} for fewer than 2
 records or a figure of 0), as the JSON's \code{model1.se} and \code{model1.ci95}:
-the errors are the program's doubles, the bounds take t from \code{\link[stats:TDist]{stats::qt()}}
-and may differ from the program's in the last bits. Then \code{runs} (a data frame, one row per run: \code{carbon},
+the errors and the bounds are the program's doubles (its study library's
+t quantile, Boost's). Then \code{runs} (a data frame, one row per run: \code{carbon},
 \code{volume}, \code{surface}, \code{pieces}, \code{drawn} = pieces dropped in the run),
 \code{seed}, \code{records} (intersections in the field data, an integer), \code{species} (a data
 frame: each \code{code} in the order first met, its \code{records} and the
