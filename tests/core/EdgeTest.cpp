@@ -120,6 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Inside{"beyond_past_a_side", {-5, 10, -5, 90}, false, {}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One conifer cylinder of diameter d and length SimLen dropped on a plot of
+// side L under the rule, from the draws of the seed; a buffer as wide as the piece.
+EstimateState dropOne(Edge rule, double L, double SimLen, double d, std::uint32_t seed) {
+  EstimateState st;
+  st.TransectLen = static_cast<std::int16_t>(L);
+  st.DensConifer = 0.5f;
+  st.CarbonFrac = 0.5f;
+  st.EdgeRule = rule;
+  st.BufferWidth = rule == Edge::Buffer ? SimLen : 0;
+  st.Piece = {2, d, d, SimLen, 0, 0, 0, 0};
+  testing::RecordingWindow window;
+  Uniform random;
+  random.seed(seed);
+  RunAhead ahead;
+  Pict(st, random, window, ahead, false);
+  return st;
+}
+
 // The part of a buffer drop inside the plot carries its share of the stock:
 // a cylinder of 0.2 m over the part's length, whatever the draws. A drop that
 // misses the plot adds nothing and never crosses the transect.
@@ -127,18 +145,7 @@ TEST(Edge, ABufferDropCountsThePartInsideThePlot) {
   constexpr double L = 20, SimLen = 10, d = 0.2;
   int cut = 0, missed = 0, whole = 0;
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
-    EstimateState st;
-    st.TransectLen = static_cast<std::int16_t>(L);
-    st.DensConifer = 0.5f;
-    st.CarbonFrac = 0.5f;
-    st.EdgeRule = Edge::Buffer;
-    st.BufferWidth = SimLen;
-    st.Piece = {2, d, d, SimLen, 0, 0, 0, 0};
-    testing::RecordingWindow window;
-    Uniform random;
-    random.seed(seed);
-    RunAhead ahead;
-    Pict(st, random, window, ahead, false);
+    const EstimateState st = dropOne(Edge::Buffer, L, SimLen, d, seed);
     const SimPiece& p = st.Piece;
     const bool onPlot = p.X1 >= 0 && p.X1 <= L && p.Y1 >= 0 && p.Y1 <= L && p.X2 >= 0 && p.X2 <= L && p.Y2 >= 0 &&
                         p.Y2 <= L;
@@ -163,17 +170,7 @@ TEST(Edge, ABufferDropCountsThePartInsideThePlot) {
 TEST(Edge, ATorusDropCountsTheWholePiece) {
   constexpr double L = 20, SimLen = 10, d = 0.2;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    EstimateState st;
-    st.TransectLen = static_cast<std::int16_t>(L);
-    st.DensConifer = 0.5f;
-    st.CarbonFrac = 0.5f;
-    st.EdgeRule = Edge::Torus;
-    st.Piece = {2, d, d, SimLen, 0, 0, 0, 0};
-    testing::RecordingWindow window;
-    Uniform random;
-    random.seed(seed);
-    RunAhead ahead;
-    Pict(st, random, window, ahead, false);
+    const EstimateState st = dropOne(Edge::Torus, L, SimLen, d, seed);
     const PieceStock whole = stockOf(st, 2, d, d, SimLen);
     ASSERT_EQ(st.RunVolume, whole.Volume) << "seed " << seed;
     ASSERT_EQ(st.RunCarbon, whole.Carbon) << "seed " << seed;
