@@ -9,6 +9,7 @@
 #include "TablePath.h"
 #include "Wildcards.h"
 #include "deadwood/Failure.h"
+#include "deadwood/study/SummaryLevel.h"
 #include "deadwood/QuotedText.h"
 
 namespace deadwood::cli {
@@ -135,7 +136,7 @@ constexpr const char* RunningGroup = "Запуск";
 
 // The options read as texts first, their values taken once the line is parsed.
 struct OptionTexts {
-  std::string seed, csv, summaryCsv, standArea, plan, jobs, edge, bootstrap;
+  std::string seed, csv, summaryCsv, standArea, plan, level, jobs, edge, bootstrap;
 };
 
 CLI::Validator fileNameGiven(const char* name) {
@@ -242,6 +243,12 @@ void addStudyOptions(CLI::App& app, Options& o, OptionTexts& t) {
       ->type_name("E")
       ->check(positive("plan"))
       ->group(StudyGroup);
+  app.add_option("--level", t.level, "уровень доверия интервалов сводки, %: 90 или 95 (по умолчанию 95)")
+      ->type_name("90|95")
+      ->check(CLI::Validator(
+          [](std::string& text) { return study::summaryLevel(text) ? std::string() : study::summaryLevelRefusal(text); },
+          "", "level"))
+      ->group(StudyGroup);
   app.add_option("--strata", o.strataPath,
                  "таблица стратов (Страт;Площадь, га): стратифицированная сводка по столбцу «Страт» участков")
       ->type_name("FILE")
@@ -286,7 +293,8 @@ void takeValues(const CLI::App& app, const OptionTexts& t, Options& o) {
   if (app.count("--summary-csv") > 0) o.summaryCsvPath = t.summaryCsv;
   if (app.count("--stand-area") > 0) o.standArea = parsePositive(t.standArea);
   if (app.count("--plan") > 0) o.plan = parsePositive(t.plan);
-  if (o.summaryCsvPath || o.standArea || o.plan || !o.strataPath.empty()) o.summary = true;
+  if (app.count("--level") > 0) o.level = *study::summaryLevel(t.level);
+  if (o.summaryCsvPath || o.standArea || o.plan || app.count("--level") > 0 || !o.strataPath.empty()) o.summary = true;
 }
 
 // The parameters and the strata read, once for the call.

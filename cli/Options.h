@@ -33,6 +33,7 @@ struct Options {
   bool decimalComma = false;           // the tables with ';' and ',' for a Russian spreadsheet
   std::optional<double> standArea;     // ha: the summary with the finite-population correction
   std::optional<double> plan;          // %: the plots and runs for an interval of ± that much
+  double level = 0.95;                 // --level 90|95: the summary's intervals
   std::string strataPath;              // --strata FILE; empty: none
   std::optional<StrataTable> strata;   // its strata and their areas: a stratified summary
   Parameters parameters;               // the parameter texts above, read

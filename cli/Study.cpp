@@ -108,6 +108,7 @@ Study::~Study() = default;
 
 study::StudySummary Study::summary() const {
   study::StudyDesign design{options_.standArea, options_.plan};
+  design.level = options_.level;
   if (options_.strata) design.strata = &*options_.strata;
   return study::summarise(plots_, given_, options_.parameters, design);
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "JsonOutput.h"
 #include "deadwood/study/PlotFigures.h"
+#include "deadwood/study/SummaryLevel.h"
+#include "deadwood/study/SummaryRows.h"
 #include "TerminalText.h"
 #include "deadwood/NumberFormat.h"
 
@@ -18,22 +21,45 @@ struct Model {
   const std::vector<study::FigureSummary>& values;
 };
 
-void appendJsonFigure(std::string& out, const study::FigureSummary& s, bool withDf = false) {
+void appendJsonPair(std::string& out, const char* key, double low, double high) {
+  out += ",\"";
+  out += key;
+  out += "\":[";
+  appendJsonNumber(out, low);
+  out += ',';
+  appendJsonNumber(out, high);
+  out += ']';
+}
+
+// The figure over its area: value, se and the intervals.
+void appendJsonTotal(std::string& out, const study::FigureTotal& t) {
+  out += ",\"total\":{\"value\":";
+  appendJsonNumber(out, t.value);
+  out += ",\"se\":";
+  appendJsonNumber(out, t.se);
+  appendJsonPair(out, "ci95", t.ciLow, t.ciHigh);
+  appendJsonPair(out, "ci", t.levelLow, t.levelHigh);
+  out += '}';
+}
+
+void appendJsonFigure(std::string& out, const study::FigureSummary& s) {
   out += "{\"mean\":";
   appendJsonNumber(out, s.mean);
   out += ",\"sd\":";
   appendJsonNumber(out, s.sd);
   out += ",\"se\":";
   appendJsonNumber(out, s.se);
-  out += ",\"ci95\":[";
-  appendJsonNumber(out, s.ciLow);
-  out += ',';
-  appendJsonNumber(out, s.ciHigh);
-  out += ']';
-  if (withDf) {
-    out += ",\"df\":";
-    appendJsonNumber(out, s.df);
+  appendJsonPair(out, "ci95", s.ciLow, s.ciHigh);
+  out += ",\"df\":";
+  appendJsonNumber(out, study::degreesOfFreedom(s));
+  appendJsonPair(out, "ci", s.levelLow, s.levelHigh);
+  out += ",\"relative_half_width\":";
+  appendJsonNumber(out, s.relativeHalfWidth);
+  if (s.deff) {
+    out += ",\"deff\":";
+    appendJsonNumber(out, *s.deff);
   }
+  if (s.total) appendJsonTotal(out, *s.total);
   out += '}';
 }
 
@@ -51,21 +77,26 @@ struct TableSection {
   std::vector<TableRow> rows;
 };
 
+struct CellRow {
+  std::string label;
+  std::vector<std::string> cells;
+};
+
+struct CellSection {
+  std::string caption;
+  std::vector<CellRow> rows;
+};
+
 // Sections of rows under one head of captions, each column as wide as its
 // widest cell.
-std::string figureTable(const std::vector<TableSection>& sections, const std::string& separator) {
-  const auto text = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
-  const std::vector<std::string> captions{"среднее", "ст. отклонение", "ст. ошибка", "95% ДИ: от", "до"};
+std::string cellTable(const std::vector<std::string>& captions, const std::vector<CellSection>& sections) {
   std::size_t labelColumn = 0;
   std::vector<std::size_t> columns;
   for (const std::string& c : captions) columns.push_back(width(c));
-  std::vector<std::vector<std::string>> cells;
-  for (const TableSection& section : sections)
-    for (const TableRow& row : section.rows) {
+  for (const CellSection& section : sections)
+    for (const CellRow& row : section.rows) {
       labelColumn = std::max(labelColumn, width(row.label));
-      const study::FigureSummary& f = *row.figure;
-      cells.push_back({text(f.mean), text(f.sd), text(f.se), text(f.ciLow), text(f.ciHigh)});
-      for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = std::max(columns[k], width(cells.back()[k]));
+      for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = std::max(columns[k], width(row.cells[k]));
     }
   labelColumn += 4;  // two of indent, two of gap
 
@@ -74,20 +105,85 @@ std::string figureTable(const std::vector<TableSection>& sections, const std::st
   for (std::size_t k = 0; k < captions.size(); ++k) appendPadded(out, captions[k], columns[k] + 3);
   out.erase(out.find_last_not_of(' ') + 1);
   out += '\n';
-  std::size_t at = 0;
-  for (const TableSection& section : sections) {
+  for (const CellSection& section : sections) {
     out += section.caption;
     out += '\n';
-    for (const TableRow& row : section.rows) {
+    for (const CellRow& row : section.rows) {
       out += "  ";
       appendPadded(out, row.label, labelColumn - 2);
-      for (std::size_t k = 0; k < columns.size(); ++k) appendPadded(out, cells[at][k], columns[k] + 3);
+      for (std::size_t k = 0; k < columns.size(); ++k) appendPadded(out, row.cells[k], columns[k] + 3);
       out.erase(out.find_last_not_of(' ') + 1);
       out += '\n';
-      ++at;
     }
   }
   return out;
+}
+
+std::string numberText(double v, const std::string& separator) {
+  return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-");
+}
+
+// "90% ДИ: от": the caption of an interval at `level`.
+std::string levelCaption(double level) { return std::to_string(study::levelPercent(level)) + "% ДИ: от"; }
+
+// The figures' tables; at a level other than 95 % with that interval and its
+// half-width in % of the mean after the 95 % one.
+std::string figureTable(const std::vector<TableSection>& sections, const std::string& separator, double level) {
+  const auto text = [&](double v) { return numberText(v, separator); };
+  const bool other = study::levelPercent(level) != 95;
+  std::vector<std::string> captions{"среднее", "ст. отклонение", "ст. ошибка", "95% ДИ: от", "до"};
+  if (other) captions.insert(captions.end(), {levelCaption(level), "до", "±, % среднего"});
+  std::vector<CellSection> cells;
+  for (const TableSection& section : sections) {
+    CellSection c{section.caption, {}};
+    for (const TableRow& row : section.rows) {
+      const study::FigureSummary& f = *row.figure;
+      std::vector<std::string> values{text(f.mean), text(f.sd), text(f.se), text(f.ciLow), text(f.ciHigh)};
+      if (other) values.insert(values.end(), {text(f.levelLow), text(f.levelHigh), text(f.relativeHalfWidth)});
+      c.rows.push_back({row.label, std::move(values)});
+    }
+    cells.push_back(std::move(c));
+  }
+  return cellTable(captions, cells);
+}
+
+// "Углерод (тС)" of "Углерод (тС/га)": a figure's label over an area.
+std::string totalLabel(const char* label) {
+  std::string out = label;
+  const auto at = out.find("/га");
+  if (at != std::string::npos) out.erase(at, std::string_view("/га").size());
+  return out;
+}
+
+// The totals over the stand's area and each stratum's: value, se, the 95 %
+// interval (and the level's), and the half-width in % at the summary's level.
+std::string totalsBlock(const study::StudySummary& s, const std::string& separator) {
+  const auto text = [&](double v) { return numberText(v, separator); };
+  const bool other = study::levelPercent(s.level) != 95;
+  std::vector<std::string> captions{"итого", "ст. ошибка", "95% ДИ: от", "до"};
+  if (other) captions.insert(captions.end(), {levelCaption(s.level), "до"});
+  captions.push_back("±, % (" + std::to_string(study::levelPercent(s.level)) + "% ДИ)");
+  std::vector<CellSection> sections;
+  const auto add = [&](const std::string& head, const std::vector<study::FigureSummary>& model1,
+                       const std::vector<study::FigureSummary>& model2) {
+    for (const Model& m : {Model{"модель 1", study::Model1Figures, model1}, Model{"модель 2", study::Model2Figures, model2}}) {
+      CellSection section{head + ", " + m.caption, {}};
+      for (std::size_t i = 0; i < m.figures.size(); ++i) {
+        const study::FigureSummary& f = m.values[i];
+        if (!f.total) continue;
+        const study::FigureTotal& t = *f.total;
+        std::vector<std::string> values{text(t.value), text(t.se), text(t.ciLow), text(t.ciHigh)};
+        if (other) values.insert(values.end(), {text(t.levelLow), text(t.levelHigh)});
+        values.push_back(text(f.relativeHalfWidth));
+        section.rows.push_back({totalLabel(m.figures[i].label), std::move(values)});
+      }
+      sections.push_back(std::move(section));
+    }
+  };
+  add("Насаждение, " + formatGeneral(s.standArea, separator) + " га", s.model1, s.model2);
+  for (const study::StratumSummary& st : s.strata)
+    add("Страт " + st.name + ", " + formatGeneral(st.area, separator) + " га", st.model1, st.model2);
+  return "Итого на площадь (т С, м3, м2, фрагментов):\n" + cellTable(captions, sections);
 }
 
 std::string planBlock(const study::StudySummary& s, const std::string& separator) {
@@ -134,7 +230,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
                     std::to_string(s.plotsGiven) + (singular ? " участка" : " участков");
   if (s.files != s.plotsGiven) out += " (файлов данных: " + std::to_string(s.files) + ")";
   out += "\n";
-  out += figureTable(models, separator);
+  out += figureTable(models, separator, s.level);
   if (s.design == study::Design::SrsFinite)
     out += "Насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
            formatGeneral(s.fraction, separator) + ": ст. ошибки и ДИ с поправкой √(1 - доля)\n";
@@ -161,7 +257,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
         strata.push_back(std::move(section));
       }
     }
-    out += figureTable(strata, separator);
+    out += figureTable(strata, separator, s.level);
   }
 
   // Model 2 against model 1, plot by plot.
@@ -171,16 +267,17 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
     differences.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].difference});
     ratios.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].ratio});
   }
-  if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator);
+  if (study::hasStandArea(s.design) || s.design == study::Design::Stratified) out += totalsBlock(s, separator);
+  if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator, s.level);
   if (s.plan) out += planBlock(s, separator);
   return out;
 }
 
 namespace {
 
-// ,"model1":{...},"model2":{...}: each figure's summary, its degrees of freedom where asked.
+// ,"model1":{...},"model2":{...}: each figure's summary.
 void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>& model1,
-                      const std::vector<study::FigureSummary>& model2, bool withDf) {
+                      const std::vector<study::FigureSummary>& model2) {
   const Model models[] = {{"model1", study::Model1Figures, model1}, {"model2", study::Model2Figures, model2}};
   for (const Model& m : models) {
     out += ",\"";
@@ -191,7 +288,7 @@ void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>&
       out += '"';
       out += m.figures[i].quantity;
       out += "\":";
-      appendJsonFigure(out, m.values[i], withDf);
+      appendJsonFigure(out, m.values[i]);
     }
     out += '}';
   }
@@ -211,7 +308,7 @@ void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>
     out += ",\"plots\":" + std::to_string(st.plots);
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, st.fraction);
-    appendJsonModels(out, st.model1, st.model2, false);
+    appendJsonModels(out, st.model1, st.model2);
     out += '}';
   }
   out += ']';
@@ -288,12 +385,11 @@ std::string summaryJsonLine(const study::StudySummary& s) {
   if (study::hasStandArea(s.design) || stratified) {
     out += ",\"stand_area\":";
     appendJsonNumber(out, s.standArea);
-  }
-  if (study::hasStandArea(s.design)) {
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, s.fraction);
   }
-  appendJsonModels(out, s.model1, s.model2, stratified);
+  out += ",\"level\":" + std::to_string(study::levelPercent(s.level));
+  appendJsonModels(out, s.model1, s.model2);
   if (stratified) appendJsonStrata(out, s.strata);
   appendJsonComparison(out, s.comparison);
   if (s.plan) appendJsonPlan(out, *s.plan);
@@ -301,60 +397,60 @@ std::string summaryJsonLine(const study::StudySummary& s) {
   return out;
 }
 
-std::string summaryCsvHeader(CsvStyle style) {
+namespace {
+
+constexpr const char* EarlierSummaryColumns[] = {"plots", "mean", "sd", "se", "ci95_low", "ci95_high"};
+// After them, what it takes to reproduce each interval and the totals.
+constexpr const char* PrecisionColumns[] = {"design",  "level",    "df",          "stand_area",    "sampled_fraction",
+                                            "ci_low",  "ci_high",  "relative_half_width", "total", "total_se",
+                                            "total_ci_low", "total_ci_high", "deff"};
+
+std::string headerOf(CsvStyle style, bool withPrecision) {
   std::string out = "figure";
-  for (const char* name : {"plots", "mean", "sd", "se", "ci95_low", "ci95_high"}) {
+  for (const char* name : EarlierSummaryColumns) {
     out += style.separator();
     out += name;
   }
+  if (withPrecision)
+    for (const char* name : PrecisionColumns) {
+      out += style.separator();
+      out += name;
+    }
   return out + '\n';
 }
 
+}  // namespace
+
+std::string summaryCsvHeader(CsvStyle style) { return headerOf(style, true); }
+
+std::string earlierSummaryCsvHeader(CsvStyle style) { return headerOf(style, false); }
+
 std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
   const char sep = style.separator();
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   std::string out = summaryCsvHeader(style);
-  const Model models[] = {{"", study::Model1Figures, s.model1}, {"", study::Model2Figures, s.model2}};
-  for (const Model& m : models)
-    for (std::size_t i = 0; i < m.figures.size(); ++i) {
-      const study::FigureSummary& f = m.values[i];
-      appendCsvText(out, m.figures[i].column, style);
+  for (const study::SummaryRow& row : study::summaryRows(s)) {
+    const study::FigureSummary& f = *row.values;
+    appendCsvText(out, row.figure, style);
+    out += sep;
+    out += std::to_string(f.n);
+    for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
       out += sep;
-      out += std::to_string(f.n);
-      for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
-        out += sep;
-        appendCsvNumber(out, v, style);
-      }
-      out += '\n';
+      appendCsvNumber(out, v, style);
     }
-  // Each stratum's, after the stand's: "model1_carbon@A".
-  for (const study::StratumSummary& st : s.strata) {
-    const Model strata[] = {{"", study::Model1Figures, st.model1}, {"", study::Model2Figures, st.model2}};
-    for (const Model& m : strata)
-      for (std::size_t i = 0; i < m.figures.size(); ++i) {
-        const study::FigureSummary& f = m.values[i];
-        appendCsvText(out, std::string(m.figures[i].column) + "@" + st.name, style);
-        out += sep;
-        out += std::to_string(f.n);
-        for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
-          out += sep;
-          appendCsvNumber(out, v, style);
-        }
-        out += '\n';
-      }
+    out += sep;
+    appendCsvText(out, row.design, style);
+    out += sep;
+    out += std::to_string(study::levelPercent(s.level));
+    const study::FigureTotal none{NaN, NaN, NaN, NaN, NaN, NaN};
+    const study::FigureTotal& t = f.total ? *f.total : none;
+    for (double v : {row.df, row.area, row.fraction, f.levelLow, f.levelHigh, f.relativeHalfWidth, t.value, t.se,
+                     t.levelLow, t.levelHigh, f.deff ? *f.deff : NaN}) {
+      out += sep;
+      appendCsvNumber(out, v, style);
+    }
+    out += '\n';
   }
-  // Model 2 against model 1, after the figures' rows.
-  for (std::size_t i = 0; i < s.comparison.size(); ++i)
-    for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},
-                                    std::pair{"model2_over_model1_", &s.comparison[i].ratio}}) {
-      appendCsvText(out, std::string(prefix) + study::Model2Figures[i].quantity, style);
-      out += sep;
-      out += std::to_string(f->n);
-      for (double v : {f->mean, f->sd, f->se, f->ciLow, f->ciHigh}) {
-        out += sep;
-        appendCsvNumber(out, v, style);
-      }
-      out += '\n';
-    }
   return out;
 }
 

@@ -40,7 +40,10 @@ bool startsAsOurTable(const fs::path& path, bool summary) {
   // A table of this program from before its latest columns.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
-    if (summary) continue;
+    if (summary) {
+      if (start.starts_with(std::string(csvStart(style)) + earlierSummaryCsvHeader(style))) return true;
+      continue;
+    }
     for (const std::string& earlier : earlierCsvHeaders(style))
       if (start.starts_with(std::string(csvStart(style)) + earlier)) return true;
   }

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "deadwood/study/DesignEffect.h"
 #include "deadwood/study/PlotFigures.h"
+#include "deadwood/study/SummaryPrecision.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
@@ -261,6 +263,14 @@ void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, cons
     s.model1.push_back(stratifiedFigure(parts1[i], valuesOf(Model1Figures[i], plots)));
   for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
     s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
+  for (const auto& [figures, parts] : {std::pair{&s.model1, &parts1}, std::pair{&s.model2, &parts2}})
+    for (std::size_t i = 0; i < figures->size(); ++i) {
+      FigureSummary& f = (*figures)[i];
+      f.deff = stratifiedDesignEffect((*parts)[i], f.mean, f.se * f.se);
+    }
+  double covered = 0;
+  for (const PlotResult& r : plots) covered += areaOf(r);
+  s.fraction = covered / total;
 }
 
 // Plots of unequal sizes, each standing for its area: the ratio of means.
@@ -281,6 +291,8 @@ void summariseRatio(StudySummary& s, const std::vector<PlotResult>& plots, const
   }
   for (const PlotFigure& f : Model1Figures) s.model1.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
   for (const PlotFigure& f : Model2Figures) s.model2.push_back(ratioFigure(valuesOf(f, plots), areas, design.standArea));
+  for (auto* figures : {&s.model1, &s.model2})
+    for (FigureSummary& f : *figures) f.deff = ratioDesignEffect(f);
 }
 
 // Plots of one size, a sample of equal units (of the stand, without replacement, when its area is given).
@@ -364,6 +376,8 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
     summariseEqualPlots(s, plots, design, plotArea);
   s.comparison = compareModels(plots);
   if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
+  s.level = design.level;
+  addPrecision(s);
   return s;
 }
 

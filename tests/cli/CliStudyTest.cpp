@@ -259,7 +259,10 @@ TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
 
   const auto rows = readCsv(dir.read("s.csv"), ',');
   ASSERT_EQ(rows.size(), 17u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high",
+                                               "design", "level", "df", "stand_area", "sampled_fraction", "ci_low",
+                                               "ci_high", "relative_half_width", "total", "total_se", "total_ci_low",
+                                               "total_ci_high", "deff"}));
   std::vector<std::string> figures;
   for (std::size_t i = 1; i < rows.size(); ++i) figures.push_back(rows[i].at(0));
   EXPECT_EQ(figures, (std::vector<std::string>{"model1_carbon", "model1_pieces", "model1_volume", "model1_surface",

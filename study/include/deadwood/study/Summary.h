@@ -14,6 +14,14 @@
 
 namespace deadwood::study {
 
+// A per-hectare figure over an area of A ha (the stand's, a stratum's): the
+// mean and se times A, the intervals from them with the figure's t.
+struct FigureTotal {
+  double value = 0, se = 0;
+  double ciLow = 0, ciHigh = 0;        // 95 %
+  double levelLow = 0, levelHigh = 0;  // at the summary's level
+};
+
 // Not a number where the sample is too small: the mean needs one plot, the
 // rest two.
 struct FigureSummary {
@@ -24,6 +32,12 @@ struct FigureSummary {
   double ciLow = 0;   // 95 % confidence interval of the mean,
   double ciHigh = 0;  // mean ∓ t(0.975, n - 1) × se
   double df = 0;      // of that t where it is not n - 1 (a stratified summary's); 0: n - 1
+  // The interval at the summary's level, with the same se and t's degrees of
+  // freedom (at 95 % the ends above), and its half-width in % of |mean|.
+  double levelLow = 0, levelHigh = 0;
+  double relativeHalfWidth = 0;
+  std::optional<double> deff;        // stratified and ratio summaries: the design effect as R's survey gives it
+  std::optional<FigureTotal> total;  // where the area is known
 };
 
 FigureSummary describe(const std::vector<double>& values);
@@ -40,6 +54,7 @@ struct StudyDesign {
   // start with it (deadwood-cli's options, R's arguments).
   std::string standAreaName = "--stand-area";
   std::string strataName = "--strata";
+  double level = 0.95;  // two-sided confidence of the summary's intervals and of the plan
 };
 
 // One stratum's plots for a stratified figure: its share of the stand's area
@@ -116,6 +131,7 @@ struct StudySummary {
   Parameters parameters;
   Design design = Design::Srs;
   double standArea = 0, fraction = 0;
+  double level = 0.95;  // of the figures' levelLow, levelHigh
   std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<Comparison> comparison;         // in the order of Model2Figures
   std::optional<StudyPlan> plan;
