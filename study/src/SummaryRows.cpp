@@ -36,14 +36,14 @@ std::vector<SummaryRow> summaryRows(const StudySummary& s) {
   addFigures(rows, stand, s.model1, s.model2, "");
   for (const StratumSummary& h : s.strata) {
     const SummaryRow stratum{SummaryRow::Kind::Stratum, "", nullptr, designName(Design::SrsFinite), 0, h.area,
-                             h.fraction};
+                             h.fraction, &h};
     addFigures(rows, stratum, h.model1, h.model2, "@" + h.name);
   }
   for (std::size_t i = 0; i < s.comparison.size(); ++i)
     for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},
                                     std::pair{"model2_over_model1_", &s.comparison[i].ratio}})
       rows.push_back({SummaryRow::Kind::Comparison, std::string(prefix) + Model2Figures[i].quantity, f,
-                      designName(Design::Srs), degreesOfFreedom(*f), NaN, NaN});
+                      designName(Design::Srs), degreesOfFreedom(*f), NaN, NaN, nullptr});
   return rows;
 }
 

@@ -37,7 +37,7 @@
     .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs)
 }
 
-.dw_summary <- function(table, files, standArea, plan, strata) {
-    .Call(`_deadwood_dw_summary`, table, files, standArea, plan, strata)
+.dw_summary <- function(table, files, standArea, plan, strata, level) {
+    .Call(`_deadwood_dw_summary`, table, files, standArea, plan, strata, level)
 }
 

@@ -193,9 +193,18 @@ folder_files <- function(p) {
 #'   of a strata table (`Страт`/`stratum`, `Площадь`/`area`, ha) or a data
 #'   frame with the columns `stratum` and `area`; each plot's stratum is the
 #'   table's `stratum` column (from the field table's «Страт» column).
+#' @param level Confidence of the summary's intervals, %, as `deadwood-cli
+#'   --level`: 95 or 90 (some carbon standards state precision at 90 %); the
+#'   95 % interval's columns stay. Anything else is refused.
 #' @param ... Nothing else: an argument summary() does not know is an error.
 #' @return A data frame of class `summary.deadwood_study`, one row per figure
-#'   (`figure`, `plots`, `mean`, `sd`, `se`, `ci95_low`, `ci95_high`, the
+#'   (`figure`, `plots`, `mean`, `sd`, `se`, `ci95_low`, `ci95_high`, then
+#'   `design` (of the row's own estimate), `level`, `df`, `stand_area`,
+#'   `sampled_fraction`, `ci_low`, `ci_high` (the interval at `level`),
+#'   `relative_half_width` (its half-width, % of the mean), `total`,
+#'   `total_se`, `total_ci_low`, `total_ci_high` (over the stand's area, `NA`
+#'   where it is not known) and `deff` (the design effect of a stratified or
+#'   ratio summary, as survey's `deff = TRUE`), the
 #'   columns and rows of `deadwood-cli --summary-csv`: the eight figures, then
 #'   `model2_minus_model1_carbon`, `model2_over_model1_carbon` and the same for
 #'   `volume`, `surface`, `pieces`), with the attributes `files` (data files
@@ -215,7 +224,7 @@ folder_files <- function(p) {
 #' summary(s)
 #' summary(s, stand_area = 20, plan = 10)
 #' @export
-summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strata = NULL, ...) {
+summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strata = NULL, level = 95, ...) {
   unknown <- list(...)
   if (base::length(unknown)) {
     named <- names(unknown)
@@ -231,8 +240,12 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   if (is.null(files)) files <- base::length(unique(object$file))
   table <- as.list(object)
   table$length <- as.double(table$length)
-  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata))
-  out <- figure_frame(c(study_figures, comparison_figures), c(r$figures, r$comparison))
+  # The level as written, for the study library to take or refuse.
+  level <- if (is.numeric(level) && base::length(level) == 1L && !is.na(level)) as.character(level)
+           else paste(deparse(level), collapse = " ")
+  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata, level))
+  out <- figure_frame(c(study_figures, comparison_figures),
+                      list(rows = c(r$figures$rows, r$comparison$rows), design = c(r$figures$design, r$comparison$design)))
   attr(out, "files") <- files
   attr(out, "plots_given") <- nrow(object)
   attr(out, "design") <- r$design
@@ -260,15 +273,17 @@ study_figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_su
 comparison_figures <- as.vector(rbind(paste0("model2_minus_model1_", c("carbon", "volume", "surface", "pieces")),
                                       paste0("model2_over_model1_", c("carbon", "volume", "surface", "pieces"))))
 
-# The library's rows of figures as a data frame, a row per figure.
-figure_frame <- function(figures, rows) {
-  m <- do.call(rbind, rows)
-  out <- data.frame(figure = figures, m, stringsAsFactors = FALSE)
+# The library's rows of figures as a data frame, a row per figure, in the
+# columns of deadwood-cli's --summary-csv.
+figure_frame <- function(figures, part) {
+  m <- do.call(rbind, part$rows)
+  first <- c("plots", "mean", "sd", "se", "ci95_low", "ci95_high")
+  rest <- setdiff(colnames(m), c(first, "df_attribute"))
+  out <- data.frame(figure = figures, m[, first, drop = FALSE], design = as.character(part$design),
+                    m[, rest, drop = FALSE], stringsAsFactors = FALSE)
   out$plots <- as.integer(out$plots)
   # The degrees of freedom are n - 1 but for a stratified figure's.
-  df <- out$df
-  out$df <- NULL
-  attr(out, "df") <- df
+  attr(out, "df") <- unname(m[, "df_attribute"])
   rownames(out) <- NULL
   out
 }
@@ -300,9 +315,22 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
   class(table) <- "data.frame"
   for (a in c("files", "plots_given", "design", "stand_area", "sampled_fraction", "strata", "plan")) attr(table, a) <- NULL
   attr(table, "df") <- NULL
-  for (column in intersect(c("mean", "sd", "se", "ci95_low", "ci95_high"), names(x)))
+  # As deadwood-cli's text: the interval at another level and its ± % after the 95 % one.
+  other <- "level" %in% names(x) && nrow(x) && isTRUE(x$level[1] != 95)
+  shown <- c("figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high",
+             if (other) c("ci_low", "ci_high", "relative_half_width"))
+  table <- table[intersect(shown, names(table))]
+  for (column in intersect(setdiff(shown, c("figure", "plots")), names(x)))
     table[[column]] <- number(x[[column]])
   print(table, row.names = FALSE, right = TRUE)
+  if ("total" %in% names(x) && any(!is.na(x$total))) {
+    cat(.dw_text("totals"), "\n", sep = "")
+    totals <- x[!is.na(x$total), c("figure", "total", "total_se", "total_ci_low", "total_ci_high", "relative_half_width")]
+    class(totals) <- "data.frame"
+    for (a in setdiff(names(attributes(totals)), c("names", "row.names", "class"))) attr(totals, a) <- NULL
+    for (column in names(totals)[-1]) totals[[column]] <- number(totals[[column]])
+    print(totals, row.names = FALSE, right = TRUE)
+  }
   if (isTRUE(attr(x, "design") %in% c("srs-finite", "ratio-finite")))
     cat(.dw_text("stand_line"), .dw_general(attr(x, "stand_area")), .dw_text("stand_line2"),
         .dw_general(attr(x, "sampled_fraction")), .dw_text("stand_line3"), "\n", sep = "")

@@ -4,7 +4,7 @@
 \alias{print.summary.deadwood_study}
 \title{Summary of a study across its plots}
 \usage{
-\method{summary}{deadwood_study}(object, stand_area = NULL, plan = NULL, strata = NULL, ...)
+\method{summary}{deadwood_study}(object, stand_area = NULL, plan = NULL, strata = NULL, level = 95, ...)
 }
 \arguments{
 \item{object}{A table made by \code{\link[=study]{study()}}.}
@@ -24,11 +24,20 @@ of a strata table (\code{Страт}/\code{stratum}, \code{Площадь}/\code
 frame with the columns \code{stratum} and \code{area}; each plot's stratum is the
 table's \code{stratum} column (from the field table's «Страт» column).}
 
+\item{level}{Confidence of the summary's intervals, \%, as \verb{deadwood-cli --level}: 95 or 90 (some carbon standards state precision at 90 \%); the
+95 \% interval's columns stay. Anything else is refused.}
+
 \item{...}{Nothing else: an argument summary() does not know is an error.}
 }
 \value{
 A data frame of class \code{summary.deadwood_study}, one row per figure
-(\code{figure}, \code{plots}, \code{mean}, \code{sd}, \code{se}, \code{ci95_low}, \code{ci95_high}, the
+(\code{figure}, \code{plots}, \code{mean}, \code{sd}, \code{se}, \code{ci95_low}, \code{ci95_high}, then
+\code{design} (of the row's own estimate), \code{level}, \code{df}, \code{stand_area},
+\code{sampled_fraction}, \code{ci_low}, \code{ci_high} (the interval at \code{level}),
+\code{relative_half_width} (its half-width, \% of the mean), \code{total},
+\code{total_se}, \code{total_ci_low}, \code{total_ci_high} (over the stand's area, \code{NA}
+where it is not known) and \code{deff} (the design effect of a stratified or
+ratio summary, as survey's \code{deff = TRUE}), the
 columns and rows of \verb{deadwood-cli --summary-csv}: the eight figures, then
 \code{model2_minus_model1_carbon}, \code{model2_over_model1_carbon} and the same for
 \code{volume}, \code{surface}, \code{pieces}), with the attributes \code{files} (data files

@@ -136,8 +136,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_summary
-Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata);
-RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP) {
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level);
+RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP, SEXP levelSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -146,7 +146,8 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type standArea(standAreaSEXP);
     Rcpp::traits::input_parameter< SEXP >::type plan(planSEXP);
     Rcpp::traits::input_parameter< SEXP >::type strata(strataSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata));
+    Rcpp::traits::input_parameter< std::string >::type level(levelSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata, level));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -161,7 +162,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_frame_text", (DL_FUNC) &_deadwood_dw_frame_text, 1},
     {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 13},
     {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 13},
-    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 5},
+    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 6},
     {NULL, NULL, 0}
 };
 

@@ -47,6 +47,8 @@
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/study/Summary.h"
+#include "deadwood/study/SummaryLevel.h"
+#include "deadwood/study/SummaryRows.h"
 
 namespace {
 
@@ -498,6 +500,7 @@ constexpr Text Texts[] = {
     {"stand_line3", ": ст. ошибки и ДИ с поправкой √(1 - доля)"},
     {"plan", "План: 95% ДИ среднего не шире ±"},
     {"plan_finite", " (с поправкой на площадь насаждения)"},
+    {"totals", "Итого на площадь (т С, м3, м2, фрагментов):"},
     {"interval", "95% ДИ модели 1"},
     {"nothing", ": пересечений нет, запас 0"},
     {"codes", "deciduous_codes: нужны коды пород лиственных (текст), например \"Л,Б,Ос\""},
@@ -1184,22 +1187,46 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
 namespace {
 
 // A figure's summary as R's columns take it: NA where the study library has
-// no number (a figure of too few plots).
-Rcpp::NumericVector figureRow(const deadwood::study::FigureSummary& f) {
+// no number (a figure of too few plots). `df` goes to the attribute; after it
+// the columns of deadwood-cli's --summary-csv from `level` on, as its rows
+// have them.
+Rcpp::NumericVector figureRow(const deadwood::study::SummaryRow& row, double level) {
+  const deadwood::study::FigureSummary& f = *row.values;
   const auto value = [](double v) { return std::isfinite(v) ? v : NA_REAL; };
-  return Rcpp::NumericVector::create(Rcpp::Named("plots") = static_cast<double>(f.n),
-                                     Rcpp::Named("mean") = f.n > 0 ? value(f.mean) : NA_REAL,
-                                     Rcpp::Named("sd") = value(f.sd), Rcpp::Named("se") = value(f.se),
-                                     Rcpp::Named("ci95_low") = value(f.ciLow), Rcpp::Named("ci95_high") = value(f.ciHigh),
-                                     Rcpp::Named("df") = f.df > 0 ? f.df : (f.n > 1 ? static_cast<double>(f.n - 1) : NA_REAL));
+  const deadwood::study::FigureTotal none{NAN, NAN, NAN, NAN, NAN, NAN};
+  const deadwood::study::FigureTotal& t = f.total ? *f.total : none;
+  Rcpp::NumericVector out = Rcpp::NumericVector::create(
+      Rcpp::Named("plots") = static_cast<double>(f.n), Rcpp::Named("mean") = f.n > 0 ? value(f.mean) : NA_REAL,
+      Rcpp::Named("sd") = value(f.sd), Rcpp::Named("se") = value(f.se), Rcpp::Named("ci95_low") = value(f.ciLow),
+      Rcpp::Named("ci95_high") = value(f.ciHigh),
+      Rcpp::Named("df_attribute") = f.df > 0 ? f.df : (f.n > 1 ? static_cast<double>(f.n - 1) : NA_REAL));
+  const std::pair<const char*, double> columns[] = {
+      {"level", deadwood::study::levelPercent(level)}, {"df", row.df}, {"stand_area", row.area},
+      {"sampled_fraction", row.fraction}, {"ci_low", f.levelLow}, {"ci_high", f.levelHigh},
+      {"relative_half_width", f.relativeHalfWidth}, {"total", t.value}, {"total_se", t.se},
+      {"total_ci_low", t.levelLow}, {"total_ci_high", t.levelHigh}, {"deff", f.deff ? *f.deff : NAN}};
+  Rcpp::CharacterVector names = out.names();
+  for (const auto& [name, v] : columns) {
+    out.push_back(value(v));
+    names.push_back(name);
+  }
+  out.names() = names;
+  return out;
 }
 
-Rcpp::List figureRows(const std::vector<deadwood::study::FigureSummary>& model1,
-                      const std::vector<deadwood::study::FigureSummary>& model2) {
-  Rcpp::List rows;
-  for (const auto& f : model1) rows.push_back(figureRow(f));
-  for (const auto& f : model2) rows.push_back(figureRow(f));
-  return rows;
+// The rows of one kind (the stand's, a stratum's, the comparisons') and
+// their designs.
+Rcpp::List figureRows(const std::vector<deadwood::study::SummaryRow>& rows, deadwood::study::SummaryRow::Kind kind,
+                      const deadwood::study::StratumSummary* stratum, double level) {
+  Rcpp::List out;
+  Rcpp::CharacterVector designs;
+  for (const deadwood::study::SummaryRow& row : rows) {
+    if (row.kind != kind) continue;
+    if (row.stratum != stratum) continue;
+    out.push_back(figureRow(row, level));
+    designs.push_back(row.design);
+  }
+  return Rcpp::List::create(Rcpp::Named("rows") = out, Rcpp::Named("design") = designs);
 }
 
 // The strata argument of summary(): the path of a strata table, or a data
@@ -1242,7 +1269,7 @@ deadwood::StrataTable strataArgument(SEXP strata) {
 // deadwood-cli --summary makes it: each plot that succeeded with its figures,
 // its model-2 runs' spread, its own transect length and its stratum.
 // [[Rcpp::export(.dw_summary)]]
-Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata) {
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level) {
   try {
     namespace study = deadwood::study;
     const Rcpp::CharacterVector error = table["error"];
@@ -1273,6 +1300,9 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
     design.strataName = "strata";
     if (!Rf_isNull(standArea)) design.standArea = Rf_asReal(standArea);
     if (!Rf_isNull(plan)) design.plan = Rf_asReal(plan);
+    const std::optional<double> confidence = study::summaryLevel(level);
+    if (!confidence) throw deadwood::Failure("level: " + study::summaryLevelRefusal(level));
+    design.level = *confidence;
     std::optional<deadwood::StrataTable> table_;
     if (!Rf_isNull(strata)) {
       table_ = strataArgument(strata);
@@ -1281,24 +1311,22 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
     const study::StudySummary s = study::summarise(
         plots, study::StudyCount{static_cast<std::size_t>(files), static_cast<std::size_t>(error.size())},
         study::Parameters{}, design);
-    Rcpp::List comparison;
-    for (const study::Comparison& c : s.comparison) {
-      comparison.push_back(figureRow(c.difference));
-      comparison.push_back(figureRow(c.ratio));
-    }
+    using Kind = study::SummaryRow::Kind;
+    const std::vector<study::SummaryRow> rows = study::summaryRows(s);
+    const bool area = study::hasStandArea(s.design) || s.design == study::Design::Stratified;
     Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("design") = study::designName(s.design), Rcpp::Named("plots") = static_cast<double>(s.plots),
-        Rcpp::Named("stand_area") = study::hasStandArea(s.design) || s.design == study::Design::Stratified
-                                         ? s.standArea
-                                         : NA_REAL,
-        Rcpp::Named("sampled_fraction") = study::hasStandArea(s.design) ? s.fraction : NA_REAL,
-        Rcpp::Named("figures") = figureRows(s.model1, s.model2), Rcpp::Named("comparison") = comparison);
+        Rcpp::Named("stand_area") = area ? s.standArea : NA_REAL,
+        Rcpp::Named("sampled_fraction") = area ? s.fraction : NA_REAL,
+        Rcpp::Named("level") = static_cast<double>(study::levelPercent(s.level)),
+        Rcpp::Named("figures") = figureRows(rows, Kind::Stand, nullptr, s.level),
+        Rcpp::Named("comparison") = figureRows(rows, Kind::Comparison, nullptr, s.level));
     Rcpp::List strataOut;
     for (const study::StratumSummary& h : s.strata)
       strataOut.push_back(Rcpp::List::create(
           Rcpp::Named("stratum") = utf8(h.name), Rcpp::Named("area") = h.area, Rcpp::Named("weight") = h.weight,
           Rcpp::Named("plots") = static_cast<double>(h.plots), Rcpp::Named("sampled_fraction") = h.fraction,
-          Rcpp::Named("figures") = figureRows(h.model1, h.model2)));
+          Rcpp::Named("figures") = figureRows(rows, Kind::Stratum, &h, s.level)));
     out["strata"] = strataOut;
     if (s.plan) {
       Rcpp::NumericVector cv, needed, runs;

@@ -315,6 +315,50 @@ test_that("summary() is deadwood-cli's --summary on every design, bit for bit", 
   }
 })
 
+test_that("summary(level) is deadwood-cli's --summary-csv with --level, every column, the strata's too", {
+  strata <- fixture("Страт;Площадь\nA;12\nB;20,5\n", "strata.csv")
+  designs <- list(
+    list(unequal = FALSE, args = list(level = 90), options = c("--level", "90")),
+    list(unequal = TRUE, args = list(stand_area = 9, level = 90), options = c("--stand-area", "9", "--level", "90")),
+    list(unequal = FALSE, args = list(strata = strata, level = 90), options = c("--strata", shQuote(strata), "--level", "90")),
+    list(unequal = FALSE, args = list(strata = strata), options = c("--strata", shQuote(strata))))
+  for (d in designs) {
+    path <- design_table(d$unequal)
+    csv <- tempfile(fileext = ".csv")
+    system2(cli(), c("--seed", "5", "-n", "4", "--summary-csv", shQuote(csv), d$options, shQuote(path)),
+            stdout = FALSE, stderr = FALSE)
+    expected <- read_table(csv)
+    s <- suppressMessages(do.call(summary, c(list(study(path, runs = 4, seed = 5)), d$args)))
+    label <- paste(d$options, collapse = " ")
+    expect_identical(names(s), names(expected), label = label)
+    # The strata's rows (model1_carbon@A) are the attribute's.
+    frames <- c(list(s), lapply(attr(s, "strata"), `[[`, "figures"))
+    got <- do.call(rbind, lapply(frames, function(f) { class(f) <- "data.frame"; f }))
+    stand <- !grepl("@", expected$figure)
+    expected <- rbind(expected[stand & !grepl("^model2_(minus|over)", expected$figure), ],
+                      expected[stand & grepl("^model2_(minus|over)", expected$figure), ], expected[!stand, ])
+    got <- rbind(got[seq_len(nrow(s)), ], got[-seq_len(nrow(s)), ])
+    expect_identical(nrow(got), nrow(expected), label = label)
+    for (column in setdiff(names(expected), "figure")) {
+      if (is.character(expected[[column]]))
+        expect_identical(got[[column]], expected[[column]], label = paste(label, column))
+      else
+        expect_identical(as.double(got[[column]]), as.double(expected[[column]]), label = paste(label, column))
+    }
+  }
+  expect_output(print(summary(study(design_table(FALSE), runs = 4, seed = 5), strata = strata, level = 90)),
+                "relative_half_width", fixed = TRUE)
+})
+
+test_that("a level other than 90 or 95 is refused, naming it", {
+  s <- study(study_dir(), seed = 1)
+  for (bad in list(80, 0.9, 90.5, c(90, 95), NA))
+    expect_identical(refusal(summary(s, level = bad)),
+                     paste0("level: \"", if (is.numeric(bad) && length(bad) == 1) as.character(bad)
+                                         else paste(deparse(bad), collapse = " "),
+                            "\" — не уровень доверия сводки: 90 или 95 (%)"), label = deparse(bad))
+})
+
 test_that("summary() refuses an argument it does not know", {
   s <- study(study_dir(), seed = 1)
   expect_identical(refusal(summary(s, standarea = 20)), "summary(): неизвестный аргумент standarea")

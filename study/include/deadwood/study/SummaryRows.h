@@ -17,6 +17,7 @@ struct SummaryRow {
   const char* design = "";                 // of the row's own estimate: a stratum's is "srs-finite", a comparison's "srs"
   double df = 0;                           // of its t; not a number below two plots
   double area = 0, fraction = 0;           // ha and the share of it the plots cover; not a number where none
+  const StratumSummary* stratum = nullptr;  // a stratum's row: its stratum
 };
 
 // The stand's figures (model 1, model 2), each stratum's after them in the
