@@ -7,26 +7,15 @@
 
 #include "JsonLines.h"
 #include "RunCli.h"
+#include "StrataStand.h"
 
 namespace deadwood::testing {
 namespace {
 
 using nlohmann::json;
 
-// Plots 1, 2 in spruce, 3, 4, 5 in pine; the stratum on a row of plot 1 only
-// is the plot's all the same.
-const std::string Stand =
-    "Участок;Страт;Порода;D1;D2;Длина\n"
-    "1;Ельник;Е;21,5;16;2,5\n"
-    "1;;Б;30;22;4,1\n"
-    "2;Ельник;Е;27,9;19;5,5\n"
-    "3;Сосняк;С;18;12;6\n"
-    "4;Сосняк;С;12;8;1,2\n"
-    "2;Ельник;Б;40;25;3\n"
-    "5;Сосняк;С;33;20;7\n"
-    "4;Сосняк;Е;25;18;2\n";
-
-const std::string Areas = "Страт;Площадь (га)\nЕльник;12,5\nСосняк;37,5\n";
+const std::string& Stand = StrataStand;
+const std::string& Areas = StrataAreas;
 
 TEST(CliStrata, TheSummaryWeightsTheStrataMeansByArea) {
   TempDir dir;

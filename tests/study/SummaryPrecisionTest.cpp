@@ -10,39 +10,12 @@
 
 #include "deadwood/study/SummaryLevel.h"
 #include "deadwood/study/SummaryPrecision.h"
+#include "SummaryPlots.h"
 
 namespace deadwood::study {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(double actual, double expected, double relative, const std::string& what) {
-  if (std::isnan(expected))
-    EXPECT_TRUE(std::isnan(actual)) << what << " " << actual;
-  else
-    EXPECT_NEAR(actual, expected, relative * std::fabs(expected)) << what;
-}
-
-struct Plot {
-  const char* stratum;
-  std::int16_t length;
-  double carbon1, carbon2;
-};
-
-std::vector<PlotResult> plotsOf(const std::vector<Plot>& given) {
-  std::vector<PlotResult> plots;
-  for (const Plot& p : given) {
-    PlotResult r;
-    r.stratum = p.stratum;
-    r.parameters.length = p.length;
-    r.results.carbon1 = p.carbon1;
-    r.results.carbon2 = p.carbon2;
-    plots.push_back(r);
-  }
-  return plots;
-}
-
-const Parameters Hundred{100, 0.5f, 0.25f, 0.5f, 3};
 
 // Plots of 1 ha; stratum A 30 ha (1 3), B 10 ha (4 6 8): model 1 carbon's
 // stratified mean 3, v = 7/12, df = 9800/7987 (SummaryStrataTest). Model 2

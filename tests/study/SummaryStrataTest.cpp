@@ -8,39 +8,12 @@
 
 #include "deadwood/study/Summary.h"
 #include "deadwood/Failure.h"
+#include "SummaryPlots.h"
 
 namespace deadwood::study {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(double actual, double expected, double relative, const char* what) {
-  if (std::isnan(expected))
-    EXPECT_TRUE(std::isnan(actual)) << what << " " << actual;
-  else
-    EXPECT_NEAR(actual, expected, relative * std::fabs(expected)) << what;
-}
-
-struct Plot {
-  const char* stratum;
-  std::int16_t length;
-  double carbon1, carbon2;
-};
-
-std::vector<PlotResult> plotsOf(const std::vector<Plot>& given) {
-  std::vector<PlotResult> plots;
-  for (const Plot& p : given) {
-    PlotResult r;
-    r.stratum = p.stratum;
-    r.parameters.length = p.length;
-    r.results.carbon1 = p.carbon1;
-    r.results.carbon2 = p.carbon2;
-    plots.push_back(r);
-  }
-  return plots;
-}
-
-const Parameters Hundred{100, 0.5f, 0.25f, 0.5f, 3};
 
 // Two strata of plots of L 100 m, 1 ha each; A 30 ha, B 10 ha, so W = 0.75, 0.25.
 //   model 1 carbon: A 1 3 (mean 2, s² 2), B 4 6 8 (mean 6, s² 4)
