@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "CoefficientOutput.h"
 #include "JsonOutput.h"
 #include "deadwood/study/PlotFigures.h"
 #include "TerminalText.h"
@@ -172,6 +173,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
     ratios.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].ratio});
   }
   if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator);
+  out += summaryCoefficientText(s, separator);
   if (s.plan) out += planBlock(s, separator);
   return out;
 }
@@ -297,6 +299,7 @@ std::string summaryJsonLine(const study::StudySummary& s) {
   if (stratified) appendJsonStrata(out, s.strata);
   appendJsonComparison(out, s.comparison);
   if (s.plan) appendJsonPlan(out, *s.plan);
+  appendJsonSummaryCoefficients(out, s);
   out += "}}";
   return out;
 }
@@ -355,6 +358,7 @@ std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
       }
       out += '\n';
     }
+  out += summaryCoefficientCsv(s, style);
   return out;
 }
 

@@ -363,6 +363,7 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   else
     summariseEqualPlots(s, plots, design, plotArea);
   s.comparison = compareModels(plots);
+  s.coefficientErrors = studyCoefficientErrors(plots, parameters, design.strata, s.model1.at(0), s.model2.at(0));
   if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
   return s;
 }
