@@ -124,6 +124,7 @@ void Study::add(std::string_view file, const study::PlotResult& result) {
   kept.spread = result.spread;  // for the runs a plan asks for
   kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect
   kept.stratum = result.stratum;
+  kept.coefficientVolumes = result.coefficientVolumes;  // the coefficients' share of the mean
   plots_.push_back(kept);
 }
 
