@@ -105,5 +105,23 @@ TEST(CliCoefficientErrors, TheTablesEndWithThemAndTheTextTellsThem) {
       << o.run.out;
 }
 
+// A table with the coefficients' columns is one of this program's: a later
+// call may replace it, with or without them.
+TEST(CliCoefficientErrors, ATableWithTheirColumnsMayBeReplaced) {
+  TempDir dir;
+  dir.write("a.txt", PlotA);
+  for (const bool comma : {false, true}) {
+    SCOPED_TRACE(comma ? "--decimal-comma" : "comma");
+    std::vector<std::string> args{"-L", "10", "--seed", "9", "--csv", "t.csv", "a.txt"};
+    if (comma) args.push_back("--decimal-comma");
+    std::vector<std::string> withErrors = args;
+    withErrors.insert(withErrors.end(), {"--conifer-se", "0.05"});
+    ASSERT_EQ(runCli(dir.path(), withErrors).status, 0);
+    const CliRun again = runCli(dir.path(), args);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(dir.read("t.csv").find("se_coefficients"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace deadwood::testing
