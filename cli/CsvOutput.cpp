@@ -1,6 +1,7 @@
 #include "CsvOutput.h"
 
 #include <cmath>
+#include <limits>
 
 #include "deadwood/DeciduousCodes.h"
 #include "JsonOutput.h"
@@ -108,6 +109,10 @@ void model2IntervalHeader(Row& row) {
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model2_") + m.quantity + what);
 }
 
+// The carbon's errors from the coefficients, after model 2's interval: added
+// later again, and only for a call that gives a coefficient an error.
+constexpr const char* CoefficientColumns[] = {"model1_carbon_se_coefficients", "model2_carbon_se_coefficients"};
+
 }  // namespace
 
 std::string_view csvStart(CsvStyle style) { return style.decimalComma ? "\xEF\xBB\xBF" : ""; }
@@ -148,7 +153,7 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
       if (out[i] == '.') out[i] = ',';
 }
 
-std::string csvHeader(CsvStyle style) {
+std::string csvHeader(CsvStyle style, bool coefficientErrors) {
   Row row(style);
   for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "densities", "records",
                            "deciduous_records", "conifer_records"})
@@ -162,6 +167,8 @@ std::string csvHeader(CsvStyle style) {
   for (const Model1Spread& s : Model1Spreads)
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
   model2IntervalHeader(row);
+  if (coefficientErrors)
+    for (const char* name : CoefficientColumns) row.text(name);
   return row.done();
 }
 
@@ -235,6 +242,10 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
     row.number(f.low);
     row.number(f.high);
   }
+  if (study::anyCoefficientSe(r.parameters)) {
+    row.number(r.coefficientErrors ? r.coefficientErrors->carbon1 : std::numeric_limits<double>::quiet_NaN());
+    row.number(r.coefficientErrors ? r.coefficientErrors->carbon2 : std::numeric_limits<double>::quiet_NaN());
+  }
   return row.done();
 }
 
@@ -251,6 +262,8 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   for (std::size_t i = 0; i < 3 * std::size(Model1Spreads); ++i) row.empty();
   row.text(edgeName(parameters.edge));
   for (std::size_t i = 0; i < 3 * std::size(Model2Intervals); ++i) row.empty();
+  if (study::anyCoefficientSe(parameters))
+    for (std::size_t i = 0; i < std::size(CoefficientColumns); ++i) row.empty();
   return row.done();
 }
 

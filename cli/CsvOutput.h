@@ -21,7 +21,10 @@ struct CsvStyle {
 // form, so a spreadsheet takes the text as UTF-8; nothing otherwise.
 std::string_view csvStart(CsvStyle style);
 
-std::string csvHeader(CsvStyle style);
+// With coefficientErrors, the coefficients' errors after every other column
+// (model1_carbon_se_coefficients, model2_carbon_se_coefficients): a call
+// that gives some coefficient an error (study::anyCoefficientSe).
+std::string csvHeader(CsvStyle style, bool coefficientErrors = false);
 // The headers of tables written before the latest columns (model 2's edge
 // and interval; before them the plot, deciduous_codes, densities and
 // warnings): such a table may be replaced as well.

@@ -1,5 +1,7 @@
 #include "JsonOutput.h"
 
+#include "CoefficientOutput.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -174,6 +176,10 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
       out += ',';
       appendKey(out, "density");
       appendJsonNumber(out, static_cast<double>(row.density));
+      if (p.densities.anySe()) {
+        out += ",\"se\":";
+        appendJsonNumber(out, row.se);
+      }
       out += '}';
     }
     out += ']';
@@ -189,6 +195,7 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     appendKey(out, "bootstrap");
     appendInteger(out, p.bootstrap);
   }
+  appendJsonCoefficientSe(out, p);
   out += '}';
 }
 
@@ -293,7 +300,9 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
   interval("volume", &study::Model1Bound::volume, false);
   interval("surface", &study::Model1Bound::surface, false);
   interval("pieces", &study::Model1Bound::pieces, false);
-  out += "}}";
+  out += '}';
+  appendJsonPlotCoefficients(out, r, false);
+  out += '}';
 }
 
 // The runs' standard deviations: null for a single run.
@@ -385,6 +394,7 @@ void appendModel2(std::string& out, const study::PlotResult& r) {
   out += ',';
   appendRuns(out, r.runs);
   if (r.bootstrap) appendBootstrap(out, *r.bootstrap);
+  appendJsonPlotCoefficients(out, r, true);
   out += '}';
 }
 

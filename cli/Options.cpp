@@ -177,6 +177,14 @@ void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
   std::string* texts[] = {&o.length, &o.conifer, &o.deciduous, &o.carbonFraction, &o.runs};
   for (std::size_t i = 0; i < std::size(boxes); ++i)
     app.add_option(boxes[i].first, *texts[i], boxes[i].second)->type_name("TEXT")->capture_default_str()->group(ModelGroup);
+  const std::pair<const char*, const char*> errors[] = {
+      {"--conifer-se", "стандартная ошибка коэффициента хвойных, т/м3 (погрешность коэффициентов в сводке)"},
+      {"--deciduous-se", "стандартная ошибка коэффициента лиственных, т/м3"},
+      {"--carbon-fraction-se", "стандартная ошибка доли углерода"},
+  };
+  std::string* errorTexts[] = {&o.coniferSe, &o.deciduousSe, &o.carbonFractionSe};
+  for (std::size_t i = 0; i < std::size(errors); ++i)
+    app.add_option(errors[i].first, *errorTexts[i], errors[i].second)->type_name("SE")->group(ModelGroup);
   app.add_option("--seed", t.seed, "начальное число генератора первого участка, 0..4294967295 (у каждого следующего своё, "
                  "выведенное из него; без него: от времени суток)")
       ->type_name("N")

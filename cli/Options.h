@@ -22,6 +22,9 @@ struct Options {
   std::string carbonFraction = entry(InputBox::Text8).defaultText;
   std::string runs = entry(InputBox::Text5).defaultText;
   std::string densitiesPath;           // --densities FILE; empty: none
+  // --conifer-se, --deciduous-se, --carbon-fraction-se: the coefficients' own
+  // standard errors, as written; none: 0.
+  std::string coniferSe = "0", deciduousSe = "0", carbonFractionSe = "0";
   std::string deciduousCodes = "Л";   // the codes of the deciduous group, separated by commas
   std::optional<std::uint32_t> seed;   // none: from the time of day
   bool results = false;                // write Carbon_<name> beside each data file

@@ -13,6 +13,9 @@ Parameters readParameters(const Options& o) {
   p.deciduousCodes = parseDeciduousCodes(o.deciduousCodes, "--deciduous-codes");
   p.edge = o.edge;
   p.bootstrap = o.bootstrap;
+  p.coniferSe = study::readCoefficientSe(o.coniferSe, "--conifer-se");
+  p.deciduousSe = study::readCoefficientSe(o.deciduousSe, "--deciduous-se");
+  p.carbonFractionSe = study::readCoefficientSe(o.carbonFractionSe, "--carbon-fraction-se");
   if (!o.densitiesPath.empty()) {
     try {
       study::takeDensities(p, DensityTable::read(o.densitiesPath));

@@ -99,7 +99,7 @@ Study::Study(const Options& o, std::FILE* out) : options_(o) {
   ownsOut_ = o.csvPath == "-" || o.summaryCsvPath == "-";
   if (o.csvPath) {
     table_ = std::make_unique<Table>(*o.csvPath, out, "--csv", false);
-    table_->write(std::string(csvStart(style_)) + csvHeader(style_));
+    table_->write(std::string(csvStart(style_)) + csvHeader(style_, study::anyCoefficientSe(o.parameters)));
   }
   if (o.summaryCsvPath) summaryTable_ = std::make_unique<Table>(*o.summaryCsvPath, out, "--summary-csv", true);
 }
@@ -125,6 +125,7 @@ void Study::add(std::string_view file, const study::PlotResult& result) {
   kept.spread = result.spread;  // for the runs a plan asks for
   kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect
   kept.stratum = result.stratum;
+  kept.coefficientVolumes = result.coefficientVolumes;  // the coefficients' share of the mean
   plots_.push_back(kept);
 }
 

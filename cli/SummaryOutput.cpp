@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "CoefficientOutput.h"
 #include "JsonOutput.h"
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/SummaryLevel.h"
@@ -269,6 +270,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
   }
   if (study::hasStandArea(s.design) || s.design == study::Design::Stratified) out += totalsBlock(s, separator);
   if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator, s.level);
+  out += summaryCoefficientText(s, separator);
   if (s.plan) out += planBlock(s, separator);
   return out;
 }
@@ -393,6 +395,7 @@ std::string summaryJsonLine(const study::StudySummary& s) {
   if (stratified) appendJsonStrata(out, s.strata);
   appendJsonComparison(out, s.comparison);
   if (s.plan) appendJsonPlan(out, *s.plan);
+  appendJsonSummaryCoefficients(out, s);
   out += "}}";
   return out;
 }
@@ -451,6 +454,7 @@ std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
     }
     out += '\n';
   }
+  out += summaryCoefficientCsv(s, style);
   return out;
 }
 

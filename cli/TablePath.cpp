@@ -1,5 +1,6 @@
 #include "TablePath.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "CsvOutput.h"
@@ -26,17 +27,20 @@ bool sameTable(const fs::path& a, const fs::path& b) {
 bool sameTable(const std::string& a, const std::string& b) { return sameTable(utf8Path(a), utf8Path(b)); }
 
 bool startsAsOurTable(const fs::path& path, bool summary) {
-  std::string heads[2];
+  // [2], [3]: with the coefficients' error columns.
+  std::string heads[4];
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
     heads[comma] = std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style));
+    heads[2 + comma] = std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style, true));
   }
   std::ifstream in(path, std::ios::binary);
-  std::string start(std::max(heads[0].size(), heads[1].size()), '\0');
+  std::string start(std::max(heads[2].size(), heads[3].size()), '\0');
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return false;
-  if (start.empty() || start.starts_with(heads[0]) || start.starts_with(heads[1])) return true;
+  if (start.empty() || std::any_of(std::begin(heads), std::end(heads), [&](const std::string& h) { return start.starts_with(h); }))
+    return true;
   // A table of this program from before its latest columns.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};

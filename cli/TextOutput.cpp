@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "CoefficientOutput.h"
 #include "TreeCodes.h"
 #include "TerminalText.h"
 #include "deadwood/Boxes.h"
@@ -142,6 +143,7 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
   appendModel1(out, model1, r, columns, separator);
   appendModel2(out, model2, r.runs.size(), spread, columns);
   appendEdgeAndInterval(out, r, separator);
+  out += plotCoefficientText(r, separator);
   return out;
 }
 

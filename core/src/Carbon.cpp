@@ -36,6 +36,10 @@ void addStock(EstimateState& st, const PieceStock& stock) {
   st.RunCarbon = st.RunCarbon + stock.Carbon;
   st.RunVolume = st.RunVolume + stock.Volume;
   st.RunSurface = st.RunSurface + stock.Surface;
+  if (st.SplitByCoefficient) {
+    const auto group = static_cast<std::size_t>(st.Piece.Species);
+    st.RunVolumeBy[group] = st.RunVolumeBy[group] + stock.Volume;
+  }
 }
 
 void Carbon(EstimateState& st) {

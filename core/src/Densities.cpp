@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "DataShape.h"
 #include "deadwood/Failure.h"
@@ -15,7 +16,7 @@
 namespace deadwood {
 namespace {
 
-enum class Role { Code, Decay, Density, Other };
+enum class Role { Code, Decay, Density, Se, Other };
 
 Role roleOf(std::string_view name) {
   switch (columnNamed(name)) {
@@ -32,10 +33,33 @@ Role roleOf(std::string_view name) {
   for (const char* n : {"Плотность", "плотность", "ПЛОТНОСТЬ", "density", "Density", "DENSITY"})
     if (folded == n || folded.starts_with(std::string(n) + "(") || folded.starts_with(std::string(n) + "["))
       return Role::Density;
+  for (const char* n : {"СКО", "ско", "se", "SE", "Se"})
+    if (folded == n || folded.starts_with(std::string(n) + "(") || folded.starts_with(std::string(n) + "["))
+      return Role::Se;
   return Role::Other;
 }
 
+// The density's standard error as written: empty is none (0), otherwise a
+// number ≥ 0 by the density column's rules.
+double seOf(const std::string& written, const std::string& at) {
+  if (written.empty()) return 0;
+  std::string number = written;
+  if (!hasNumberForm(number, true))
+    throw Failure(at + "СКО плотности " + quotedForMessage(written) + " не является числом");
+  std::replace(number.begin(), number.end(), ',', '.');
+  const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, number.data() + number.size(), value);
+  if (ec != std::errc{} || end != number.data() + number.size() || !(value >= 0) || !std::isfinite(value))
+    throw Failure(at + "СКО плотности " + quotedForMessage(written) + " вне диапазона (не меньше 0)");
+  return value;
+}
+
 }  // namespace
+
+bool DensityTable::anySe() const {
+  return std::any_of(rows_.begin(), rows_.end(), [](const DensityRow& r) { return r.se > 0; });
+}
 
 DensityTable DensityTable::read(const std::string& path) {
   return fromText(path, readFileText(path, DensityTableKind));
@@ -47,7 +71,7 @@ DensityTable DensityTable::fromText(const std::string& path, const std::string& 
   const std::optional<SettingsTable> table = readSettingsTable(text, shown);
   if (!table) throw Failure(shown + " пуста: нужна строка заголовка (Код;Стадия;Плотность) и строки плотностей");
   const std::vector<std::string>& header = table->header.fields;
-  std::optional<std::size_t> code, decay, density;
+  std::optional<std::size_t> code, decay, density, se;
   for (std::size_t c = 0; c < header.size(); ++c) {
     switch (roleOf(header[c])) {
       case Role::Code:
@@ -58,6 +82,9 @@ DensityTable DensityTable::fromText(const std::string& path, const std::string& 
         break;
       case Role::Density:
         if (!density) density = c;
+        break;
+      case Role::Se:
+        if (!se) se = c;
         break;
       case Role::Other:
         break;
@@ -85,6 +112,7 @@ DensityTable DensityTable::fromText(const std::string& path, const std::string& 
     const auto [end, ec] = std::from_chars(first, number.data() + number.size(), row.density);
     if (ec != std::errc{} || end != number.data() + number.size() || !(row.density >= 0))
       throw Failure(at + "плотность " + quotedForMessage(written) + " вне диапазона (не меньше 0)");
+    if (se) row.se = seOf(r.field(*se), at);
     for (const DensityRow& before : out.rows_)
       if (before.code == row.code && before.decay == row.decay)
         throw Failure(at + "порода " + quotedForMessage(row.code) +

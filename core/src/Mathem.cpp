@@ -5,6 +5,20 @@
 #include "deadwood/detail/Constants.h"
 
 namespace deadwood {
+namespace {
+
+// The record's volume to the bucket of the coefficient its carbon took, by
+// the same choice as Mathem's.
+void addVolumeByCoefficient(EstimateState& st, double volume) {
+  const DebrisRecord& rec = st.Record;
+  std::size_t at = isDeciduous(rec.SpeciesCode, st.Deciduous) ? 1 : 0;
+  if (!st.Densities.empty())
+    if (const auto row = st.Densities.rowFor(rec.SpeciesCode, rec.Decay)) at = 2 + *row;
+  if (st.Volume1By.size() < 2 + st.Densities.rows().size()) st.Volume1By.resize(2 + st.Densities.rows().size(), 0);
+  st.Volume1By[at] = st.Volume1By[at] + volume;
+}
+
+}  // namespace
 
 void Mathem(EstimateState& st) {
   const DebrisRecord& rec = st.Record;
@@ -37,6 +51,7 @@ void Mathem(EstimateState& st) {
   double surface = st.RepFactor * (Pi * meanDiameter);
   surface = surface * rec.PieceLen;
   st.Surface1 = st.Surface1 + surface;
+  if (st.SplitByCoefficient) addVolumeByCoefficient(st, volume / 3);
 
   // Beside the sums, not in them: the record's shares squared.
   const double carbonShare = share / 3, volumeShare = volume / 3;

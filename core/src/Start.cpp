@@ -167,6 +167,8 @@ class Estimate {
     st_.Volume1 = 0;
     st_.Surface1 = 0;
     st_.Carbon1Sq = st_.Volume1Sq = st_.Surface1Sq = st_.Pieces1Sq = 0;
+    st_.SplitByCoefficient = settings_.coefficientSplit;
+    st_.Volume1By.assign(st_.SplitByCoefficient ? 2 + st_.Densities.rows().size() : 0, 0);
 
     // Checked there: otherwise the path names the data folder itself.
     st_.DataFileName = dataFileName();
@@ -205,6 +207,7 @@ class Estimate {
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
       report_.nothingCrossed = true;
+      if (st_.SplitByCoefficient) report_.coefficientVolumes = CoefficientVolumes{st_.Volume1By, {0, 0}, {}};
       st_.RecordCount = 0;
       st_.MaxD1 = st_.MaxD2 = st_.MaxLen = 0;
       st_.Classes.clear();
@@ -292,6 +295,9 @@ class Estimate {
     st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
     st_.SumCarbon = st_.SumVolume = st_.SumSurface = st_.SumPieces = 0;
     report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
+    const std::size_t groups = st_.SplitByCoefficient ? 3 + st_.DensityGroups.size() : 0;
+    st_.RunVolumeBy.assign(groups, 0);
+    st_.SumVolumeBy.assign(groups, 0);
 
     const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
     // The pieces were dropped over this area: the plot, or with a buffer the
@@ -318,6 +324,10 @@ class Estimate {
       st_.SumVolume = st_.SumVolume + st_.RunVolume;
       st_.SumSurface = st_.SumSurface + st_.RunSurface;
       st_.SumPieces = st_.SumPieces + st_.RunPieces;
+      for (std::size_t g = 0; g < groups; ++g) {
+        st_.SumVolumeBy[g] = st_.SumVolumeBy[g] + (st_.RunVolumeBy[g] * 10000) / L2;
+        st_.RunVolumeBy[g] = 0;
+      }
       report_.runs.push_back(RunRecord{st_.RunCarbon, st_.RunVolume, st_.RunSurface, st_.RunPieces, drawn});
       st_.RunCarbon = st_.RunVolume = st_.RunSurface = st_.RunPieces = 0;
     }
@@ -334,6 +344,7 @@ class Estimate {
     f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
     f.records = st_.RecordCount;
     report_.model1Error = model1Errors(st_);
+    if (st_.SplitByCoefficient) coefficientVolumes(L2, n);
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));
     window_.setResult(ResultBox::Text13, format(f.surface2));
@@ -341,6 +352,18 @@ class Estimate {
     window_.setResult(ResultBox::Text11, format(f.pieces1));
     window_.setResult(ResultBox::Text9, std::to_string(f.records));
     results_.reset();
+  }
+
+  // Model 1's buckets per hectare as its volume is scaled; model 2's the mean
+  // of its runs, the conifer first as model 1's.
+  void coefficientVolumes(double L2, double n) {
+    CoefficientVolumes v;
+    for (const double plot : st_.Volume1By) v.model1.push_back((plot * 10000) / L2);
+    v.model2.push_back(st_.SumVolumeBy[2] / n);
+    v.model2.push_back(st_.SumVolumeBy[1] / n);
+    for (std::size_t g = 3; g < st_.SumVolumeBy.size(); ++g) v.model2.push_back(st_.SumVolumeBy[g] / n);
+    v.model2Densities = st_.DensityGroups;
+    report_.coefficientVolumes = std::move(v);
   }
 
   // No piece to draw from: model 2 is 0 as model 1 is, without a run.

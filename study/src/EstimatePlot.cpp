@@ -27,6 +27,7 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
     settings.dataText = std::move(text.text);
     settings.dataLines = std::move(text.lines);
   }
+  settings.coefficientSplit = anyCoefficientSe(parameters);
   // As at the program's start: nothing of an earlier plot carries over.
   EstimateState state;
   PlotResult r = plotResult(Start(state, window, settings), parameters);

@@ -1,6 +1,8 @@
 #include "deadwood/study/Parameters.h"
 
+#include "deadwood/Failure.h"
 #include "deadwood/ParamText.h"
+#include "deadwood/QuotedText.h"
 
 namespace deadwood::study {
 
@@ -16,6 +18,13 @@ Parameters readNumbers(const ParameterTexts& t, const ParameterTexts& names) {
         densityWarning(t.conifer, p.conifer, names.conifer), densityWarning(t.deciduous, p.deciduous, names.deciduous)})
     if (!w.empty()) p.warnings.push_back(w);
   return p;
+}
+
+double readCoefficientSe(const std::string& text, const std::string& name) {
+  const float value = toSingle(text, name);
+  if (value < 0)
+    throw Failure(name + ": " + quotedForMessage(text) + " меньше нуля, стандартная ошибка не бывает отрицательной");
+  return static_cast<double>(value);
 }
 
 void takeDensities(Parameters& p, DensityTable densities) {

@@ -66,6 +66,7 @@ PlotResult plotResult(StartReport report, const Parameters& parameters) {
   bound(&FinalResults::volume1, e.volume, &Model1Bound::volume);
   bound(&FinalResults::surface1, e.surface, &Model1Bound::surface);
   bound(&FinalResults::pieces1, e.pieces, &Model1Bound::pieces);
+  r.coefficientErrors = plotCoefficientErrors(r, parameters);
   if (!r.runs.empty()) {
     r.low = quantiles(r.runs, 0.025);
     r.high = quantiles(r.runs, 0.975);

@@ -375,8 +375,10 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   else
     summariseEqualPlots(s, plots, design, plotArea);
   s.comparison = compareModels(plots);
-  if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
   s.level = design.level;
+  s.coefficientErrors =
+      studyCoefficientErrors(plots, parameters, design.strata, s.model1.at(0), s.model2.at(0), s.level);
+  if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
   addPrecision(s);
   return s;
 }

@@ -39,6 +39,11 @@ const BadParameter badParameters[] = {
      "--deciduous: \"-0.361\" меньше нуля, коэффициент не бывает отрицательным"},
     {"CarbonFractionNegative", {"--carbon-fraction=-1e-30"},
      "--carbon-fraction: \"-1e-30\" меньше нуля, коэффициент не бывает отрицательным"},
+    // The coefficients' standard errors: numbers ≥ 0.
+    {"ConiferSeNegative", {"--conifer-se=-0,01"},
+     "--conifer-se: \"-0,01\" меньше нуля, стандартная ошибка не бывает отрицательной"},
+    {"DeciduousSeNotANumber", {"--deciduous-se", "нет"}, "--deciduous-se: \"нет\" не является числом"},
+    {"CarbonFractionSeNotANumber", {"--carbon-fraction-se=nan"}, "--carbon-fraction-se: \"nan\" не является числом"},
     // Echoed cut and with control characters visible, as the data file's texts.
     {"LengthWithControlCharacters", {"-L", "1\x1B[2J\r"}, "--length (-L): \"1\\x1B[2J\\x0D\" не является числом"},
     {"LengthLongText", {"-L", std::string(5000, '9') + "x"},

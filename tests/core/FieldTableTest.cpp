@@ -353,6 +353,19 @@ TEST(Densities, RowForCodeAndClassBeforeCodeBeforeGroup) {
   }
 }
 
+// «СКО» (se) beside the density, in t/m³: an empty cell is none.
+TEST(Densities, AStandardErrorColumnIsOptional) {
+  const DensityTable t = DensityTable::fromText("d.txt", "Код;Плотность;СКО (т/м3)\nБ;0,5;0,04\nЕ;0,4;\n");
+  ASSERT_EQ(t.rows().size(), 2u);
+  EXPECT_EQ(t.rows()[0].se, 0.04);
+  EXPECT_EQ(t.rows()[1].se, 0);
+  EXPECT_TRUE(t.anySe());
+  const DensityTable none = DensityTable::fromText("d.txt", "code,density,se\nБ,0.5,0\n");
+  EXPECT_EQ(none.rows()[0].se, 0);
+  EXPECT_FALSE(none.anySe());
+  EXPECT_FALSE(DensityTable::fromText("d.txt", "Код;Плотность\nБ;0,5\n").anySe());
+}
+
 TEST(Densities, RefusalsNameTheLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"Код;Плотность\nБ;полкило\n", "Таблица плотностей d.txt, строка 2: плотность \"полкило\" не является числом"},
@@ -360,6 +373,11 @@ TEST(Densities, RefusalsNameTheLine) {
        "Таблица плотностей d.txt, строка 2: стадия разложения \"7\" — не целое число от 1 до 5"},
       {"Код;Плотность\nБ;0,5\nБ;0,4\n", "Таблица плотностей d.txt, строка 3: порода \"Б\" уже задана в строке 2"},
       {"Порода;Вес\nБ;0,5\n", "Таблица плотностей d.txt, строка 1: в заголовке «Порода;Вес» нет столбцов «Плотность»"},
+      // The density's standard error, by the density's rules.
+      {"Код;Плотность;СКО\nБ;0,5;-0,01\n", "Таблица плотностей d.txt, строка 2: СКО плотности \"-0,01\" вне диапазона (не меньше 0)"},
+      {"Код;Плотность;СКО\nБ;0,5;0,02\nЕ;0,4;пять\n",
+       "Таблица плотностей d.txt, строка 3: СКО плотности \"пять\" не является числом"},
+      {"Код;Плотность;se\nБ;0,5;nan\n", "Таблица плотностей d.txt, строка 2: СКО плотности \"nan\" не является числом"},
   };
   for (const auto& [text, message] : cases) {
     try {

@@ -15,6 +15,7 @@ struct DensityRow {
   std::string decay;  // "1".."5"; empty: every class of the code
   float density = 0;  // t/m³, as the coefficients of the boxes: single precision
   std::int64_t line = 0;
+  double se = 0;  // t/m³, the density's own standard error (column «СКО»); 0: none given
 };
 
 class DensityTable {
@@ -24,7 +25,8 @@ class DensityTable {
 
   // A table with a header: code («Код», «Порода», code, species), optional
   // decay class («Стадия», decay), density («Плотность», density; a decimal
-  // comma or point); separated by ';', tabs or ',' (SettingsTable.h). Throws
+  // comma or point), optional standard error of the density («СКО», se, t/m³,
+  // ≥ 0; empty: 0); separated by ';', tabs or ',' (SettingsTable.h). Throws
   // Failure naming the file and line. read takes the file's bytes as the data
   // file's are taken (FileText.h); fromText the bytes already in memory.
   static DensityTable read(const std::string& path);
@@ -35,6 +37,8 @@ class DensityTable {
   // The index of that row in rows(), or none.
   std::optional<std::size_t> rowFor(const std::string& code, const std::string& decay) const;
   bool empty() const { return rows_.empty(); }
+  // Whether some row gives its density a standard error above 0.
+  bool anySe() const;
   const std::vector<DensityRow>& rows() const { return rows_; }
 
   // A density above DensityLimit, one warning per such row, naming its line.

@@ -58,6 +58,12 @@ struct EstimateState {
   // records (plot totals): the variance of model 1 if the pieces lie at random,
   // independently (see docs/studies.md, "The statistics and their sources").
   double Carbon1Sq = 0, Volume1Sq = 0, Surface1Sq = 0, Pieces1Sq = 0;
+  // With SplitByCoefficient, beside the sums: model 1's volume (m³ on the
+  // plot) of the records of each coefficient: [0] DensConifer, [1] DensDecid,
+  // [2 + r] row r of Densities. The carbon is linear in each coefficient, so
+  // these give its error from the coefficients' (CoefficientErrors.h).
+  bool SplitByCoefficient = false;
+  std::vector<double> Volume1By;
 
   // Size classes.
   ClassTable Classes;
@@ -71,6 +77,10 @@ struct EstimateState {
   double RunSurface = 0;       // m², plot total until scaled per hectare
   double RunPieces = 0;        // pieces drawn, until scaled per hectare
   double SumCarbon = 0, SumVolume = 0, SumSurface = 0, SumPieces = 0;  // over runs
+  // With SplitByCoefficient: the run's volume of each piece group (index
+  // Species: 1 deciduous, 2 conifer, 3 and above DensityGroups), and its sum
+  // over runs per hectare.
+  std::vector<double> RunVolumeBy, SumVolumeBy;
 };
 
 }  // namespace deadwood

@@ -42,6 +42,10 @@ struct StartSettings {
   // The parameters read already (EstimateParameters.h): Start then reads no
   // box and no check. None: the window's boxes, each read when Start needs it.
   std::optional<EstimateParameters> parameters = std::nullopt;
+  // Whether the report splits the volume by the coefficient each part's
+  // carbon took (StartReport::coefficientVolumes): asked for only where the
+  // coefficients' errors are wanted, as it costs the run loop an addition.
+  bool coefficientSplit = false;
 };
 
 // One simulation run's values, as the results file line holds them.
@@ -75,6 +79,17 @@ struct SpeciesTally {
   friend bool operator==(const SpeciesTally&, const SpeciesTally&) = default;
 };
 
+// The volume per hectare behind each coefficient, with
+// StartSettings::coefficientSplit: model 1's [0] conifer, [1] deciduous,
+// [2 + r] row r of the densities table; model 2's [0] conifer, [1]
+// deciduous, [2 + g] the pieces of density model2Densities[g] (model 2 draws
+// one group per density value of the table). The carbon of each part is the
+// carbon fraction × the density × this volume.
+struct CoefficientVolumes {
+  std::vector<double> model1, model2;  // m³/ha
+  std::vector<float> model2Densities;  // t/m³
+};
+
 // What a Start leaves beside the window's boxes, for batch use.
 struct StartReport {
   std::uint32_t seed = 0;
@@ -92,6 +107,8 @@ struct StartReport {
   std::vector<std::string> parameterWarnings;
   // For each row of StartSettings::densities, whether a record took it.
   std::vector<bool> densityRowsUsed;
+  // Empty without StartSettings::coefficientSplit.
+  std::optional<CoefficientVolumes> coefficientVolumes;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

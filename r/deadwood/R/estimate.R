@@ -32,6 +32,13 @@
 #'   reproduces the call and consecutive calls differ. The seed used is
 #'   returned, and given again it reproduces the numbers; the same seed gives
 #'   the numbers of `deadwood-cli --seed`.
+#' @param conifer_se,deciduous_se,carbon_fraction_se The coefficients' own
+#'   standard errors (t/m³ for the densities), numbers ≥ 0, as
+#'   `deadwood-cli --conifer-se`, `--deciduous-se`, `--carbon-fraction-se`; a
+#'   density table's `se` column gives its rows' (`СКО` in a file). With some
+#'   above 0 the result has `se_coefficients`: the carbon's standard error
+#'   from them, `model1` and `model2` (t C/ha), exact for independent
+#'   coefficients (see the deadwood-cli documentation, studies).
 #' @param keep_plot Keep the drawing of the last run for [plot()]. Off by default:
 #'   the drawing of many records is large, and leaving it out is faster and gives
 #'   the same numbers; `estimate(..., seed = e$seed, keep_plot = TRUE)` draws the
@@ -90,7 +97,7 @@
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                      seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL, edge = "clip",
-                     bootstrap = 0) {
+                     bootstrap = 0, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0) {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(x)) {
@@ -101,7 +108,8 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
     file <- path
   }
   r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
-                              densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap))
+                              densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap,
+                              list(conifer_se, deciduous_se, carbon_fraction_se)))
   Encoding(r$warnings) <- "UTF-8"
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
@@ -117,7 +125,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   runs <- as.data.frame(r$runs)
   runs$drawn <- as.integer(runs$drawn)
   attr(runs, "units") <- c(figure_units, drawn = "pieces")
-  structure(list(model1 = with_units(r$model1), model2 = with_units(r$model2), se = se, ci95 = ci95,
+  out <- structure(list(model1 = with_units(r$model1), model2 = with_units(r$model2), se = se, ci95 = ci95,
                  model2_se = model2_se, model2_ci95 = model2_ci95,
                  runs = runs,
                  seed = r$seed, records = as.integer(r$records),
@@ -127,6 +135,15 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                                              "deciduous_codes", "densities", "edge", "bootstrap")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
             class = "deadwood_estimate")
+  # Only where some coefficient has an error: the carbon's from the coefficients.
+  if (!is.null(r$se_coefficients)) out$se_coefficients <- with_carbon_unit(r$se_coefficients)
+  out
+}
+
+# A model-1 and model-2 carbon pair, in t C/ha.
+with_carbon_unit <- function(x) {
+  attr(x, "units") <- c(model1 = figure_units[["carbon"]], model2 = figure_units[["carbon"]])
+  x
 }
 
 # The records of a data frame, checked for their columns; the glue writes

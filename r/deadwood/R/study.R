@@ -55,7 +55,7 @@
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0,
-                  jobs = NULL) {
+                  jobs = NULL, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0) {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -67,7 +67,8 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
-                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs))
+                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs,
+                           list(conifer_se, deciduous_se, carbon_fraction_se)))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
@@ -105,12 +106,20 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$edge <- r$edge
   model2 <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model2)) table[[model2[i]]] <- r$model2_intervals[[i]]
+  # With a coefficient's error, deadwood-cli's last two columns, and each
+  # plot's volumes by coefficient for summary()'s shared part.
+  if (!is.null(r$se_coefficients)) {
+    table$model1_carbon_se_coefficients <- r$se_coefficients[[1]]
+    table$model2_carbon_se_coefficients <- r$se_coefficients[[2]]
+  }
   # Beside deadwood-cli's columns: the stratum of each plot (the field
   # table's «Страт»), for summary(strata = ).
   table$stratum <- r$stratum
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
   attr(table, "units") <- study_units(names(table))
+  if (!is.null(r$se_coefficients))
+    attr(table, "coefficients") <- list(coefficients = r$coefficients, volumes = r$coefficient_volumes)
   class(table) <- c("deadwood_study", "data.frame")
   table
 }
@@ -218,7 +227,12 @@ folder_files <- function(p) {
 #'   plots, at least 2, whose interval is within `plan` / 100 of the mean) and,
 #'   for model 2, `runs` (per plot, for the runs' error to fall below a tenth
 #'   of the se); `NA` where none can be said. Its attribute `half_width` is
-#'   `plan`.
+#'   `plan`. With a coefficient's error in [study()], `coefficient_errors`: a
+#'   data frame, a row per carbon figure (`model1_carbon`, `model2_carbon`):
+#'   `se_sampling` (the row's `se`), `se_coefficients` (shared by every plot,
+#'   not divided by the plots' number), `se_total`, `df_total` (`Inf`: the
+#'   normal quantile), `ci95_total_low`, `ci95_total_high`, and at the summary's
+#'   `level` `ci_total_low`, `ci_total_high`, `relative_half_width_total`.
 #' @examples
 #' s <- study(system.file("extdata", "study", package = "deadwood"), seed = 1)
 #' summary(s)
@@ -243,7 +257,10 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   # The level as written, for the study library to take or refuse.
   level <- if (is.numeric(level) && base::length(level) == 1L && !is.na(level)) as.character(level)
            else paste(deparse(level), collapse = " ")
-  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata, level))
+  # A table of other rows than study() gave has lost the split.
+  coefficients <- attr(object, "coefficients")
+  if (!is.null(coefficients) && base::length(coefficients$volumes) != nrow(object)) coefficients <- NULL
+  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata, level, coefficients))
   out <- figure_frame(c(study_figures, comparison_figures),
                       list(rows = c(r$figures$rows, r$comparison$rows), design = c(r$figures$design, r$comparison$design)))
   attr(out, "files") <- files
@@ -262,6 +279,9 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
     p
   }
   attr(out, "units") <- study_units(out$figure)
+  attr(out, "coefficient_errors") <- if (!is.null(r$coefficient_errors))
+    data.frame(figure = c("model1_carbon", "model2_carbon"), do.call(rbind, r$coefficient_errors),
+               stringsAsFactors = FALSE, row.names = NULL)
   class(out) <- c("summary.deadwood_study", "data.frame")
   out
 }

@@ -16,7 +16,10 @@ estimate(
   deciduous_codes = "Л",
   densities = NULL,
   edge = "clip",
-  bootstrap = 0
+  bootstrap = 0,
+  conifer_se = 0,
+  deciduous_se = 0,
+  carbon_fraction_se = 0
 )
 }
 \arguments{
@@ -72,6 +75,14 @@ counted).}
 as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
 one run on the plot's records resampled (a Poisson number of them), seeded by
 the plot's seed and its number, on every core.}
+
+\item{conifer_se, deciduous_se, carbon_fraction_se}{The coefficients' own
+standard errors (t/m3 for the densities), numbers >= 0, as
+\verb{deadwood-cli --conifer-se}, \verb{--deciduous-se}, \verb{--carbon-fraction-se};
+a density table's \code{se} column gives its rows' (\code{СКО} in a file). With
+some above 0 the result has \code{se_coefficients}: the carbon's standard
+error from them, \code{model1} and \code{model2} (t C/ha), exact for
+independent coefficients.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and

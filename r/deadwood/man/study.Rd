@@ -15,7 +15,10 @@ study(
   densities = NULL,
   edge = "clip",
   bootstrap = 0,
-  jobs = NULL
+  jobs = NULL,
+  conifer_se = 0,
+  deciduous_se = 0,
+  carbon_fraction_se = 0
 )
 }
 \arguments{
@@ -64,6 +67,12 @@ counted).}
 as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
 one run on the plot's records resampled (a Poisson number of them), seeded by
 the plot's seed and its number, on every core.}
+
+\item{conifer_se, deciduous_se, carbon_fraction_se}{The coefficients' own
+standard errors, as \code{\link[=estimate]{estimate()}}'s. With some above 0 the
+table ends with \code{model1_carbon_se_coefficients} and
+\code{model2_carbon_se_coefficients} (before \code{stratum}), as
+deadwood-cli's, and \code{summary()} gives the study's shared part.}
 
 \item{jobs}{Plots estimated at a time, each on a thread of its own: \code{NULL}
 for one per core, as deadwood-cli's \code{--jobs}, or 1 to 1024. Every plot is

@@ -52,7 +52,13 @@ data frame, a row per figure of the two models: \code{figure}, \code{cv} (the pl
 sd / mean), \code{plots} (the smallest number of plots, at least 2, whose
 interval is within \code{plan} / 100 of the mean) and, for model 2, \code{runs} (per
 plot, for the runs' error to fall below a tenth of the se); \code{NA} where none
-can be said. Its attribute \code{half_width} is \code{plan}.
+can be said. Its attribute \code{half_width} is \code{plan}. With a
+coefficient's error in \code{study()}, \code{coefficient_errors}: a data frame, a
+row per carbon figure (\code{model1_carbon}, \code{model2_carbon}):
+\code{se_sampling} (the row's \code{se}), \code{se_coefficients} (shared by every
+plot, not divided by the plots' number), \code{se_total}, \code{df_total}
+(\code{Inf}: the normal quantile), \code{ci95_total_low}, \code{ci95_total_high}, and at the summary's
+\code{level} \code{ci_total_low}, \code{ci_total_high}, \code{relative_half_width_total}.
 }
 \description{
 The plots that succeeded as replicates of one stand, summarised by the

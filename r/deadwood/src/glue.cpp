@@ -180,10 +180,13 @@ std::string densityTableText(const Rcpp::List& frame) {
     throw deadwood::Failure("densities$density: нужны числа");
   const bool decays = has("decay");
   const SEXP decay = decays ? SEXP(frame["decay"]) : R_NilValue;
+  // The density's standard error (optional): read by the table's rule.
+  const bool errors = has("se");
+  const SEXP error = errors ? SEXP(frame["se"]) : R_NilValue;
   if (decays && TYPEOF(decay) != REALSXP && TYPEOF(decay) != INTSXP && TYPEOF(decay) != LGLSXP &&
       TYPEOF(decay) != STRSXP)
     throw deadwood::Failure("densities$decay: нужны числа 1–5 или NA");
-  std::string text = decays ? "code;decay;density\n" : "code;density\n";
+  std::string text = std::string(decays ? "code;decay;density" : "code;density") + (errors ? ";se\n" : "\n");
   for (R_xlen_t i = 0; i < Rf_xlength(codes); ++i) {
     const std::string row = ", строка " + std::to_string(i + 1) + ": ";
     if (STRING_ELT(codes, i) == NA_STRING) throw deadwood::Failure("densities$code" + row + "код породы NA");
@@ -207,6 +210,12 @@ std::string densityTableText(const Rcpp::List& frame) {
         throw deadwood::Failure("densities$density" + row + "значение с «;», кавычкой или концом строки");
       text += label;
     }
+    if (errors) {
+      const std::string se = cellText(error, i);
+      if (se.find_first_of(";\"\r\n") != std::string::npos)
+        throw deadwood::Failure("densities$se" + row + "значение с «;», кавычкой или концом строки");
+      text += ";" + se;
+    }
     text += '\n';
   }
   return text;
@@ -226,6 +235,13 @@ void readModel2(Parameters& p, SEXP edge, SEXP bootstrap) {
   if (!(b == 0 || (b >= 2 && b <= 100000 && b == std::floor(b))))
     throw deadwood::Failure("bootstrap: нужно 0 (без реплик) или целое число реплик от 2 до 100000");
   p.values.bootstrap = static_cast<unsigned>(b);
+}
+
+// conifer_se, deciduous_se, carbon_fraction_se: each a number ≥ 0 (or its text).
+void readCoefficientErrors(Parameters& p, const Rcpp::List& errors) {
+  const char* names[] = {"conifer_se", "deciduous_se", "carbon_fraction_se"};
+  double* to[] = {&p.values.coniferSe, &p.values.deciduousSe, &p.values.carbonFractionSe};
+  for (int i = 0; i < 3; ++i) *to[i] = deadwood::study::readCoefficientSe(boxText(errors[i], names[i], true), names[i]);
 }
 
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
@@ -258,6 +274,40 @@ Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbon
   }
   return p;
 }
+
+// The coefficients and their errors, for summary()'s shared part: the
+// single-precision values widened, the densities' rows in order.
+Rcpp::List coefficientList(const deadwood::study::Parameters& p) {
+  Rcpp::NumericVector density, se;
+  for (const deadwood::DensityRow& d : p.densities.rows()) {
+    density.push_back(static_cast<double>(d.density));
+    se.push_back(d.se);
+  }
+  return Rcpp::List::create(
+      Rcpp::Named("conifer") = static_cast<double>(p.conifer), Rcpp::Named("deciduous") = static_cast<double>(p.deciduous),
+      Rcpp::Named("carbon_fraction") = static_cast<double>(p.carbonFraction), Rcpp::Named("conifer_se") = p.coniferSe,
+      Rcpp::Named("deciduous_se") = p.deciduousSe, Rcpp::Named("carbon_fraction_se") = p.carbonFractionSe,
+      Rcpp::Named("density") = density, Rcpp::Named("se") = se);
+}
+
+// coefficientList's back: the numbers as the plots were estimated with.
+deadwood::study::Parameters coefficientsOf(const Rcpp::List& c) {
+  deadwood::study::Parameters p;
+  p.conifer = static_cast<float>(Rcpp::as<double>(c["conifer"]));
+  p.deciduous = static_cast<float>(Rcpp::as<double>(c["deciduous"]));
+  p.carbonFraction = static_cast<float>(Rcpp::as<double>(c["carbon_fraction"]));
+  p.coniferSe = Rcpp::as<double>(c["conifer_se"]);
+  p.deciduousSe = Rcpp::as<double>(c["deciduous_se"]);
+  p.carbonFractionSe = Rcpp::as<double>(c["carbon_fraction_se"]);
+  const Rcpp::NumericVector density = c["density"], se = c["se"];
+  std::vector<deadwood::DensityRow> rows;
+  for (R_xlen_t i = 0; i < density.size(); ++i)
+    rows.push_back(deadwood::DensityRow{std::to_string(i), "", static_cast<float>(density[i]), 0, se[i]});
+  p.densities = deadwood::DensityTable(std::move(rows));
+  return p;
+}
+
+std::vector<double> doubles(SEXP v) { return Rcpp::as<std::vector<double>>(v); }
 
 Rcpp::List parameterList(const Parameters& p) {
   // The single-precision values widened, as the estimate used them.
@@ -749,10 +799,11 @@ Rcpp::String dw_frame_text(Rcpp::List frame) {
 // [[Rcpp::export(.dw_estimate)]]
 Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                        SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge,
-                       SEXP bootstrap) {
+                       SEXP bootstrap, Rcpp::List coefficientErrors) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(p, edge, bootstrap);
+    readCoefficientErrors(p, coefficientErrors);
     Source source{path, std::nullopt};
     if (!Rf_isNull(frame)) source = Source{FrameName, frameText(Rcpp::List(frame))};
     // A file of one plot takes its transect-length column as its L; a table
@@ -833,6 +884,10 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     out["model2_ci_low"] = low2;
     out["model2_ci_high"] = high2;
     out["drawing"] = keepPlot ? SEXP(drawingList(window->drawing())) : R_NilValue;
+    // Only where some coefficient has an error.
+    if (result.coefficientErrors)
+      out["se_coefficients"] = Rcpp::NumericVector::create(Rcpp::Named("model1") = result.coefficientErrors->carbon1,
+                                                           Rcpp::Named("model2") = result.coefficientErrors->carbon2);
     return out;
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));
@@ -854,6 +909,11 @@ struct StudyColumns {
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
+  // The carbon's errors from the coefficients (model 1, model 2), and each
+  // plot's volumes by coefficient for the summary's shared part; none for a
+  // failed plot.
+  std::vector<std::vector<double>> coefficientErrors = std::vector<std::vector<double>>(2);
+  Rcpp::List coefficientVolumes;
 
   void start(const std::string& file, const std::optional<std::string>& plot, const std::string& stratum) {
     files.push_back(file);
@@ -920,6 +980,17 @@ struct StudyColumns {
     for (const std::string& one : slipWarnings(r.species, deciduousCodes)) told.push_back(named + ": " + one);
     for (std::size_t i = callWarnings; i < w.size(); ++i) told.push_back(named + ": " + w[i]);
     if (r.nothingCrossed) nothing.push_back(named);
+    coefficientErrors[0].push_back(result.coefficientErrors ? result.coefficientErrors->carbon1 : NA);
+    coefficientErrors[1].push_back(result.coefficientErrors ? result.coefficientErrors->carbon2 : NA);
+    if (r.coefficientVolumes) {
+      const deadwood::CoefficientVolumes& v = *r.coefficientVolumes;
+      coefficientVolumes.push_back(Rcpp::List::create(
+          Rcpp::Named("model1") = Rcpp::NumericVector(v.model1.begin(), v.model1.end()),
+          Rcpp::Named("model2") = Rcpp::NumericVector(v.model2.begin(), v.model2.end()),
+          Rcpp::Named("model2_densities") = Rcpp::NumericVector(v.model2Densities.begin(), v.model2Densities.end())));
+    } else {
+      coefficientVolumes.push_back(R_NilValue);
+    }
   }
 
   void addFailure(const std::string& message, double length) {
@@ -934,6 +1005,8 @@ struct StudyColumns {
     for (auto& column : model1Spreads) column.push_back(NA);
     for (auto& column : model2Intervals) column.push_back(NA);
     edges.push_back(edgeOfCall);
+    for (auto& column : coefficientErrors) column.push_back(NA);
+    coefficientVolumes.push_back(R_NilValue);
   }
 
   std::size_t callWarnings = 0;
@@ -1035,7 +1108,8 @@ PlotOutcome runTask(const PlotTask& task, const Parameters& p, const std::string
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
-                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs) {
+                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs,
+                    Rcpp::List coefficientErrors) {
   std::optional<Parameters> parameters;
   // A data frame's records: the one source of the call, read as a table is.
   std::optional<deadwood::DataFile::PlotText> frameRecords;
@@ -1043,6 +1117,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(*parameters, edge, bootstrap);
+    readCoefficientErrors(*parameters, coefficientErrors);
     threads = readJobs(jobs);
     if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
@@ -1181,6 +1256,11 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));
   out["call_warnings"] = texts(callWarnings);
   out["nothing_crossed"] = texts(c.nothing);
+  if (deadwood::study::anyCoefficientSe(p.values)) {
+    out["se_coefficients"] = Rcpp::List::create(column(c.coefficientErrors[0]), column(c.coefficientErrors[1]));
+    out["coefficient_volumes"] = c.coefficientVolumes;
+    out["coefficients"] = coefficientList(p.values);
+  }
   return out;
 }
 
@@ -1269,7 +1349,8 @@ deadwood::StrataTable strataArgument(SEXP strata) {
 // deadwood-cli --summary makes it: each plot that succeeded with its figures,
 // its model-2 runs' spread, its own transect length and its stratum.
 // [[Rcpp::export(.dw_summary)]]
-Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level) {
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level,
+                      SEXP coefficients) {
   try {
     namespace study = deadwood::study;
     const Rcpp::CharacterVector error = table["error"];
@@ -1293,6 +1374,16 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
                                     sd("model2_pieces_sd")};
       r.parameters.length = static_cast<std::int16_t>(length[i]);
       if (hasStratum && stratum[i] != NA_STRING) r.stratum = Rf_translateCharUTF8(stratum[i]);
+      // study()'s split by coefficient, where some coefficient has an error.
+      if (!Rf_isNull(coefficients)) {
+        const SEXP v = Rcpp::List(Rcpp::List(coefficients)["volumes"])[i];
+        if (!Rf_isNull(v)) {
+          const Rcpp::List own(v);
+          const std::vector<double> groups = doubles(own["model2_densities"]);
+          r.coefficientVolumes = deadwood::CoefficientVolumes{doubles(own["model1"]), doubles(own["model2"]),
+                                                              std::vector<float>(groups.begin(), groups.end())};
+        }
+      }
       plots.push_back(std::move(r));
     }
     study::StudyDesign design;
@@ -1310,7 +1401,8 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
     }
     const study::StudySummary s = study::summarise(
         plots, study::StudyCount{static_cast<std::size_t>(files), static_cast<std::size_t>(error.size())},
-        study::Parameters{}, design);
+        Rf_isNull(coefficients) ? study::Parameters{} : coefficientsOf(Rcpp::List(coefficients)["coefficients"]),
+        design);
     using Kind = study::SummaryRow::Kind;
     const std::vector<study::SummaryRow> rows = study::summaryRows(s);
     const bool area = study::hasStandArea(s.design) || s.design == study::Design::Stratified;
@@ -1328,6 +1420,18 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
           Rcpp::Named("plots") = static_cast<double>(h.plots), Rcpp::Named("sampled_fraction") = h.fraction,
           Rcpp::Named("figures") = figureRows(rows, Kind::Stratum, &h, s.level)));
     out["strata"] = strataOut;
+    if (s.coefficientErrors) {
+      Rcpp::List errors;
+      for (const study::CombinedError* e : {&s.coefficientErrors->carbon1, &s.coefficientErrors->carbon2})
+        errors.push_back(Rcpp::NumericVector::create(
+            Rcpp::Named("se_sampling") = std::isfinite(e->sampling) ? e->sampling : NA_REAL,
+            Rcpp::Named("se_coefficients") = e->coefficients, Rcpp::Named("se_total") = e->total,
+            Rcpp::Named("df_total") = std::isfinite(e->df) ? e->df : R_PosInf,
+            Rcpp::Named("ci95_total_low") = e->ciLow, Rcpp::Named("ci95_total_high") = e->ciHigh,
+            Rcpp::Named("ci_total_low") = e->levelLow, Rcpp::Named("ci_total_high") = e->levelHigh,
+            Rcpp::Named("relative_half_width_total") = e->relativeHalfWidth));
+      out["coefficient_errors"] = errors;
+    }
     if (s.plan) {
       Rcpp::NumericVector cv, needed, runs;
       for (const auto* part : {&s.plan->model1, &s.plan->model2})

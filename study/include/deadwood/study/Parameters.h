@@ -24,7 +24,14 @@ struct Parameters {
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
   Edge edge = Edge::Clip;   // what model 2 does at the plot's edge (--edge)
   unsigned bootstrap = 0;   // model 2's replicates for its interval (--bootstrap); 0: none
+  // The coefficients' own standard errors (--conifer-se, --deciduous-se,
+  // --carbon-fraction-se), ≥ 0; all 0 and no «СКО» in the densities: none.
+  double coniferSe = 0, deciduousSe = 0, carbonFractionSe = 0;
 };
+
+// A coefficient's standard error as written (an option's text, an R
+// argument's): a number ≥ 0, a decimal comma or point; refused naming it.
+double readCoefficientSe(const std::string& text, const std::string& name);
 
 // The five numbers as a front end has them written (an option's text, an R
 // argument's), or the names its refusals and warnings give them.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deadwood/study/Bootstrap.h"
+#include "deadwood/study/CoefficientUncertainty.h"
 #include "deadwood/study/Parameters.h"
 #include "deadwood/deadwood.h"
 
@@ -53,6 +54,8 @@ struct PlotResult : StartReport {
   RunQuantile low, high;            // 2.5 % and 97.5 %
   Model1Bound ciLow, ciHigh;        // model 1's 95 % intervals
   std::optional<Model2Bootstrap> bootstrap;  // model 2's interval, when replicates were asked for
+  // The carbon's error from the coefficients' own, when some is given.
+  std::optional<PlotCoefficientErrors> coefficientErrors;
 };
 
 // From the report of a successful Start: the very doubles the boxes show.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/study/CoefficientUncertainty.h"
 #include "deadwood/study/Design.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/Strata.h"
@@ -136,6 +137,8 @@ struct StudySummary {
   std::vector<Comparison> comparison;         // in the order of Model2Figures
   std::optional<StudyPlan> plan;
   std::vector<StratumSummary> strata;  // Design::Stratified: in the order of the strata table
+  // The carbon means' error from the coefficients, when some coefficient has one.
+  std::optional<StudyCoefficientErrors> coefficientErrors;
 };
 
 // Throws Failure when the summary cannot be made: a stand area below the

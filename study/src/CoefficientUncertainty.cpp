@@ -1,0 +1,163 @@
+#include "deadwood/study/CoefficientUncertainty.h"
+
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <tuple>
+#include <utility>
+#include <cstdint>
+
+#include "deadwood/study/PlotResult.h"
+#include "deadwood/study/Summary.h"
+
+namespace deadwood::study {
+namespace {
+
+bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+double areaOf(const PlotResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
+
+// The group coefficients first: conifer, deciduous.
+std::vector<CoefficientTerm> groupTerms(const std::vector<double>& volumes, const Parameters& p) {
+  return {{p.conifer, p.coniferSe, volumes.at(0)}, {p.deciduous, p.deciduousSe, volumes.at(1)}};
+}
+
+}  // namespace
+
+bool anyCoefficientSe(const Parameters& p) {
+  return p.coniferSe > 0 || p.deciduousSe > 0 || p.carbonFractionSe > 0 || p.densities.anySe();
+}
+
+double coefficientSe(const std::vector<CoefficientTerm>& terms, double c, double sc) {
+  double mass = 0, spread = 0;  // Σ ρ V, Σ σ² V²
+  for (const CoefficientTerm& t : terms) {
+    mass += t.density * t.volume;
+    const double part = t.se * t.volume;
+    spread += part * part;
+  }
+  const double variance = (c * c + sc * sc) * spread + (sc * sc) * (mass * mass);
+  return std::sqrt(variance);
+}
+
+std::vector<double> model1Volumes(const CoefficientVolumes& v, const Parameters& p) {
+  std::vector<double> out(2 + p.densities.rows().size(), 0);
+  for (std::size_t i = 0; i < v.model1.size() && i < out.size(); ++i) out[i] = v.model1[i];
+  return out;
+}
+
+std::vector<double> model2Volumes(const CoefficientVolumes& v, const Parameters& p) {
+  const std::vector<DensityRow>& rows = p.densities.rows();
+  std::vector<double> out(2 + rows.size(), 0);
+  out.at(0) = v.model2.at(0);
+  out.at(1) = v.model2.at(1);
+  for (std::size_t g = 0; g < v.model2Densities.size(); ++g) {
+    const auto first = std::find_if(rows.begin(), rows.end(),
+                                    [&](const DensityRow& r) { return sameFloat(r.density, v.model2Densities[g]); });
+    if (first != rows.end()) out[2 + static_cast<std::size_t>(first - rows.begin())] += v.model2.at(2 + g);
+  }
+  return out;
+}
+
+std::vector<CoefficientTerm> model1Terms(const std::vector<double>& volumes, const Parameters& p) {
+  std::vector<CoefficientTerm> out = groupTerms(volumes, p);
+  const std::vector<DensityRow>& rows = p.densities.rows();
+  for (std::size_t r = 0; r < rows.size(); ++r) out.push_back({rows[r].density, rows[r].se, volumes.at(2 + r)});
+  return out;
+}
+
+std::vector<CoefficientTerm> model2Terms(const std::vector<double>& volumes, const Parameters& p) {
+  std::vector<CoefficientTerm> out = groupTerms(volumes, p);
+  const std::vector<DensityRow>& rows = p.densities.rows();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    double se = 0;
+    for (const DensityRow& other : rows)
+      if (sameFloat(other.density, rows[r].density)) se = std::max(se, other.se);
+    out.push_back({rows[r].density, se, volumes.at(2 + r)});
+  }
+  return out;
+}
+
+std::optional<PlotCoefficientErrors> plotCoefficientErrors(const StartReport& report, const Parameters& p) {
+  if (!report.coefficientVolumes || !anyCoefficientSe(p)) return std::nullopt;
+  const CoefficientVolumes& v = *report.coefficientVolumes;
+  return PlotCoefficientErrors{
+      coefficientSe(model1Terms(model1Volumes(v, p), p), p.carbonFraction, p.carbonFractionSe),
+      coefficientSe(model2Terms(model2Volumes(v, p), p), p.carbonFraction, p.carbonFractionSe)};
+}
+
+namespace {
+
+// mean ∓ q × se, q Student's t of df at the two-sided `level`, the normal
+// quantile where df is infinite.
+std::pair<double, double> totalInterval(double mean, double se, double df, double level) {
+  const double p = (1 + level) / 2;
+  const double q = std::isfinite(df) ? boost::math::quantile(boost::math::students_t(df), p)
+                                     : boost::math::quantile(boost::math::normal(), p);
+  const double half = q * se;
+  return {mean - half, mean + half};
+}
+
+}  // namespace
+
+CombinedError combinedError(const FigureSummary& f, double coefficients, double level) {
+  CombinedError e;
+  e.sampling = f.se;
+  e.coefficients = coefficients;
+  const double sampling = std::isfinite(f.se) ? f.se : 0;
+  e.total = std::sqrt(sampling * sampling + coefficients * coefficients);
+  const double own = f.df > 0 ? f.df : static_cast<double>(f.n) - 1;
+  const double ratio = sampling > 0 ? e.total / sampling : 0;
+  e.df = sampling > 0 && own > 0 && std::isfinite(own) ? own * (ratio * ratio) * (ratio * ratio)
+                                                        : std::numeric_limits<double>::infinity();
+  std::tie(e.ciLow, e.ciHigh) = totalInterval(f.mean, e.total, e.df, 0.95);
+  std::tie(e.levelLow, e.levelHigh) = totalInterval(f.mean, e.total, e.df, level);
+  e.relativeHalfWidth = 100 * (e.levelHigh - f.mean) / std::fabs(f.mean);
+  if (!std::isfinite(e.relativeHalfWidth)) e.relativeHalfWidth = std::numeric_limits<double>::quiet_NaN();
+  return e;
+}
+
+std::vector<double> meanWeights(const std::vector<PlotResult>& plots, const StrataTable* strata) {
+  std::vector<double> w(plots.size(), 0);
+  if (!strata) {
+    double area = 0;
+    for (const PlotResult& r : plots) area += areaOf(r);
+    for (std::size_t i = 0; i < plots.size(); ++i) w[i] = areaOf(plots[i]) / area;
+    return w;
+  }
+  double stand = 0;
+  for (const Stratum& h : strata->strata()) stand += h.area;
+  for (const Stratum& h : strata->strata()) {
+    double covered = 0;
+    for (const PlotResult& r : plots)
+      if (r.stratum == h.name) covered += areaOf(r);
+    for (std::size_t i = 0; i < plots.size(); ++i)
+      if (plots[i].stratum == h.name) w[i] = (h.area / stand) * areaOf(plots[i]) / covered;
+  }
+  return w;
+}
+
+std::optional<StudyCoefficientErrors> studyCoefficientErrors(const std::vector<PlotResult>& plots,
+                                                             const Parameters& p, const StrataTable* strata,
+                                                             const FigureSummary& carbon1,
+                                                             const FigureSummary& carbon2, double level) {
+  if (!anyCoefficientSe(p) || plots.empty()) return std::nullopt;
+  for (const PlotResult& r : plots)
+    if (!r.coefficientVolumes) return std::nullopt;
+  const std::vector<double> w = meanWeights(plots, strata);
+  std::vector<double> v1(2 + p.densities.rows().size(), 0), v2 = v1;
+  for (std::size_t i = 0; i < plots.size(); ++i) {
+    const std::vector<double> own1 = model1Volumes(*plots[i].coefficientVolumes, p);
+    const std::vector<double> own2 = model2Volumes(*plots[i].coefficientVolumes, p);
+    for (std::size_t k = 0; k < v1.size(); ++k) {
+      v1[k] += w[i] * own1[k];
+      v2[k] += w[i] * own2[k];
+    }
+  }
+  return StudyCoefficientErrors{
+      combinedError(carbon1, coefficientSe(model1Terms(v1, p), p.carbonFraction, p.carbonFractionSe), level),
+      combinedError(carbon2, coefficientSe(model2Terms(v2, p), p.carbonFraction, p.carbonFractionSe), level)};
+}
+
+}  // namespace deadwood::study
