@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "deadwood/study/PlotFigures.h"
+#include "deadwood/study/PositiveInterval.h"
+#include "deadwood/study/SeparateRatio.h"
+#include "deadwood/study/StudentT.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
@@ -164,12 +167,13 @@ double finiteCorrection(std::size_t plots, double plotArea, std::optional<double
   return std::sqrt(std::max(0.0, 1 - f));
 }
 
-std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea) {
+std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea,
+                           double level) {
   if (!std::isfinite(cv) || cv < 0 || !(halfWidth > 0)) return 0;
   const double target = halfWidth / 100;
   const auto enough = [&](std::uint64_t n) {
     const double x = static_cast<double>(n);
-    return t975(x - 1) * cv / std::sqrt(x) * finiteCorrection(n, plotArea, standArea) <= target;
+    return twoSidedT(level, x - 1) * cv / std::sqrt(x) * finiteCorrection(n, plotArea, standArea) <= target;
   };
   // Every plot of the stand leaves no sampling error: the search ends there.
   constexpr std::uint64_t Most = std::uint64_t{1} << 53;
@@ -192,11 +196,17 @@ std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::op
   return upper;
 }
 
-std::uint64_t plannedRuns(double runSd, double se) {
-  if (!std::isfinite(runSd) || !std::isfinite(se) || !(se > 0) || runSd < 0) return 0;
+std::uint64_t plannedRuns(double runSd, double se, std::size_t plots) {
+  if (!std::isfinite(runSd) || !std::isfinite(se) || !(se > 0) || runSd < 0 || plots == 0) return 0;
+  const double n = static_cast<double>(plots);
+  const auto enough = [&](double runs) { return runSd / std::sqrt(runs * n) <= se / 10; };
+  // runs ≥ (10 sd / se)² / n, then checked as the rule reads, a step either way.
   const double ratio = 10 * runSd / se;
-  const double runs = std::floor(ratio * ratio) + 1;  // sd / √runs strictly below se / 10
-  return runs < 9.2e18 ? static_cast<std::uint64_t>(runs) : 0;
+  double runs = std::max(1.0, std::ceil(ratio * ratio / n));
+  if (!(runs < 9.2e18)) return 0;
+  while (runs > 1 && enough(runs - 1)) runs -= 1;
+  while (!enough(runs)) runs += 1;
+  return static_cast<std::uint64_t>(runs);
 }
 
 FigureSummary describe(const std::vector<double>& x) {
@@ -225,14 +235,16 @@ FigureSummary describe(const std::vector<double>& x) {
 
 namespace {
 
-// Strata of the table, each summarised apart, the stand by their areas.
-void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design) {
+// Strata of the table, each summarised apart, the stand by their areas; of
+// plots of unequal size, a ratio of means in each stratum.
+void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design, bool unequal) {
   const auto byStratum = plotsByStratum(plots, *design.strata);
   double total = 0;
   for (const Stratum& h : design.strata->strata()) total += h.area;
-  s.design = Design::Stratified;
+  s.design = unequal ? Design::StratifiedRatio : Design::Stratified;
   s.standArea = total;
   std::vector<std::vector<StratumValues>> parts1(std::size(Model1Figures)), parts2(std::size(Model2Figures));
+  std::vector<std::vector<StratumRatio>> ratios1(std::size(Model1Figures)), ratios2(std::size(Model2Figures));
   for (std::size_t h = 0; h < byStratum.size(); ++h) {
     const Stratum& stratum = design.strata->strata()[h];
     StratumSummary summary;
@@ -244,23 +256,34 @@ void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, cons
     for (const PlotResult* r : byStratum[h]) covered += areaOf(*r);
     summary.fraction = covered / stratum.area;
     const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
+    std::vector<double> areas;
+    for (const PlotResult* r : byStratum[h]) areas.push_back(areaOf(*r));
     const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
-                         std::vector<std::vector<StratumValues>>& parts) {
+                         std::vector<std::vector<StratumValues>>& parts, std::vector<std::vector<StratumRatio>>& ratios) {
       for (std::size_t i = 0; i < std::size(figures); ++i) {
         std::vector<double> values;
         for (const PlotResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
-        out.push_back(describe(values, ownCorrection));
-        parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
+        if (unequal) {
+          out.push_back(ratioFigure(values, areas, stratum.area));
+          ratios[i].push_back({summary.weight, out.back()});
+        } else {
+          out.push_back(describe(values, ownCorrection));
+          parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
+        }
       }
     };
-    add(Model1Figures, summary.model1, parts1);
-    add(Model2Figures, summary.model2, parts2);
+    add(Model1Figures, summary.model1, parts1, ratios1);
+    add(Model2Figures, summary.model2, parts2, ratios2);
     s.strata.push_back(std::move(summary));
   }
+  const auto combine = [&](std::size_t i, const PlotFigure& f, const auto& parts, const auto& ratios) {
+    return unequal ? separateRatioFigure(ratios[i], valuesOf(f, plots), design.level)
+                   : stratifiedFigure(parts[i], valuesOf(f, plots));
+  };
   for (std::size_t i = 0; i < std::size(Model1Figures); ++i)
-    s.model1.push_back(stratifiedFigure(parts1[i], valuesOf(Model1Figures[i], plots)));
+    s.model1.push_back(combine(i, Model1Figures[i], parts1, ratios1));
   for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
-    s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
+    s.model2.push_back(combine(i, Model2Figures[i], parts2, ratios2));
 }
 
 // Plots of unequal sizes, each standing for its area: the ratio of means.
@@ -319,20 +342,73 @@ std::vector<Comparison> compareModels(const std::vector<PlotResult>& plots) {
   return out;
 }
 
-// The plots and runs for an interval of ± halfWidth % of each figure.
-StudyPlan planOf(const StudySummary& s, const std::vector<PlotResult>& plots, double halfWidth, double plotArea,
-                 std::optional<double> standArea) {
+// Under strata, each stratum as the plan sees it for one figure: its spread,
+// of the ratio's residuals where the plots differ in size.
+std::vector<StratumPlan> strataPlan(const StudySummary& s, const std::vector<PlotResult>& plots,
+                                    const StudyDesign& design, const PlotFigure& figure) {
+  const auto byStratum = plotsByStratum(plots, *design.strata);
+  std::vector<StratumPlan> out;
+  for (std::size_t h = 0; h < byStratum.size(); ++h) {
+    std::vector<double> values, areas;
+    for (const PlotResult* r : byStratum[h]) {
+      values.push_back(r->results.*figure.value);
+      areas.push_back(areaOf(*r));
+    }
+    double covered = 0;
+    for (double a : areas) covered += a;
+    const double plotArea = covered / static_cast<double>(areas.size());
+    const double sd = s.design == Design::StratifiedRatio ? ratioResidualSd(values, areas) : describe(values).sd;
+    out.push_back({s.strata[h].weight, sd, plotArea, s.strata[h].area});
+  }
+  return out;
+}
+
+// The plots and runs for an interval of ± halfWidth % of each figure, as the
+// design estimates it: under strata allocated to them, of plots of unequal
+// size from the ratio's residuals, otherwise from the plots' cv.
+StudyPlan planOf(const StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design,
+                 double plotArea) {
   StudyPlan plan;
-  plan.halfWidth = halfWidth;
-  const auto figurePlan = [&](const FigureSummary& f) {
+  plan.halfWidth = *design.plan;
+  plan.level = design.level;
+  std::vector<double> areas;
+  for (const PlotResult& r : plots) areas.push_back(areaOf(r));
+  const auto figurePlan = [&](const FigureSummary& f, const PlotFigure& figure) {
+    if (isStratified(s.design)) {
+      const std::vector<StratumPlan> strata = strataPlan(s, plots, design, figure);
+      double within = 0;  // Σ W S²: the variance of a plot under proportional allocation
+      for (const StratumPlan& h : strata) within += h.weight * (h.sd * h.sd);
+      FigurePlan p;
+      p.cv = f.mean > 0 ? std::sqrt(within) / f.mean : NotANumber;
+      p.proportional = proportionalAllocation(strata, f.mean, plan.halfWidth, plan.level);
+      p.neyman = neymanAllocation(strata, f.mean, plan.halfWidth, plan.level);
+      p.plots = p.proportional.plots;
+      return p;
+    }
+    if (isRatio(s.design)) {
+      const double cv = f.mean > 0 ? ratioResidualSd(valuesOf(figure, plots), areas) / f.mean : NotANumber;
+      double covered = 0;
+      for (double a : areas) covered += a;
+      const double meanArea = covered / static_cast<double>(areas.size());
+      return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, meanArea, design.standArea, plan.level), {}, {}};
+    }
     const double cv = f.mean > 0 ? f.sd / f.mean : NotANumber;
-    return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, plotArea, standArea)};
+    return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, plotArea, design.standArea, plan.level), {}, {}};
   };
-  for (const FigureSummary& f : s.model1) plan.model1.push_back(figurePlan(f));
-  for (const FigureSummary& f : s.model2) plan.model2.push_back(figurePlan(f));
+  for (std::size_t i = 0; i < s.model1.size(); ++i) plan.model1.push_back(figurePlan(s.model1[i], Model1Figures[i]));
+  for (std::size_t i = 0; i < s.model2.size(); ++i) plan.model2.push_back(figurePlan(s.model2[i], Model2Figures[i]));
   for (std::size_t i = 0; i < s.model2.size(); ++i)
-    plan.runs.push_back(plannedRuns(pooledRunSd(plots, RunSpreads[i]), s.model2[i].se));
+    plan.runs.push_back(plannedRuns(pooledRunSd(plots, RunSpreads[i]), s.model2[i].se, plots.size()));
   return plan;
+}
+
+// Beside each stock's symmetric interval that reaches below zero, the log-normal one.
+void addPositiveIntervals(StudySummary& s, double level) {
+  for (auto* figures : {&s.model1, &s.model2})
+    for (FigureSummary& f : *figures) addPositiveInterval(f, level);
+  for (StratumSummary& h : s.strata)
+    for (auto* figures : {&h.model1, &h.model2})
+      for (FigureSummary& f : *figures) addPositiveInterval(f, level);
 }
 
 }  // namespace
@@ -352,18 +428,15 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const PlotResult& r) {
     return r.parameters.length != plots.front().parameters.length;
   });
-  if (design.strata && unequal)
-    throw Failure("сводка по стратам: у участков разная длина трансекты (" +
-                  std::to_string(plots.front().parameters.length) + " м и другие); стратифицированная сводка — "
-                  "для участков одного размера, без " + design.strataName + " участки разного размера сводятся отношением средних");
   if (design.strata)
-    summariseStrata(s, plots, design);
+    summariseStrata(s, plots, design, unequal);
   else if (unequal)
     summariseRatio(s, plots, design);
   else
     summariseEqualPlots(s, plots, design, plotArea);
+  addPositiveIntervals(s, design.level);
   s.comparison = compareModels(plots);
-  if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
+  if (design.plan) s.plan = planOf(s, plots, design, plotArea);
   return s;
 }
 

@@ -134,17 +134,21 @@ TEST(CliUnequalPlots, TheMeanIsWeightedByThePlotsAreas) {
   const auto carbon = [&](std::size_t i) { return all[i]["model1"]["carbon"].get<double>(); };
   EXPECT_NEAR(s["model1"]["carbon"]["mean"].get<double>(),
               (0.25 * carbon(0) + carbon(1) + carbon(2)) / 2.25, 1e-12);
-  // A stratified summary of such plots is refused, not made wrong.
+  // Under strata such plots are a ratio of means in each stratum: of one
+  // stratum, the same ratio (its own area's correction aside).
   dir.write("strata.txt", "stratum;area\nA;10\n");
   dir.write("in-a.txt",
             "Участок;Страт;Порода;D1;D2;Длина;Длина трансекты\n"
             "1;A;Е;21,5;16;2,5;50\n2;A;Е;27,9;19;5,5;100\n3;A;С;18;12;6;100\n");
-  const CliRun strata = runCli(dir.path(), {"--seed", "3", "-n", "2", "--strata", "strata.txt", "in-a.txt"});
-  EXPECT_EQ(strata.status, 1);
-  EXPECT_TRUE(strata.err.ends_with("deadwood-cli: сводка по стратам: у участков разная длина трансекты (50 м и "
-                                   "другие); стратифицированная сводка — для участков одного размера, без --strata "
-                                   "участки разного размера сводятся отношением средних\n"))
-      << strata.err;
+  const CliRun strata = runCli(dir.path(), {"--json", "--seed", "3", "-n", "2", "--strata", "strata.txt", "in-a.txt"});
+  ASSERT_EQ(strata.status, 0) << strata.err;
+  const auto byStratum = objects(strata);
+  const json& t = byStratum.back().at("summary");
+  EXPECT_EQ(t["design"], "stratified-ratio");
+  const auto carbonOf = [&](std::size_t i) { return byStratum[i]["model1"]["carbon"].get<double>(); };
+  EXPECT_NEAR(t["model1"]["carbon"]["mean"].get<double>(), (0.25 * carbonOf(0) + carbonOf(1) + carbonOf(2)) / 2.25,
+              1e-12);
+  EXPECT_EQ(t["strata"][0]["plots"], 3);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/study/Allocation.h"
 #include "deadwood/study/Design.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/Strata.h"
@@ -24,6 +25,9 @@ struct FigureSummary {
   double ciLow = 0;   // 95 % confidence interval of the mean,
   double ciHigh = 0;  // mean ∓ t(0.975, n - 1) × se
   double df = 0;      // of that t where it is not n - 1 (a stratified summary's); 0: n - 1
+  // Where ciLow < 0: the log-normal interval, above zero (addPositiveInterval).
+  bool positive = false;
+  double positiveLow = 0, positiveHigh = 0;
 };
 
 FigureSummary describe(const std::vector<double>& values);
@@ -40,6 +44,7 @@ struct StudyDesign {
   // start with it (deadwood-cli's options, R's arguments).
   std::string standAreaName = "--stand-area";
   std::string strataName = "--strata";
+  double level = 0.95;  // two-sided confidence of the summary's intervals and of the plan
 };
 
 // One stratum's plots for a stratified figure: its share of the stand's area
@@ -75,14 +80,16 @@ struct StratumSummary {
 // A ha; 1 without a stand area.
 double finiteCorrection(std::size_t plots, double plotArea, std::optional<double> standArea);
 
-// The smallest n ≥ 2 with t(0.975, n - 1) × cv / √n × √(1 - n a / A) ≤
+// The smallest n ≥ 2 with t(1 - (1 - level)/2, n - 1) × cv / √n × √(1 - n a / A) ≤
 // halfWidth / 100 (without a stand area, the last factor 1); 0 where cv is
 // not a finite number ≥ 0.
-std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea);
+std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea,
+                           double level = 0.95);
 
-// The fewest runs with sd / √runs below a tenth of se; 0 where either is not
-// a finite number or se is 0.
-std::uint64_t plannedRuns(double runSd, double se);
+// The fewest runs per plot whose share of the study mean's error, sd / √(runs
+// × plots), is at most a tenth of its between-plot standard error se; 0
+// where either is not a finite number, se is 0 or there are no plots.
+std::uint64_t plannedRuns(double runSd, double se, std::size_t plots);
 
 // Model 2 against model 1 on the same plots: the per-plot difference
 // (model 2 - model 1) and ratio (model 2 / model 1, the plots where it is a
@@ -93,12 +100,14 @@ struct Comparison {
 };
 
 struct FigurePlan {
-  double cv = 0;            // the plots' sd / mean
-  std::uint64_t plots = 0;  // 0: none can be said
+  double cv = 0;            // the plots' sd / mean; of the ratio's residuals, or within the strata, by design
+  std::uint64_t plots = 0;  // 0: none can be said; under strata, proportional's
+  Allocation proportional, neyman;  // under strata: in the order of the strata table
 };
 
 struct StudyPlan {
   double halfWidth = 0;                    // %
+  double level = 0.95;                     // of the interval planned
   std::vector<FigurePlan> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<std::uint64_t> runs;         // per model-2 figure; 0: none can be said
 };
@@ -119,13 +128,13 @@ struct StudySummary {
   std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<Comparison> comparison;         // in the order of Model2Figures
   std::optional<StudyPlan> plan;
-  std::vector<StratumSummary> strata;  // Design::Stratified: in the order of the strata table
+  std::vector<StratumSummary> strata;  // Design::Stratified, StratifiedRatio: in the order of the strata table
 };
 
 // Throws Failure when the summary cannot be made: a stand area below the
 // plots' total; for a stratified one, a stratum of fewer than 2 plots, a
-// stratum smaller than its plots, a plot outside the strata, plots of unequal
-// size.
+// stratum smaller than its plots, a plot outside the strata. Strata of plots
+// of unequal size are summarised by the separate ratio estimator.
 StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design = {});
 
