@@ -60,6 +60,109 @@ TEST(CliStrata, TheSummaryWeightsTheStrataMeansByArea) {
   EXPECT_NE(text.out.find("Страт Сосняк: 37"), std::string::npos) << text.out;
 }
 
+// The cells of the summary table's row of `figure` (no quoted cells in these rows).
+std::vector<std::string> rowOf(const std::string& table, const std::string& figure) {
+  const std::size_t at = table.find("\n" + figure + ",");
+  if (at == std::string::npos) return {};
+  const std::string line = table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+  std::vector<std::string> cells;
+  std::size_t from = 0;
+  for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+    cells.push_back(line.substr(from, comma - from));
+  cells.push_back(line.substr(from));
+  return cells;
+}
+
+TEST(CliStrata, ThePlanAllocatesThePlotsToTheStrata) {
+  TempDir dir;
+  dir.write("stand.txt", Stand);
+  dir.write("strata.txt", Areas);
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "3", "-n", "4", "--strata", "strata.txt", "--plan",
+                                         "20", "--summary-csv", "s.csv", "stand.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  const json& s = all.back().at("summary");
+  const json& plan = s.at("plan");
+  EXPECT_EQ(plan["level"], 95);
+  EXPECT_EQ(plan["half_width"], 20);
+  const json& carbon = plan["model1"]["carbon"];
+  const json& proportional = carbon.at("proportional");
+  ASSERT_EQ(proportional["strata"].size(), 2u);
+  EXPECT_EQ(proportional["strata"][1]["stratum"], "Сосняк");
+  const int spruce = proportional["strata"][0]["plots"], pine = proportional["strata"][1]["plots"];
+  EXPECT_EQ(proportional["plots"], spruce + pine);
+  EXPECT_EQ(carbon["plots"], proportional["plots"]);
+  // In proportion to the areas, 1 : 3, each share rounded up.
+  EXPECT_GE(pine, 3 * spruce - 3);
+  EXPECT_LE(pine, 3 * spruce);
+  EXPECT_TRUE(carbon.at("neyman")["plots"].is_number());
+
+  // The table's rows carry the same plan: the stand's totals, each stratum's share.
+  const std::string table = dir.read("s.csv");
+  const std::vector<std::string> stand = rowOf(table, "model1_carbon"), inPine = rowOf(table, "model1_carbon@Сосняк");
+  ASSERT_EQ(stand.size(), 14u) << table;
+  ASSERT_EQ(inPine.size(), 14u) << table;
+  EXPECT_EQ(stand[10], std::to_string(carbon["plots"].get<int>()));
+  EXPECT_EQ(stand[11], std::to_string(proportional["plots"].get<int>()));
+  EXPECT_EQ(stand[12], std::to_string(carbon["neyman"]["plots"].get<int>()));
+  EXPECT_EQ(inPine[10], "");
+  EXPECT_EQ(inPine[11], std::to_string(pine));
+  EXPECT_EQ(inPine[12], std::to_string(carbon["neyman"]["strata"][1]["plots"].get<int>()));
+
+  const CliRun text =
+      runCli(dir.path(), {"--seed", "3", "-n", "4", "--strata", "strata.txt", "--plan", "20", "stand.txt"});
+  EXPECT_NE(text.out.find("План: 95% ДИ среднего не шире ±20%; участки по стратам, коэф. вариации внутри стратов\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find(", пропорционально: " + std::to_string(spruce + pine) + " (Ельник " +
+                          std::to_string(spruce) + ", Сосняк " + std::to_string(pine) + "), оптимально (Нейман): "),
+            std::string::npos)
+      << text.out;
+}
+
+// Where a figure's symmetric interval reaches below zero, the log-normal one
+// beside it, in each output alike; where it does not, nothing new.
+TEST(CliStrata, ALowEndBelowZeroGetsThePositiveIntervalInEveryOutput) {
+  TempDir dir;
+  dir.write("stand.txt", Stand);
+  dir.write("strata.txt", Areas);
+  const CliRun run =
+      runCli(dir.path(), {"--json", "--seed", "3", "-n", "4", "--strata", "strata.txt", "--summary-csv", "s.csv", "stand.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  const json& s = all.back().at("summary");
+  const std::string table = dir.read("s.csv");
+  std::size_t below = 0, above = 0;
+  for (const char* model : {"model1", "model2"})
+    for (const auto& [quantity, f] : s[model].items()) {
+      const std::vector<std::string> row = rowOf(table, std::string(model) + "_" + quantity);
+      ASSERT_EQ(row.size(), 14u) << quantity;
+      const double low = f["ci95"][0], mean = f["mean"];
+      if (low < 0) {
+        ++below;
+        ASSERT_TRUE(f.contains("ci_positive")) << f;
+        EXPECT_EQ(f["ci_form"], "lognormal");
+        const double a = f["ci_positive"][0], b = f["ci_positive"][1];
+        EXPECT_GT(a, 0);
+        EXPECT_NEAR(a * b, mean * mean, 1e-12 * mean * mean);  // symmetric on the log scale
+        EXPECT_EQ(std::stod(row[7]), a);
+        EXPECT_EQ(std::stod(row[8]), b);
+        EXPECT_EQ(row[9], "lognormal");
+      } else {
+        ++above;
+        EXPECT_FALSE(f.contains("ci_positive")) << f;
+        EXPECT_FALSE(f.contains("ci_form")) << f;
+        EXPECT_EQ(row[7], "");
+        EXPECT_EQ(row[9], "symmetric");
+      }
+    }
+  // This stand has both kinds, so both paths ran.
+  EXPECT_GT(below, 0u);
+  EXPECT_GT(above, 0u);
+  const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--strata", "strata.txt", "stand.txt"});
+  EXPECT_NE(text.out.find("ДИ ниже нуля: логнормальный ДИ"), std::string::npos) << text.out;
+}
+
 struct StrataRefusal {
   const char* name;
   std::string data, strata;
