@@ -195,21 +195,26 @@ folder_files <- function(p) {
 #'   table's `stratum` column (from the field table's «Страт» column).
 #' @param ... Nothing else: an argument summary() does not know is an error.
 #' @return A data frame of class `summary.deadwood_study`, one row per figure
-#'   (`figure`, `plots`, `mean`, `sd`, `se`, `ci95_low`, `ci95_high`, the
+#'   (`figure`, `plots`, `mean`, `sd`, `se`, `ci95_low`, `ci95_high`,
+#'   `ci_positive_low`, `ci_positive_high`, `ci_form` (the log-normal interval where the
+#'   symmetric one reaches below zero, `"lognormal"`, else `"symmetric"` and `NA`),
+#'   `plan_plots`, `plan_proportional`, `plan_neyman`, `plan_runs` (the plan's, `NA` without one), the
 #'   columns and rows of `deadwood-cli --summary-csv`: the eight figures, then
 #'   `model2_minus_model1_carbon`, `model2_over_model1_carbon` and the same for
 #'   `volume`, `surface`, `pieces`), with the attributes `files` (data files
 #'   given, a table of many plots one), `plots_given` (the table's rows, those
-#'   with an error too), `df` (each figure's degrees of freedom), `design`, `stand_area` and `sampled_fraction` (`NA`
+#'   with an error too), `df` (each figure's degrees of freedom), `design` (`"stratified-ratio"` too: strata of plots of unequal size, a ratio of means in each), `stand_area` and `sampled_fraction` (`NA`
 #'   where the design has none), `strata` (with `strata`: a list, one element
 #'   per stratum with its `stratum`, `area`, `weight`, `plots`,
 #'   `sampled_fraction` and `figures`, a data frame as above) and `plan`:
 #'   `NULL`, or with `plan` a data frame, a row per figure of the two models:
 #'   `figure`, `cv` (the plots' sd / mean), `plots` (the smallest number of
 #'   plots, at least 2, whose interval is within `plan` / 100 of the mean) and,
-#'   for model 2, `runs` (per plot, for the runs' error to fall below a tenth
-#'   of the se); `NA` where none can be said. Its attribute `half_width` is
-#'   `plan`.
+#'   for model 2, `runs` (per plot, for the runs' share of the mean's error,
+#'   sd / sqrt(runs * plots), to be at most a tenth of the se), `proportional` and
+#'   `neyman` (under strata, the plots of each allocation; each stratum's shares
+#'   in its `figures`' `plan_*` columns); `NA` where none can be said. Its
+#'   attributes: `half_width` is `plan`, `level` the interval's, 95.
 #' @examples
 #' s <- study(system.file("extdata", "study", package = "deadwood"), seed = 1)
 #' summary(s)
@@ -233,6 +238,13 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   table$length <- as.double(table$length)
   r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata))
   out <- figure_frame(c(study_figures, comparison_figures), c(r$figures, r$comparison))
+  # The plan's columns of --summary-csv: the figures' rows, NA on the comparison's and without a plan.
+  none <- rep(NA_real_, base::length(comparison_figures))
+  planned <- function(v) if (is.null(r$plan)) NA_real_ else c(v, none)
+  out$plan_plots <- planned(r$plan$plots)
+  out$plan_proportional <- planned(r$plan$proportional)
+  out$plan_neyman <- planned(r$plan$neyman)
+  out$plan_runs <- planned(r$plan$runs)
   attr(out, "files") <- files
   attr(out, "plots_given") <- nrow(object)
   attr(out, "design") <- r$design
@@ -240,12 +252,18 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   attr(out, "sampled_fraction") <- r$sampled_fraction
   attr(out, "strata") <- if (base::length(r$strata)) lapply(r$strata, function(h) {
     h$figures <- figure_frame(study_figures, h$figures)
+    if (!is.null(h$plan_proportional)) {
+      h$figures$plan_proportional <- h$plan_proportional
+      h$figures$plan_neyman <- h$plan_neyman
+      h$plan_proportional <- h$plan_neyman <- NULL
+    }
     h
   })
   attr(out, "plan") <- if (!is.null(r$plan)) {
     p <- data.frame(figure = study_figures, cv = r$plan$cv, plots = r$plan$plots, runs = r$plan$runs,
-                    stringsAsFactors = FALSE)
+                    proportional = r$plan$proportional, neyman = r$plan$neyman, stringsAsFactors = FALSE)
     attr(p, "half_width") <- r$plan$half_width
+    attr(p, "level") <- r$plan$level
     p
   }
   attr(out, "units") <- study_units(out$figure)
@@ -268,6 +286,8 @@ figure_frame <- function(figures, rows) {
   # The degrees of freedom are n - 1 but for a stratified figure's.
   df <- out$df
   out$df <- NULL
+  # Which interval a stock reports: the log-normal one where the symmetric one reaches below zero.
+  out$ci_form <- ifelse(is.na(out$ci_positive_low), "symmetric", "lognormal")
   attr(out, "df") <- df
   rownames(out) <- NULL
   out
@@ -300,7 +320,13 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
   class(table) <- "data.frame"
   for (a in c("files", "plots_given", "design", "stand_area", "sampled_fraction", "strata", "plan")) attr(table, a) <- NULL
   attr(table, "df") <- NULL
-  for (column in intersect(c("mean", "sd", "se", "ci95_low", "ci95_high"), names(x)))
+  # The plan's columns print in the plan's own table, the log-normal interval where one is given.
+  for (column in intersect(c("plan_plots", "plan_proportional", "plan_neyman", "plan_runs"), names(table)))
+    table[[column]] <- NULL
+  if (!is.null(x$ci_positive_low) && all(is.na(x$ci_positive_low)))
+    table$ci_positive_low <- table$ci_positive_high <- table$ci_form <- NULL
+  for (column in intersect(c("mean", "sd", "se", "ci95_low", "ci95_high", "ci_positive_low", "ci_positive_high"),
+                           names(table)))
     table[[column]] <- number(x[[column]])
   print(table, row.names = FALSE, right = TRUE)
   if (isTRUE(attr(x, "design") %in% c("srs-finite", "ratio-finite")))
@@ -315,6 +341,9 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
     shown$cv <- number(plan$cv)
     shown$plots <- ifelse(is.na(plan$plots), "-", format(plan$plots, scientific = FALSE, trim = TRUE))
     shown$runs <- ifelse(is.na(plan$runs), "-", format(plan$runs, scientific = FALSE, trim = TRUE))
+    for (column in intersect(c("proportional", "neyman"), names(plan)))
+      if (all(is.na(plan[[column]]))) shown[[column]] <- NULL else
+        shown[[column]] <- ifelse(is.na(plan[[column]]), "-", format(plan[[column]], scientific = FALSE, trim = TRUE))
     print(shown, row.names = FALSE, right = TRUE)
   }
   invisible(x)

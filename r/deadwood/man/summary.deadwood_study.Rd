@@ -28,13 +28,16 @@ table's \code{stratum} column (from the field table's «Страт» column).}
 }
 \value{
 A data frame of class \code{summary.deadwood_study}, one row per figure
-(\code{figure}, \code{plots}, \code{mean}, \code{sd}, \code{se}, \code{ci95_low}, \code{ci95_high}, the
+(\code{figure}, \code{plots}, \code{mean}, \code{sd}, \code{se}, \code{ci95_low}, \code{ci95_high},
+\code{ci_positive_low}, \code{ci_positive_high}, \code{ci_form} (the log-normal interval where the
+symmetric one reaches below zero, \code{"lognormal"}, else \code{"symmetric"} and \code{NA}),
+\code{plan_plots}, \code{plan_proportional}, \code{plan_neyman}, \code{plan_runs} (the plan's, \code{NA} without one), the
 columns and rows of \verb{deadwood-cli --summary-csv}: the eight figures, then
 \code{model2_minus_model1_carbon}, \code{model2_over_model1_carbon} and the same for
 \code{volume}, \code{surface}, \code{pieces}), with the attributes \code{files} (data files
 given, a table of many plots one), \code{plots_given} (the table's rows, those
 with an error too), \code{df} (each figure's degrees of freedom), \code{design}
-(\code{"srs"}, \code{"srs-finite"}, \code{"ratio"}, \code{"ratio-finite"} or \code{"stratified"}),
+(\code{"srs"}, \code{"srs-finite"}, \code{"ratio"}, \code{"ratio-finite"}, \code{"stratified"} or \code{"stratified-ratio"}, strata of plots of unequal size),
 \code{stand_area} and \code{sampled_fraction} (\code{NA} where the design has none),
 \code{strata} (with \code{strata}: a list, one element per stratum with its
 \code{stratum}, \code{area}, \code{weight}, \code{plots}, \code{sampled_fraction} and
@@ -42,8 +45,10 @@ with an error too), \code{df} (each figure's degrees of freedom), \code{design}
 data frame, a row per figure of the two models: \code{figure}, \code{cv} (the plots'
 sd / mean), \code{plots} (the smallest number of plots, at least 2, whose
 interval is within \code{plan} / 100 of the mean) and, for model 2, \code{runs} (per
-plot, for the runs' error to fall below a tenth of the se); \code{NA} where none
-can be said. Its attribute \code{half_width} is \code{plan}.
+plot, for the runs' share of the mean's error, sd / sqrt(runs * plots), to be at most a tenth of the se),
+\code{proportional} and \code{neyman} (under strata, the plots of each allocation; each
+stratum's shares in its \code{figures}' \code{plan_*} columns); \code{NA} where none
+can be said. Its attributes: \code{half_width} is \code{plan}, \code{level} the interval's, 95.
 }
 \description{
 The plots that succeeded as replicates of one stand, summarised by the

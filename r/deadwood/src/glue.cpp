@@ -1191,6 +1191,8 @@ Rcpp::NumericVector figureRow(const deadwood::study::FigureSummary& f) {
                                      Rcpp::Named("mean") = f.n > 0 ? value(f.mean) : NA_REAL,
                                      Rcpp::Named("sd") = value(f.sd), Rcpp::Named("se") = value(f.se),
                                      Rcpp::Named("ci95_low") = value(f.ciLow), Rcpp::Named("ci95_high") = value(f.ciHigh),
+                                     Rcpp::Named("ci_positive_low") = f.positive ? f.positiveLow : NA_REAL,
+                                     Rcpp::Named("ci_positive_high") = f.positive ? f.positiveHigh : NA_REAL,
                                      Rcpp::Named("df") = f.df > 0 ? f.df : (f.n > 1 ? static_cast<double>(f.n - 1) : NA_REAL));
 }
 
@@ -1288,29 +1290,51 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
     }
     Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("design") = study::designName(s.design), Rcpp::Named("plots") = static_cast<double>(s.plots),
-        Rcpp::Named("stand_area") = study::hasStandArea(s.design) || s.design == study::Design::Stratified
+        Rcpp::Named("stand_area") = study::hasStandArea(s.design) || study::isStratified(s.design)
                                          ? s.standArea
                                          : NA_REAL,
         Rcpp::Named("sampled_fraction") = study::hasStandArea(s.design) ? s.fraction : NA_REAL,
         Rcpp::Named("figures") = figureRows(s.model1, s.model2), Rcpp::Named("comparison") = comparison);
+    const auto count = [](std::uint64_t n) { return n > 0 ? static_cast<double>(n) : NA_REAL; };
+    // Each allocation's plots per figure of the two models: the stand's total
+    // (no stratum), or stratum h's share; NA where none can be said.
+    const auto allocated = [&](study::Allocation study::FigurePlan::*rule, std::optional<std::size_t> h) {
+      Rcpp::NumericVector v;
+      for (const auto* part : {&s.plan->model1, &s.plan->model2})
+        for (const study::FigurePlan& f : *part) {
+          const study::Allocation& a = f.*rule;
+          v.push_back(!h ? count(a.plots) : *h < a.byStratum.size() ? count(a.byStratum[*h]) : NA_REAL);
+        }
+      return v;
+    };
     Rcpp::List strataOut;
-    for (const study::StratumSummary& h : s.strata)
-      strataOut.push_back(Rcpp::List::create(
+    for (std::size_t k = 0; k < s.strata.size(); ++k) {
+      const study::StratumSummary& h = s.strata[k];
+      Rcpp::List stratum = Rcpp::List::create(
           Rcpp::Named("stratum") = utf8(h.name), Rcpp::Named("area") = h.area, Rcpp::Named("weight") = h.weight,
           Rcpp::Named("plots") = static_cast<double>(h.plots), Rcpp::Named("sampled_fraction") = h.fraction,
-          Rcpp::Named("figures") = figureRows(h.model1, h.model2)));
+          Rcpp::Named("figures") = figureRows(h.model1, h.model2));
+      if (s.plan) {
+        stratum["plan_proportional"] = allocated(&study::FigurePlan::proportional, k);
+        stratum["plan_neyman"] = allocated(&study::FigurePlan::neyman, k);
+      }
+      strataOut.push_back(stratum);
+    }
     out["strata"] = strataOut;
     if (s.plan) {
       Rcpp::NumericVector cv, needed, runs;
       for (const auto* part : {&s.plan->model1, &s.plan->model2})
         for (const study::FigurePlan& f : *part) {
           cv.push_back(std::isfinite(f.cv) ? f.cv : NA_REAL);
-          needed.push_back(f.plots > 0 ? static_cast<double>(f.plots) : NA_REAL);
+          needed.push_back(count(f.plots));
         }
       for (std::size_t i = 0; i < s.plan->model1.size(); ++i) runs.push_back(NA_REAL);
-      for (const std::uint64_t r : s.plan->runs) runs.push_back(r > 0 ? static_cast<double>(r) : NA_REAL);
-      out["plan"] = Rcpp::List::create(Rcpp::Named("half_width") = s.plan->halfWidth, Rcpp::Named("cv") = cv,
-                                       Rcpp::Named("plots") = needed, Rcpp::Named("runs") = runs);
+      for (const std::uint64_t r : s.plan->runs) runs.push_back(count(r));
+      out["plan"] = Rcpp::List::create(Rcpp::Named("half_width") = s.plan->halfWidth,
+                                       Rcpp::Named("level") = s.plan->level * 100, Rcpp::Named("cv") = cv,
+                                       Rcpp::Named("plots") = needed, Rcpp::Named("runs") = runs,
+                                       Rcpp::Named("proportional") = allocated(&study::FigurePlan::proportional, {}),
+                                       Rcpp::Named("neyman") = allocated(&study::FigurePlan::neyman, {}));
     }
     return out;
   } catch (const std::exception& e) {
