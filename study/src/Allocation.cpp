@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deadwood/study/SmallestEnough.h"
 #include "deadwood/study/StudentT.h"
 
 namespace deadwood::study {
@@ -48,22 +49,11 @@ Allocation allocate(const std::vector<StratumPlan>& strata, const std::vector<do
   if (!(last < 9e15)) return {};
   const std::uint64_t high = static_cast<std::uint64_t>(last);
   const auto enough = [&](std::uint64_t n) { return reaches(strata, countsOf(strata, shares, n), target, level); };
-  // The half-width only narrows as n grows: double, then halve the gap.
-  std::uint64_t low = 2, upper = 2;
-  while (upper < high && !enough(upper)) {
-    low = upper + 1;
-    upper = std::min(high, upper * 2);
-  }
-  if (!enough(upper)) return {};
-  while (low < upper) {
-    const std::uint64_t mid = low + (upper - low) / 2;
-    if (enough(mid))
-      upper = mid;
-    else
-      low = mid + 1;
-  }
+  // The half-width only narrows as n grows.
+  const std::uint64_t n = smallestEnough(high, enough);
+  if (n == 0) return {};
   Allocation out;
-  out.byStratum = countsOf(strata, shares, upper);
+  out.byStratum = countsOf(strata, shares, n);
   for (std::uint64_t n : out.byStratum) out.plots += n;
   return out;
 }

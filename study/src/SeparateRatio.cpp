@@ -3,13 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "deadwood/study/StudentT.h"
 
 namespace deadwood::study {
 
 FigureSummary separateRatioFigure(const std::vector<StratumRatio>& strata, const std::vector<double>& all,
                                   double level) {
-  constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
   FigureSummary s;
   s.n = all.size();
   s.sd = describe(all).sd;
@@ -21,20 +19,7 @@ FigureSummary separateRatioFigure(const std::vector<StratumRatio>& strata, const
     spread += part * part / (static_cast<double>(h.ratio.n) - 1);
   }
   s.mean = mean;
-  s.se = std::sqrt(variance);
-  if (!std::isfinite(s.se)) {
-    s.se = s.ciLow = s.ciHigh = s.df = NotANumber;
-    return s;
-  }
-  if (s.se == 0) {  // no residual in any stratum, or every stratum covered
-    s.ciLow = s.ciHigh = s.mean;
-    s.df = NotANumber;
-    return s;
-  }
-  s.df = variance * variance / spread;
-  const double half = twoSidedT(level, s.df) * s.se;
-  s.ciLow = s.mean - half;
-  s.ciHigh = s.mean + half;
+  setStrataInterval(s, variance, spread, level);
   return s;
 }
 

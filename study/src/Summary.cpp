@@ -10,6 +10,7 @@
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/PositiveInterval.h"
 #include "deadwood/study/SeparateRatio.h"
+#include "deadwood/study/SmallestEnough.h"
 #include "deadwood/study/StudentT.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
@@ -109,21 +110,26 @@ FigureSummary stratifiedFigure(const std::vector<StratumValues>& strata, const s
     spread += part * part / (n - 1);
   }
   s.mean = mean;
+  setStrataInterval(s, variance, spread, 0.95);
+  return s;
+}
+
+void setStrataInterval(FigureSummary& s, double variance, double spread, double level) {
+  constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
   s.se = std::sqrt(variance);
   if (!std::isfinite(s.se)) {
     s.se = s.ciLow = s.ciHigh = s.df = NotANumber;
-    return s;
+    return;
   }
   if (s.se == 0) {  // no spread in any stratum, or every stratum covered
     s.ciLow = s.ciHigh = s.mean;
     s.df = NotANumber;
-    return s;
+    return;
   }
   s.df = variance * variance / spread;
-  const double half = t975(s.df) * s.se;
+  const double half = twoSidedT(level, s.df) * s.se;
   s.ciLow = s.mean - half;
   s.ciHigh = s.mean + half;
-  return s;
 }
 
 FigureSummary ratioFigure(const std::vector<double>& y, const std::vector<double>& a, std::optional<double> standArea) {
@@ -179,21 +185,8 @@ std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::op
   constexpr std::uint64_t Most = std::uint64_t{1} << 53;
   std::uint64_t high = Most;
   if (standArea) high = std::max<std::uint64_t>(2, static_cast<std::uint64_t>(std::ceil(*standArea / plotArea)));
-  // The half-width only narrows as n grows: double, then halve the gap.
-  std::uint64_t low = 2, upper = 2;
-  while (upper < high && !enough(upper)) {
-    low = upper + 1;
-    upper = std::min(high, upper * 2);
-  }
-  if (!enough(upper)) return 0;
-  while (low < upper) {
-    const std::uint64_t mid = low + (upper - low) / 2;
-    if (enough(mid))
-      upper = mid;
-    else
-      low = mid + 1;
-  }
-  return upper;
+  // The half-width only narrows as n grows.
+  return smallestEnough(high, enough);
 }
 
 std::uint64_t plannedRuns(double runSd, double se, std::size_t plots) {

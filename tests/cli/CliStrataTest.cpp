@@ -73,12 +73,19 @@ std::vector<std::string> rowOf(const std::string& table, const std::string& figu
   return cells;
 }
 
-TEST(CliStrata, ThePlanAllocatesThePlotsToTheStrata) {
-  TempDir dir;
+// The stand in its strata through deadwood-cli, `options` before its file.
+CliRun runStrata(TempDir& dir, std::vector<std::string> options) {
   dir.write("stand.txt", Stand);
   dir.write("strata.txt", Areas);
-  const CliRun run = runCli(dir.path(), {"--json", "--seed", "3", "-n", "4", "--strata", "strata.txt", "--plan",
-                                         "20", "--summary-csv", "s.csv", "stand.txt"});
+  std::vector<std::string> args{"--seed", "3", "-n", "4", "--strata", "strata.txt"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("stand.txt");
+  return runCli(dir.path(), args);
+}
+
+TEST(CliStrata, ThePlanAllocatesThePlotsToTheStrata) {
+  TempDir dir;
+  const CliRun run = runStrata(dir, {"--json", "--plan", "20", "--summary-csv", "s.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto all = objects(run);
   const json& s = all.back().at("summary");
@@ -109,8 +116,7 @@ TEST(CliStrata, ThePlanAllocatesThePlotsToTheStrata) {
   EXPECT_EQ(inPine[11], std::to_string(pine));
   EXPECT_EQ(inPine[12], std::to_string(carbon["neyman"]["strata"][1]["plots"].get<int>()));
 
-  const CliRun text =
-      runCli(dir.path(), {"--seed", "3", "-n", "4", "--strata", "strata.txt", "--plan", "20", "stand.txt"});
+  const CliRun text = runStrata(dir, {"--plan", "20"});
   EXPECT_NE(text.out.find("План: 95% ДИ среднего не шире ±20%; участки по стратам, коэф. вариации внутри стратов\n"),
             std::string::npos)
       << text.out;
@@ -124,10 +130,7 @@ TEST(CliStrata, ThePlanAllocatesThePlotsToTheStrata) {
 // beside it, in each output alike; where it does not, nothing new.
 TEST(CliStrata, ALowEndBelowZeroGetsThePositiveIntervalInEveryOutput) {
   TempDir dir;
-  dir.write("stand.txt", Stand);
-  dir.write("strata.txt", Areas);
-  const CliRun run =
-      runCli(dir.path(), {"--json", "--seed", "3", "-n", "4", "--strata", "strata.txt", "--summary-csv", "s.csv", "stand.txt"});
+  const CliRun run = runStrata(dir, {"--json", "--summary-csv", "s.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto all = objects(run);
   const json& s = all.back().at("summary");
@@ -159,7 +162,7 @@ TEST(CliStrata, ALowEndBelowZeroGetsThePositiveIntervalInEveryOutput) {
   // This stand has both kinds, so both paths ran.
   EXPECT_GT(below, 0u);
   EXPECT_GT(above, 0u);
-  const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--strata", "strata.txt", "stand.txt"});
+  const CliRun text = runStrata(dir, {});
   EXPECT_NE(text.out.find("ДИ ниже нуля: логнормальный ДИ"), std::string::npos) << text.out;
 }
 

@@ -61,6 +61,12 @@ struct StratumValues {
 // Every stratum needs 2 plots (the caller's check).
 FigureSummary stratifiedFigure(const std::vector<StratumValues>& strata, const std::vector<double>& all);
 
+// A figure combined from strata, its mean set: se √variance and the interval
+// with t(1 - (1 - level)/2) of Satterthwaite's df variance² / spread,
+// spread = Σ g_h²/(n_h - 1) of the strata's parts g_h of the variance; no
+// interval where se is 0, none known where it is not finite.
+void setStrataInterval(FigureSummary& figure, double variance, double spread, double level);
+
 // The ratio-of-means estimate of plots of unequal area a (ha): R = Σ a y / Σ a,
 // v(R) = (1 - f) / (n ā²) × Σ a² (y - R)² / (n - 1), f = Σ a / standArea (0
 // without), the interval with t(0.975, n - 1); sd is the plots' own.
