@@ -226,6 +226,7 @@ struct PlanCase {
   double cv, halfWidth;
   std::optional<double> standArea;  // ha, plots of 1 ha
   std::uint64_t plots;
+  double level = 0.95;
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
@@ -246,13 +247,15 @@ const PlanCase planCases[] = {
     // 3.18245 / 2 = 1.59122 ≤ 2 (t with n degrees of freedom would stop at 3: 3.18245 / √3 = 1.83740).
     {"FewPlots", 1, 200, std::nullopt, 4},
     {"NoMean", NaN, 10, std::nullopt, 0},
+    // At 90 %, t(0.95, n - 1): n 70: 1.66724 / 8.36660 × 0.5 = 0.09964; n 69: 0.10038 (99 at 95 %).
+    {"NinetyPerCent", 0.5, 10, std::nullopt, 70, 0.90},
 };
 
 class StudyPlanPlots : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(StudyPlanPlots, IsTheSmallestThatReachesTheWidth) {
   const PlanCase& c = GetParam();
-  EXPECT_EQ(study::plannedPlots(c.cv, c.halfWidth, 1, c.standArea), c.plots);
+  EXPECT_EQ(study::plannedPlots(c.cv, c.halfWidth, 1, c.standArea, c.level), c.plots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StudyPlanPlots, ::testing::ValuesIn(planCases),
