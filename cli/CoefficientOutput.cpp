@@ -135,6 +135,12 @@ std::string summaryCoefficientCsv(const study::StudySummary& s, CsvStyle style) 
         out += sep;
         appendCsvNumber(out, v, style);
       }
+      // No positive interval and no plan of their own.
+      out += sep;
+      out += sep;
+      out += sep;
+      out += "symmetric";
+      out += std::string(4, sep);
       out += '\n';
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "CoefficientOutput.h"
@@ -61,6 +62,13 @@ void appendJsonFigure(std::string& out, const study::FigureSummary& s) {
     appendJsonNumber(out, *s.deff);
   }
   if (s.total) appendJsonTotal(out, *s.total);
+  if (s.positive) {
+    out += ",\"ci_positive\":[";
+    appendJsonNumber(out, s.positiveLow);
+    out += ',';
+    appendJsonNumber(out, s.positiveHigh);
+    out += "],\"ci_form\":\"lognormal\"";
+  }
   out += '}';
 }
 
@@ -187,12 +195,31 @@ std::string totalsBlock(const study::StudySummary& s, const std::string& separat
   return "Итого на площадь (т С, м3, м2, фрагментов):\n" + cellTable(captions, sections);
 }
 
+// What the plan's cv is of, where the design decides it.
+std::string planBasis(study::Design design) {
+  if (study::isStratified(design)) return "; участки по стратам, коэф. вариации внутри стратов";
+  if (study::isRatio(design)) return "; коэф. вариации остатков отношения средних";
+  return "";
+}
+
+// "21 (A 14, B 7)"; "-" where none can be said.
+std::string allocationText(const study::Allocation& a, const std::vector<study::StratumSummary>& strata) {
+  if (a.plots == 0) return "-";
+  std::string out = std::to_string(a.plots) + " (";
+  for (std::size_t h = 0; h < a.byStratum.size(); ++h) {
+    if (h > 0) out += ", ";
+    out += strata[h].name + " " + std::to_string(a.byStratum[h]);
+  }
+  return out + ")";
+}
+
 std::string planBlock(const study::StudySummary& s, const std::string& separator) {
   const study::StudyPlan& plan = *s.plan;
   const auto number = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
   const auto count = [](std::uint64_t n) { return n == 0 ? std::string("-") : std::to_string(n); };
-  std::string out = "План: 95% ДИ среднего не шире ±" + number(plan.halfWidth) + "%" +
-                    (s.design == study::Design::SrsFinite ? " (с поправкой на площадь насаждения)" : "") + "\n";
+  std::string out = "План: " + number(plan.level * 100) + "% ДИ среднего не шире ±" + number(plan.halfWidth) + "%" +
+                    (s.design == study::Design::SrsFinite ? " (с поправкой на площадь насаждения)" : "") +
+                    planBasis(s.design) + "\n";
   const Model models[] = {{"Модель 1", study::Model1Figures, s.model1}, {"Модель 2", study::Model2Figures, s.model2}};
   std::size_t labelColumn = 0;
   for (const Model& m : models)
@@ -208,10 +235,32 @@ std::string planBlock(const study::StudySummary& s, const std::string& separator
       appendPadded(out, m.figures[i].label, labelColumn - 2);
       out += "коэф. вариации " + number(p.cv) + ", участков: " + count(p.plots);
       if (second) out += ", прогонов на участок: " + count(plan.runs[i]);
+      if (study::isStratified(s.design))
+        out += ", пропорционально: " + allocationText(p.proportional, s.strata) +
+               ", оптимально (Нейман): " + allocationText(p.neyman, s.strata);
       out += '\n';
     }
   }
   return out;
+}
+
+// The log-normal intervals given where a symmetric one reaches below zero.
+std::string positiveBlock(const study::StudySummary& s, const std::string& separator) {
+  std::string lines;
+  const auto add = [&](const std::string& head, const std::vector<study::FigureSummary>& m1,
+                       const std::vector<study::FigureSummary>& m2) {
+    for (const Model& m : {Model{"модель 1", study::Model1Figures, m1}, Model{"модель 2", study::Model2Figures, m2}})
+      for (std::size_t i = 0; i < m.figures.size(); ++i)
+        if (m.values[i].positive)
+          lines += "  " + head + m.caption + ", " + m.figures[i].label + ": от " +
+                   formatGeneral(m.values[i].positiveLow, separator) + " до " +
+                   formatGeneral(m.values[i].positiveHigh, separator) + "\n";
+  };
+  add("", s.model1, s.model2);
+  for (const study::StratumSummary& h : s.strata) add("страт " + h.name + ", ", h.model1, h.model2);
+  if (lines.empty()) return lines;
+  return "ДИ ниже нуля: логнормальный ДИ (среднее ÷ c … среднее × c, c = exp(t √ln(1 + (ст. ошибка / среднее)²)))\n" +
+         lines;
 }
 
 }  // namespace
@@ -242,9 +291,13 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
              formatGeneral(s.fraction, separator);
     out += "\n";
   }
-  if (s.design == study::Design::Stratified) {
+  if (study::isStratified(s.design)) {
     out += "По стратам: насаждение " + formatGeneral(s.standArea, separator) +
-           " га; среднее — взвешенное по площади стратов, ст. ошибка с поправкой каждого страта, ДИ с t при "
+           (s.design == study::Design::StratifiedRatio
+                ? " га; участки разной площади: в каждом страте отношение средних, взвешенное по площади участков; "
+                  "среднее"
+                : " га; среднее") +
+           " — взвешенное по площади стратов, ст. ошибка с поправкой каждого страта, ДИ с t при "
            "степенях свободы по Саттертуэйту (углерод, модель 1: " +
            (std::isfinite(s.model1[0].df) ? formatGeneral(s.model1[0].df, separator) : std::string("-")) + ")\n";
     std::vector<TableSection> strata;
@@ -268,8 +321,9 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
     differences.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].difference});
     ratios.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].ratio});
   }
-  if (study::hasStandArea(s.design) || s.design == study::Design::Stratified) out += totalsBlock(s, separator);
+  if (study::hasStandArea(s.design) || study::isStratified(s.design)) out += totalsBlock(s, separator);
   if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator, s.level);
+  out += positiveBlock(s, separator);
   out += summaryCoefficientText(s, separator);
   if (s.plan) out += planBlock(s, separator);
   return out;
@@ -338,7 +392,24 @@ void appendPlanCount(std::string& out, std::uint64_t n) {
     out += std::to_string(n);
 }
 
-void appendJsonPlan(std::string& out, const study::StudyPlan& plan) {
+// ,"proportional":{"plots":21,"strata":[{"stratum":"A","plots":14},…]}
+void appendJsonAllocation(std::string& out, const char* key, const study::Allocation& a,
+                          const std::vector<study::StratumSummary>& strata) {
+  out += ",\"";
+  out += key;
+  out += "\":{\"plots\":";
+  appendPlanCount(out, a.plots);
+  out += ",\"strata\":[";
+  for (std::size_t h = 0; h < a.byStratum.size(); ++h) {
+    if (h > 0) out += ',';
+    out += "{\"stratum\":";
+    appendJsonString(out, strata[h].name);
+    out += ",\"plots\":" + std::to_string(a.byStratum[h]) + '}';
+  }
+  out += "]}";
+}
+
+void appendJsonPlan(std::string& out, const study::StudyPlan& plan, const std::vector<study::StratumSummary>& strata) {
   struct PlanModel {
     const char* caption;
     std::span<const study::PlotFigure> figures;
@@ -346,6 +417,8 @@ void appendJsonPlan(std::string& out, const study::StudyPlan& plan) {
   };
   out += ",\"plan\":{\"half_width\":";
   appendJsonNumber(out, plan.halfWidth);
+  out += ",\"level\":";
+  appendJsonNumber(out, plan.level * 100);
   for (const PlanModel& m : {PlanModel{"model1", study::Model1Figures, plan.model1},
                              PlanModel{"model2", study::Model2Figures, plan.model2}}) {
     out += ",\"";
@@ -358,6 +431,10 @@ void appendJsonPlan(std::string& out, const study::StudyPlan& plan) {
       appendJsonNumber(out, m.plans[i].cv);
       out += ",\"plots\":";
       appendPlanCount(out, m.plans[i].plots);
+      if (!strata.empty()) {
+        appendJsonAllocation(out, "proportional", m.plans[i].proportional, strata);
+        appendJsonAllocation(out, "neyman", m.plans[i].neyman, strata);
+      }
       out += '}';
     }
     out += '}';
@@ -383,7 +460,7 @@ std::string summaryJsonLine(const study::StudySummary& s) {
          ",\"failed_plots\":" + std::to_string(s.plotsGiven - s.plots);
   out += ",\"design\":";
   appendJsonString(out, study::designName(s.design));
-  const bool stratified = s.design == study::Design::Stratified;
+  const bool stratified = study::isStratified(s.design);
   if (study::hasStandArea(s.design) || stratified) {
     out += ",\"stand_area\":";
     appendJsonNumber(out, s.standArea);
@@ -394,7 +471,7 @@ std::string summaryJsonLine(const study::StudySummary& s) {
   appendJsonModels(out, s.model1, s.model2);
   if (stratified) appendJsonStrata(out, s.strata);
   appendJsonComparison(out, s.comparison);
-  if (s.plan) appendJsonPlan(out, *s.plan);
+  if (s.plan) appendJsonPlan(out, *s.plan, s.strata);
   appendJsonSummaryCoefficients(out, s);
   out += "}}";
   return out;
@@ -403,30 +480,40 @@ std::string summaryJsonLine(const study::StudySummary& s) {
 namespace {
 
 constexpr const char* EarlierSummaryColumns[] = {"plots", "mean", "sd", "se", "ci95_low", "ci95_high"};
-// After them, what it takes to reproduce each interval and the totals.
-constexpr const char* PrecisionColumns[] = {"design",  "level",    "df",          "stand_area",    "sampled_fraction",
-                                            "ci_low",  "ci_high",  "relative_half_width", "total", "total_se",
-                                            "total_ci_low", "total_ci_high", "deff"};
+// After them, what it takes to reproduce each interval and the totals, then
+// the log-normal interval where the symmetric one reaches below zero, and the
+// plan's plots (under strata, each allocation's) and runs.
+constexpr const char* LatestColumns[] = {"design",          "level",            "df",
+                                         "stand_area",      "sampled_fraction", "ci_low",
+                                         "ci_high",         "relative_half_width", "total",
+                                         "total_se",        "total_ci_low",     "total_ci_high",
+                                         "deff",            "ci_positive_low",  "ci_positive_high",
+                                         "ci_form",         "plan_plots",       "plan_proportional",
+                                         "plan_neyman",     "plan_runs"};
 
-std::string headerOf(CsvStyle style, bool withPrecision) {
+std::string headerOf(CsvStyle style, bool latest) {
   std::string out = "figure";
   for (const char* name : EarlierSummaryColumns) {
     out += style.separator();
     out += name;
   }
-  if (withPrecision)
-    for (const char* name : PrecisionColumns) {
+  if (latest)
+    for (const char* name : LatestColumns) {
       out += style.separator();
       out += name;
     }
   return out + '\n';
 }
 
+void appendCount(std::string& out, std::uint64_t n) {
+  if (n > 0) out += std::to_string(n);
+}
+
 }  // namespace
 
 std::string summaryCsvHeader(CsvStyle style) { return headerOf(style, true); }
 
-std::string earlierSummaryCsvHeader(CsvStyle style) { return headerOf(style, false); }
+std::vector<std::string> earlierSummaryCsvHeaders(CsvStyle style) { return {headerOf(style, false)}; }
 
 std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
   const char sep = style.separator();
@@ -451,6 +538,16 @@ std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
                      t.levelLow, t.levelHigh, f.deff ? *f.deff : NaN}) {
       out += sep;
       appendCsvNumber(out, v, style);
+    }
+    out += sep;
+    if (f.positive) appendCsvNumber(out, f.positiveLow, style);
+    out += sep;
+    if (f.positive) appendCsvNumber(out, f.positiveHigh, style);
+    out += sep;
+    out += f.positive ? "lognormal" : "symmetric";
+    for (std::uint64_t n : {row.plan.plots, row.plan.proportional, row.plan.neyman, row.plan.runs}) {
+      out += sep;
+      appendCount(out, n);
     }
     out += '\n';
   }

@@ -2,6 +2,7 @@
 // The summary of a study in each of the batch's forms.
 
 #include <string>
+#include <vector>
 
 #include "CsvOutput.h"
 #include "deadwood/study/Summary.h"
@@ -14,13 +15,16 @@ std::string summaryBlock(const study::StudySummary& summary, const std::string& 
 std::string summaryJsonLine(const study::StudySummary& summary);
 // The header line of summaryCsv.
 std::string summaryCsvHeader(CsvStyle style);
-// The header of a summary table from before its design and precision columns.
-std::string earlierSummaryCsvHeader(CsvStyle style);
+// Those of the tables this program wrote before, which it may replace.
+std::vector<std::string> earlierSummaryCsvHeaders(CsvStyle style);
 // A header and a row per figure: figure, plots, mean, sd, se, ci95_low,
 // ci95_high, then what reproduces its interval (design, level, df,
 // stand_area, sampled_fraction, ci_low, ci_high at the level,
-// relative_half_width) and its total (total, total_se, total_ci_low,
-// total_ci_high) and deff; the file's start (csvStart) is the caller's.
+// relative_half_width), its total (total, total_se, total_ci_low,
+// total_ci_high) and deff, then ci_positive_low, ci_positive_high, ci_form
+// (lognormal where they are given, symmetric otherwise), plan_plots,
+// plan_proportional, plan_neyman, plan_runs (empty without a plan); the
+// file's start (csvStart) is the caller's.
 std::string summaryCsv(const study::StudySummary& summary, CsvStyle style);
 
 }  // namespace deadwood::cli

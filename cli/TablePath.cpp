@@ -44,11 +44,7 @@ bool startsAsOurTable(const fs::path& path, bool summary) {
   // A table of this program from before its latest columns.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
-    if (summary) {
-      if (start.starts_with(std::string(csvStart(style)) + earlierSummaryCsvHeader(style))) return true;
-      continue;
-    }
-    for (const std::string& earlier : earlierCsvHeaders(style))
+    for (const std::string& earlier : summary ? earlierSummaryCsvHeaders(style) : earlierCsvHeaders(style))
       if (start.starts_with(std::string(csvStart(style)) + earlier)) return true;
   }
   return false;

@@ -9,6 +9,7 @@ const char* designName(Design design) {
     case Design::Ratio: return "ratio";
     case Design::RatioFinite: return "ratio-finite";
     case Design::Stratified: return "stratified";
+    case Design::StratifiedRatio: return "stratified-ratio";
   }
   return "srs";
 }

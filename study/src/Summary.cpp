@@ -10,6 +10,10 @@
 #include "deadwood/study/DesignEffect.h"
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/SummaryPrecision.h"
+#include "deadwood/study/PositiveInterval.h"
+#include "deadwood/study/SeparateRatio.h"
+#include "deadwood/study/SmallestEnough.h"
+#include "deadwood/study/StudentT.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
@@ -108,21 +112,26 @@ FigureSummary stratifiedFigure(const std::vector<StratumValues>& strata, const s
     spread += part * part / (n - 1);
   }
   s.mean = mean;
+  setStrataInterval(s, variance, spread, 0.95);
+  return s;
+}
+
+void setStrataInterval(FigureSummary& s, double variance, double spread, double level) {
+  constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
   s.se = std::sqrt(variance);
   if (!std::isfinite(s.se)) {
     s.se = s.ciLow = s.ciHigh = s.df = NotANumber;
-    return s;
+    return;
   }
   if (s.se == 0) {  // no spread in any stratum, or every stratum covered
     s.ciLow = s.ciHigh = s.mean;
     s.df = NotANumber;
-    return s;
+    return;
   }
   s.df = variance * variance / spread;
-  const double half = t975(s.df) * s.se;
+  const double half = twoSidedT(level, s.df) * s.se;
   s.ciLow = s.mean - half;
   s.ciHigh = s.mean + half;
-  return s;
 }
 
 FigureSummary ratioFigure(const std::vector<double>& y, const std::vector<double>& a, std::optional<double> standArea) {
@@ -166,39 +175,33 @@ double finiteCorrection(std::size_t plots, double plotArea, std::optional<double
   return std::sqrt(std::max(0.0, 1 - f));
 }
 
-std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea) {
+std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea,
+                           double level) {
   if (!std::isfinite(cv) || cv < 0 || !(halfWidth > 0)) return 0;
   const double target = halfWidth / 100;
   const auto enough = [&](std::uint64_t n) {
     const double x = static_cast<double>(n);
-    return t975(x - 1) * cv / std::sqrt(x) * finiteCorrection(n, plotArea, standArea) <= target;
+    return twoSidedT(level, x - 1) * cv / std::sqrt(x) * finiteCorrection(n, plotArea, standArea) <= target;
   };
   // Every plot of the stand leaves no sampling error: the search ends there.
   constexpr std::uint64_t Most = std::uint64_t{1} << 53;
   std::uint64_t high = Most;
   if (standArea) high = std::max<std::uint64_t>(2, static_cast<std::uint64_t>(std::ceil(*standArea / plotArea)));
-  // The half-width only narrows as n grows: double, then halve the gap.
-  std::uint64_t low = 2, upper = 2;
-  while (upper < high && !enough(upper)) {
-    low = upper + 1;
-    upper = std::min(high, upper * 2);
-  }
-  if (!enough(upper)) return 0;
-  while (low < upper) {
-    const std::uint64_t mid = low + (upper - low) / 2;
-    if (enough(mid))
-      upper = mid;
-    else
-      low = mid + 1;
-  }
-  return upper;
+  // The half-width only narrows as n grows.
+  return smallestEnough(high, enough);
 }
 
-std::uint64_t plannedRuns(double runSd, double se) {
-  if (!std::isfinite(runSd) || !std::isfinite(se) || !(se > 0) || runSd < 0) return 0;
+std::uint64_t plannedRuns(double runSd, double se, std::size_t plots) {
+  if (!std::isfinite(runSd) || !std::isfinite(se) || !(se > 0) || runSd < 0 || plots == 0) return 0;
+  const double n = static_cast<double>(plots);
+  const auto enough = [&](double runs) { return runSd / std::sqrt(runs * n) <= se / 10; };
+  // runs ≥ (10 sd / se)² / n, then checked as the rule reads, a step either way.
   const double ratio = 10 * runSd / se;
-  const double runs = std::floor(ratio * ratio) + 1;  // sd / √runs strictly below se / 10
-  return runs < 9.2e18 ? static_cast<std::uint64_t>(runs) : 0;
+  double runs = std::max(1.0, std::ceil(ratio * ratio / n));
+  if (!(runs < 9.2e18)) return 0;
+  while (runs > 1 && enough(runs - 1)) runs -= 1;
+  while (!enough(runs)) runs += 1;
+  return static_cast<std::uint64_t>(runs);
 }
 
 FigureSummary describe(const std::vector<double>& x) {
@@ -227,14 +230,16 @@ FigureSummary describe(const std::vector<double>& x) {
 
 namespace {
 
-// Strata of the table, each summarised apart, the stand by their areas.
-void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design) {
+// Strata of the table, each summarised apart, the stand by their areas; of
+// plots of unequal size, a ratio of means in each stratum.
+void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design, bool unequal) {
   const auto byStratum = plotsByStratum(plots, *design.strata);
   double total = 0;
   for (const Stratum& h : design.strata->strata()) total += h.area;
-  s.design = Design::Stratified;
+  s.design = unequal ? Design::StratifiedRatio : Design::Stratified;
   s.standArea = total;
   std::vector<std::vector<StratumValues>> parts1(std::size(Model1Figures)), parts2(std::size(Model2Figures));
+  std::vector<std::vector<StratumRatio>> ratios1(std::size(Model1Figures)), ratios2(std::size(Model2Figures));
   for (std::size_t h = 0; h < byStratum.size(); ++h) {
     const Stratum& stratum = design.strata->strata()[h];
     StratumSummary summary;
@@ -246,28 +251,42 @@ void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, cons
     for (const PlotResult* r : byStratum[h]) covered += areaOf(*r);
     summary.fraction = covered / stratum.area;
     const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
+    std::vector<double> areas;
+    for (const PlotResult* r : byStratum[h]) areas.push_back(areaOf(*r));
     const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
-                         std::vector<std::vector<StratumValues>>& parts) {
+                         std::vector<std::vector<StratumValues>>& parts, std::vector<std::vector<StratumRatio>>& ratios) {
       for (std::size_t i = 0; i < std::size(figures); ++i) {
         std::vector<double> values;
         for (const PlotResult* r : byStratum[h]) values.push_back(r->results.*figures[i].value);
-        out.push_back(describe(values, ownCorrection));
-        parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
+        if (unequal) {
+          out.push_back(ratioFigure(values, areas, stratum.area));
+          ratios[i].push_back({summary.weight, out.back()});
+        } else {
+          out.push_back(describe(values, ownCorrection));
+          parts[i].push_back({summary.weight, summary.fraction, std::move(values)});
+        }
       }
     };
-    add(Model1Figures, summary.model1, parts1);
-    add(Model2Figures, summary.model2, parts2);
+    add(Model1Figures, summary.model1, parts1, ratios1);
+    add(Model2Figures, summary.model2, parts2, ratios2);
     s.strata.push_back(std::move(summary));
   }
+  const auto combine = [&](std::size_t i, const PlotFigure& f, const auto& parts, const auto& ratios) {
+    return unequal ? separateRatioFigure(ratios[i], valuesOf(f, plots), 0.95)
+                   : stratifiedFigure(parts[i], valuesOf(f, plots));
+  };
   for (std::size_t i = 0; i < std::size(Model1Figures); ++i)
-    s.model1.push_back(stratifiedFigure(parts1[i], valuesOf(Model1Figures[i], plots)));
+    s.model1.push_back(combine(i, Model1Figures[i], parts1, ratios1));
   for (std::size_t i = 0; i < std::size(Model2Figures); ++i)
-    s.model2.push_back(stratifiedFigure(parts2[i], valuesOf(Model2Figures[i], plots)));
-  for (const auto& [figures, parts] : {std::pair{&s.model1, &parts1}, std::pair{&s.model2, &parts2}})
-    for (std::size_t i = 0; i < figures->size(); ++i) {
-      FigureSummary& f = (*figures)[i];
-      f.deff = stratifiedDesignEffect((*parts)[i], f.mean, f.se * f.se);
-    }
+    s.model2.push_back(combine(i, Model2Figures[i], parts2, ratios2));
+  // The design effect of survey's stratified mean; the separate ratio
+  // estimator's is not given.
+  if (!unequal)
+    for (const auto& [figures, parts] : {std::pair{&s.model1, &parts1}, std::pair{&s.model2, &parts2}})
+      for (std::size_t i = 0; i < figures->size(); ++i) {
+        FigureSummary& f = (*figures)[i];
+        f.deff = stratifiedDesignEffect((*parts)[i], f.mean, f.se * f.se);
+      }
   double covered = 0;
   for (const PlotResult& r : plots) covered += areaOf(r);
   s.fraction = covered / total;
@@ -331,20 +350,73 @@ std::vector<Comparison> compareModels(const std::vector<PlotResult>& plots) {
   return out;
 }
 
-// The plots and runs for an interval of ± halfWidth % of each figure.
-StudyPlan planOf(const StudySummary& s, const std::vector<PlotResult>& plots, double halfWidth, double plotArea,
-                 std::optional<double> standArea) {
+// Under strata, each stratum as the plan sees it for one figure: its spread,
+// of the ratio's residuals where the plots differ in size.
+std::vector<StratumPlan> strataPlan(const StudySummary& s, const std::vector<PlotResult>& plots,
+                                    const StudyDesign& design, const PlotFigure& figure) {
+  const auto byStratum = plotsByStratum(plots, *design.strata);
+  std::vector<StratumPlan> out;
+  for (std::size_t h = 0; h < byStratum.size(); ++h) {
+    std::vector<double> values, areas;
+    for (const PlotResult* r : byStratum[h]) {
+      values.push_back(r->results.*figure.value);
+      areas.push_back(areaOf(*r));
+    }
+    double covered = 0;
+    for (double a : areas) covered += a;
+    const double plotArea = covered / static_cast<double>(areas.size());
+    const double sd = s.design == Design::StratifiedRatio ? ratioResidualSd(values, areas) : describe(values).sd;
+    out.push_back({s.strata[h].weight, sd, plotArea, s.strata[h].area});
+  }
+  return out;
+}
+
+// The plots and runs for an interval of ± halfWidth % of each figure, as the
+// design estimates it: under strata allocated to them, of plots of unequal
+// size from the ratio's residuals, otherwise from the plots' cv.
+StudyPlan planOf(const StudySummary& s, const std::vector<PlotResult>& plots, const StudyDesign& design,
+                 double plotArea) {
   StudyPlan plan;
-  plan.halfWidth = halfWidth;
-  const auto figurePlan = [&](const FigureSummary& f) {
+  plan.halfWidth = *design.plan;
+  plan.level = design.level;
+  std::vector<double> areas;
+  for (const PlotResult& r : plots) areas.push_back(areaOf(r));
+  const auto figurePlan = [&](const FigureSummary& f, const PlotFigure& figure) {
+    if (isStratified(s.design)) {
+      const std::vector<StratumPlan> strata = strataPlan(s, plots, design, figure);
+      double within = 0;  // Σ W S²: the variance of a plot under proportional allocation
+      for (const StratumPlan& h : strata) within += h.weight * (h.sd * h.sd);
+      FigurePlan p;
+      p.cv = f.mean > 0 ? std::sqrt(within) / f.mean : NotANumber;
+      p.proportional = proportionalAllocation(strata, f.mean, plan.halfWidth, plan.level);
+      p.neyman = neymanAllocation(strata, f.mean, plan.halfWidth, plan.level);
+      p.plots = p.proportional.plots;
+      return p;
+    }
+    if (isRatio(s.design)) {
+      const double cv = f.mean > 0 ? ratioResidualSd(valuesOf(figure, plots), areas) / f.mean : NotANumber;
+      double covered = 0;
+      for (double a : areas) covered += a;
+      const double meanArea = covered / static_cast<double>(areas.size());
+      return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, meanArea, design.standArea, plan.level), {}, {}};
+    }
     const double cv = f.mean > 0 ? f.sd / f.mean : NotANumber;
-    return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, plotArea, standArea)};
+    return FigurePlan{cv, plannedPlots(cv, plan.halfWidth, plotArea, design.standArea, plan.level), {}, {}};
   };
-  for (const FigureSummary& f : s.model1) plan.model1.push_back(figurePlan(f));
-  for (const FigureSummary& f : s.model2) plan.model2.push_back(figurePlan(f));
+  for (std::size_t i = 0; i < s.model1.size(); ++i) plan.model1.push_back(figurePlan(s.model1[i], Model1Figures[i]));
+  for (std::size_t i = 0; i < s.model2.size(); ++i) plan.model2.push_back(figurePlan(s.model2[i], Model2Figures[i]));
   for (std::size_t i = 0; i < s.model2.size(); ++i)
-    plan.runs.push_back(plannedRuns(pooledRunSd(plots, RunSpreads[i]), s.model2[i].se));
+    plan.runs.push_back(plannedRuns(pooledRunSd(plots, RunSpreads[i]), s.model2[i].se, plots.size()));
   return plan;
+}
+
+// Beside each stock's symmetric interval that reaches below zero, the log-normal one.
+void addPositiveIntervals(StudySummary& s, double level) {
+  for (auto* figures : {&s.model1, &s.model2})
+    for (FigureSummary& f : *figures) addPositiveInterval(f, level);
+  for (StratumSummary& h : s.strata)
+    for (auto* figures : {&h.model1, &h.model2})
+      for (FigureSummary& f : *figures) addPositiveInterval(f, level);
 }
 
 }  // namespace
@@ -364,21 +436,19 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const PlotResult& r) {
     return r.parameters.length != plots.front().parameters.length;
   });
-  if (design.strata && unequal)
-    throw Failure("сводка по стратам: у участков разная длина трансекты (" +
-                  std::to_string(plots.front().parameters.length) + " м и другие); стратифицированная сводка — "
-                  "для участков одного размера, без " + design.strataName + " участки разного размера сводятся отношением средних");
   if (design.strata)
-    summariseStrata(s, plots, design);
+    summariseStrata(s, plots, design, unequal);
   else if (unequal)
     summariseRatio(s, plots, design);
   else
     summariseEqualPlots(s, plots, design, plotArea);
+  // Beside the 95 % interval, whose low end decides it.
+  addPositiveIntervals(s, 0.95);
   s.comparison = compareModels(plots);
   s.level = design.level;
   s.coefficientErrors =
       studyCoefficientErrors(plots, parameters, design.strata, s.model1.at(0), s.model2.at(0), s.level);
-  if (design.plan) s.plan = planOf(s, plots, *design.plan, plotArea, design.standArea);
+  if (design.plan) s.plan = planOf(s, plots, design, plotArea);
   addPrecision(s);
   return s;
 }

@@ -41,7 +41,7 @@ void addTo(std::vector<FigureSummary>& figures, double level, bool known, double
 }  // namespace
 
 void addPrecision(StudySummary& s) {
-  const bool known = hasStandArea(s.design) || s.design == Design::Stratified;
+  const bool known = hasStandArea(s.design) || isStratified(s.design);
   addTo(s.model1, s.level, known, s.standArea);
   addTo(s.model2, s.level, known, s.standArea);
   for (StratumSummary& h : s.strata) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "JsonLines.h"
@@ -47,6 +49,123 @@ TEST(CliStrata, TheSummaryWeightsTheStrataMeansByArea) {
   const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--strata", "strata.txt", "stand.txt"});
   EXPECT_NE(text.out.find("По стратам: насаждение 50 га"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("Страт Сосняк: 37"), std::string::npos) << text.out;
+}
+
+// The cells of the summary table's row of `figure` (no quoted cells in these
+// rows); of "figure", its header.
+std::vector<std::string> rowOf(const std::string& table, const std::string& figure) {
+  const std::size_t found = figure == "figure" ? table.find("figure,") : table.find("\n" + figure + ",");
+  if (found == std::string::npos) return {};
+  const std::size_t begin = figure == "figure" ? found : found + 1;
+  const std::string line = table.substr(begin, table.find('\n', begin) - begin);
+  std::vector<std::string> cells;
+  std::size_t from = 0;
+  for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+    cells.push_back(line.substr(from, comma - from));
+  cells.push_back(line.substr(from));
+  return cells;
+}
+
+// Where the header names `column`; past its end where it does not.
+std::size_t columnOf(const std::vector<std::string>& header, const std::string& column) {
+  return static_cast<std::size_t>(std::find(header.begin(), header.end(), column) - header.begin());
+}
+
+// The stand in its strata through deadwood-cli, `options` before its file.
+CliRun runStrata(TempDir& dir, std::vector<std::string> options) {
+  dir.write("stand.txt", Stand);
+  dir.write("strata.txt", Areas);
+  std::vector<std::string> args{"--seed", "3", "-n", "4", "--strata", "strata.txt"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("stand.txt");
+  return runCli(dir.path(), args);
+}
+
+TEST(CliStrata, ThePlanAllocatesThePlotsToTheStrata) {
+  TempDir dir;
+  const CliRun run = runStrata(dir, {"--json", "--plan", "20", "--summary-csv", "s.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  const json& s = all.back().at("summary");
+  const json& plan = s.at("plan");
+  EXPECT_EQ(plan["level"], 95);
+  EXPECT_EQ(plan["half_width"], 20);
+  const json& carbon = plan["model1"]["carbon"];
+  const json& proportional = carbon.at("proportional");
+  ASSERT_EQ(proportional["strata"].size(), 2u);
+  EXPECT_EQ(proportional["strata"][1]["stratum"], "Сосняк");
+  const int spruce = proportional["strata"][0]["plots"], pine = proportional["strata"][1]["plots"];
+  EXPECT_EQ(proportional["plots"], spruce + pine);
+  EXPECT_EQ(carbon["plots"], proportional["plots"]);
+  // In proportion to the areas, 1 : 3, each share rounded up.
+  EXPECT_GE(pine, 3 * spruce - 3);
+  EXPECT_LE(pine, 3 * spruce);
+  EXPECT_TRUE(carbon.at("neyman")["plots"].is_number());
+
+  // The table's rows carry the same plan: the stand's totals, each stratum's share.
+  const std::string table = dir.read("s.csv");
+  const std::vector<std::string> stand = rowOf(table, "model1_carbon"), inPine = rowOf(table, "model1_carbon@Сосняк");
+  const std::vector<std::string> header = rowOf(table, "figure");
+  ASSERT_EQ(stand.size(), header.size()) << table;
+  ASSERT_EQ(inPine.size(), header.size()) << table;
+  const std::size_t plans = columnOf(header, "plan_plots");
+  EXPECT_EQ(stand[plans], std::to_string(carbon["plots"].get<int>()));
+  EXPECT_EQ(stand[plans + 1], std::to_string(proportional["plots"].get<int>()));
+  EXPECT_EQ(stand[plans + 2], std::to_string(carbon["neyman"]["plots"].get<int>()));
+  EXPECT_EQ(inPine[plans], "");
+  EXPECT_EQ(inPine[plans + 1], std::to_string(pine));
+  EXPECT_EQ(inPine[plans + 2], std::to_string(carbon["neyman"]["strata"][1]["plots"].get<int>()));
+
+  const CliRun text = runStrata(dir, {"--plan", "20"});
+  EXPECT_NE(text.out.find("План: 95% ДИ среднего не шире ±20%; участки по стратам, коэф. вариации внутри стратов\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find(", пропорционально: " + std::to_string(spruce + pine) + " (Ельник " +
+                          std::to_string(spruce) + ", Сосняк " + std::to_string(pine) + "), оптимально (Нейман): "),
+            std::string::npos)
+      << text.out;
+}
+
+// Where a figure's symmetric interval reaches below zero, the log-normal one
+// beside it, in each output alike; where it does not, nothing new.
+TEST(CliStrata, ALowEndBelowZeroGetsThePositiveIntervalInEveryOutput) {
+  TempDir dir;
+  const CliRun run = runStrata(dir, {"--json", "--summary-csv", "s.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto all = objects(run);
+  const json& s = all.back().at("summary");
+  const std::string table = dir.read("s.csv");
+  const std::vector<std::string> header = rowOf(table, "figure");
+  const std::size_t positive = columnOf(header, "ci_positive_low");
+  std::size_t below = 0, above = 0;
+  for (const char* model : {"model1", "model2"})
+    for (const auto& [quantity, f] : s[model].items()) {
+      const std::vector<std::string> row = rowOf(table, std::string(model) + "_" + quantity);
+      ASSERT_EQ(row.size(), header.size()) << quantity;
+      const double low = f["ci95"][0], mean = f["mean"];
+      if (low < 0) {
+        ++below;
+        ASSERT_TRUE(f.contains("ci_positive")) << f;
+        EXPECT_EQ(f["ci_form"], "lognormal");
+        const double a = f["ci_positive"][0], b = f["ci_positive"][1];
+        EXPECT_GT(a, 0);
+        EXPECT_NEAR(a * b, mean * mean, 1e-12 * mean * mean);  // symmetric on the log scale
+        EXPECT_EQ(std::stod(row[positive]), a);
+        EXPECT_EQ(std::stod(row[positive + 1]), b);
+        EXPECT_EQ(row[positive + 2], "lognormal");
+      } else {
+        ++above;
+        EXPECT_FALSE(f.contains("ci_positive")) << f;
+        EXPECT_FALSE(f.contains("ci_form")) << f;
+        EXPECT_EQ(row[positive], "");
+        EXPECT_EQ(row[positive + 2], "symmetric");
+      }
+    }
+  // This stand has both kinds, so both paths ran.
+  EXPECT_GT(below, 0u);
+  EXPECT_GT(above, 0u);
+  const CliRun text = runStrata(dir, {});
+  EXPECT_NE(text.out.find("ДИ ниже нуля: логнормальный ДИ"), std::string::npos) << text.out;
 }
 
 struct StrataRefusal {
@@ -123,17 +242,21 @@ TEST(CliUnequalPlots, TheMeanIsWeightedByThePlotsAreas) {
   const auto carbon = [&](std::size_t i) { return all[i]["model1"]["carbon"].get<double>(); };
   EXPECT_NEAR(s["model1"]["carbon"]["mean"].get<double>(),
               (0.25 * carbon(0) + carbon(1) + carbon(2)) / 2.25, 1e-12);
-  // A stratified summary of such plots is refused, not made wrong.
+  // Under strata such plots are a ratio of means in each stratum: of one
+  // stratum, the same ratio (its own area's correction aside).
   dir.write("strata.txt", "stratum;area\nA;10\n");
   dir.write("in-a.txt",
             "Участок;Страт;Порода;D1;D2;Длина;Длина трансекты\n"
             "1;A;Е;21,5;16;2,5;50\n2;A;Е;27,9;19;5,5;100\n3;A;С;18;12;6;100\n");
-  const CliRun strata = runCli(dir.path(), {"--seed", "3", "-n", "2", "--strata", "strata.txt", "in-a.txt"});
-  EXPECT_EQ(strata.status, 1);
-  EXPECT_TRUE(strata.err.ends_with("deadwood-cli: сводка по стратам: у участков разная длина трансекты (50 м и "
-                                   "другие); стратифицированная сводка — для участков одного размера, без --strata "
-                                   "участки разного размера сводятся отношением средних\n"))
-      << strata.err;
+  const CliRun strata = runCli(dir.path(), {"--json", "--seed", "3", "-n", "2", "--strata", "strata.txt", "in-a.txt"});
+  ASSERT_EQ(strata.status, 0) << strata.err;
+  const auto byStratum = objects(strata);
+  const json& t = byStratum.back().at("summary");
+  EXPECT_EQ(t["design"], "stratified-ratio");
+  const auto carbonOf = [&](std::size_t i) { return byStratum[i]["model1"]["carbon"].get<double>(); };
+  EXPECT_NEAR(t["model1"]["carbon"]["mean"].get<double>(), (0.25 * carbonOf(0) + carbonOf(1) + carbonOf(2)) / 2.25,
+              1e-12);
+  EXPECT_EQ(t["strata"][0]["plots"], 3);
 }
 
 }  // namespace

@@ -262,7 +262,9 @@ TEST_F(CliStudy, SummaryTakesThePlotsThatSucceeded) {
   EXPECT_EQ(rows[0], (std::vector<std::string>{"figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high",
                                                "design", "level", "df", "stand_area", "sampled_fraction", "ci_low",
                                                "ci_high", "relative_half_width", "total", "total_se", "total_ci_low",
-                                               "total_ci_high", "deff"}));
+                                               "total_ci_high", "deff",
+                                               "ci_positive_low", "ci_positive_high", "ci_form", "plan_plots",
+                                               "plan_proportional", "plan_neyman", "plan_runs"}));
   std::vector<std::string> figures;
   for (std::size_t i = 1; i < rows.size(); ++i) figures.push_back(rows[i].at(0));
   EXPECT_EQ(figures, (std::vector<std::string>{"model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
@@ -388,8 +390,11 @@ TEST_F(CliStudy, SummaryBlockFollowsTheFilesBlocks) {
   ASSERT_NE(at, out.end()) << run.out;
   // After both files' blocks, and the last thing written.
   EXPECT_EQ(std::count(out.begin(), at, "Модель 1"), 2);
-  // The figures, then model 2 against model 1: a head, two captions, eight rows.
-  EXPECT_EQ(out.end() - at, 23);
+  // The figures, then model 2 against model 1: a head, two captions, eight
+  // rows; of these two plots every figure's interval reaches below zero, and the
+  // log-normal ones follow: a head and eight rows.
+  EXPECT_EQ(out.end() - at, 32);
+  EXPECT_TRUE(at[23].starts_with("ДИ ниже нуля: логнормальный ДИ")) << at[23];
   EXPECT_NE(at[1].find("среднее"), std::string::npos) << at[1];
   EXPECT_EQ(at[2], "Модель 1");
   EXPECT_TRUE(at[3].starts_with("  Углерод (тС/га) ")) << at[3];

@@ -46,6 +46,7 @@ struct DesignCase {
   const char* name;
   std::vector<std::string> args;
   const char* design;
+  const std::string* stand = &Stand;
 };
 
 void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.name; }
@@ -55,6 +56,8 @@ const DesignCase designCases[] = {
     {"StratifiedAtNinetyFive", {"--strata", "strata.txt"}, "stratified"},
     {"StandAreaAtNinety", {"--stand-area", "20", "--level", "90"}, "srs-finite"},
     {"EndlessAtNinety", {"--level", "90"}, "srs"},
+    {"StrataOfUnequalPlotsAtNinety", {"--strata", "strata.txt", "--level", "90"}, "stratified-ratio",
+     &StrataStandUnequal},
 };
 
 class CliSummaryTable : public ::testing::TestWithParam<DesignCase> {};
@@ -65,7 +68,7 @@ class CliSummaryTable : public ::testing::TestWithParam<DesignCase> {};
 TEST_P(CliSummaryTable, ReproducesEachInterval) {
   const DesignCase& c = GetParam();
   TempDir dir;
-  dir.write("stand.txt", Stand);
+  dir.write("stand.txt", *c.stand);
   dir.write("strata.txt", Areas);
   std::vector<std::string> args{"--json", "--seed", "3", "-n", "4", "--summary-csv", "s.csv"};
   args.insert(args.end(), c.args.begin(), c.args.end());
@@ -74,7 +77,8 @@ TEST_P(CliSummaryTable, ReproducesEachInterval) {
   ASSERT_EQ(run.status, 0) << run.err;
   const json summary = objects(run).back().at("summary");
   const auto rows = tableRows(dir.read("s.csv"));
-  ASSERT_EQ(rows.size(), std::string(c.design) == "stratified" ? 32u : 16u);
+  const bool strata = std::string(c.design).starts_with("stratified");
+  ASSERT_EQ(rows.size(), strata ? 32u : 16u);
   const std::string level = std::find(c.args.begin(), c.args.end(), "90") != c.args.end() ? "90" : "95";
   EXPECT_EQ(summary["level"], std::stoi(level));
   for (const auto& row : rows) {
@@ -84,8 +88,8 @@ TEST_P(CliSummaryTable, ReproducesEachInterval) {
     const bool comparison = figure.starts_with("model2_");
     const bool stratum = figure.find('@') != std::string::npos;
     EXPECT_EQ(row.at("design"), comparison && figure.find("_model1_") != std::string::npos ? "srs"
-                                : stratum                                                    ? "srs-finite"
-                                                                                             : c.design);
+                                : stratum ? (std::string(c.design) == "stratified-ratio" ? "ratio-finite" : "srs-finite")
+                                          : c.design);
     const double mean = number(row.at("mean")), se = number(row.at("se")), df = number(row.at("df"));
     ASSERT_TRUE(se > 0) << row.at("se");
     const double t = study::tQuantile(*study::summaryLevel(level), df), t95 = study::tQuantile(0.95, df);

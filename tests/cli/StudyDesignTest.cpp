@@ -226,6 +226,7 @@ struct PlanCase {
   double cv, halfWidth;
   std::optional<double> standArea;  // ha, plots of 1 ha
   std::uint64_t plots;
+  double level = 0.95;
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
@@ -246,36 +247,62 @@ const PlanCase planCases[] = {
     // 3.18245 / 2 = 1.59122 ≤ 2 (t with n degrees of freedom would stop at 3: 3.18245 / √3 = 1.83740).
     {"FewPlots", 1, 200, std::nullopt, 4},
     {"NoMean", NaN, 10, std::nullopt, 0},
+    // At 90 %, t(0.95, n - 1): n 70: 1.66724 / 8.36660 × 0.5 = 0.09964; n 69: 0.10038 (99 at 95 %).
+    {"NinetyPerCent", 0.5, 10, std::nullopt, 70, 0.90},
 };
 
 class StudyPlanPlots : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(StudyPlanPlots, IsTheSmallestThatReachesTheWidth) {
   const PlanCase& c = GetParam();
-  EXPECT_EQ(study::plannedPlots(c.cv, c.halfWidth, 1, c.standArea), c.plots);
+  EXPECT_EQ(study::plannedPlots(c.cv, c.halfWidth, 1, c.standArea, c.level), c.plots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StudyPlanPlots, ::testing::ValuesIn(planCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(StudyPlanRuns, BringTheRunsErrorBelowATenthOfThePlotsError) {
-  // sd / √runs < se / 10: runs > (10 sd / se)² = 1600, so 1601.
-  EXPECT_EQ(study::plannedRuns(2, 0.5), 1601u);
-  EXPECT_EQ(study::plannedRuns(0.3, 1), 10u);  // 9 exactly would be 0.1, not below
-  EXPECT_EQ(study::plannedRuns(0, 1), 1u);
-  EXPECT_EQ(study::plannedRuns(1, 0), 0u);    // the plots agree: nothing to reach
-  EXPECT_EQ(study::plannedRuns(NaN, 1), 0u);  // single runs: no spread known
+struct RunsCase {
+  std::string name;
+  double runSd, se;
+  std::size_t plots;
+  std::uint64_t runs;
+};
+
+void PrintTo(const RunsCase& c, std::ostream* os) { *os << c.name; }
+
+// The smallest runs with sd / √(runs × n) ≤ se / 10, i.e. runs ≥ (10 sd / se)² / n.
+const RunsCase runsCases[] = {
+    // (10 × 2 / 0.5)² = 1600: 2 / √1600 = 0.05, a tenth of 0.5 exactly.
+    {"OnePlotOnTheBound", 2, 0.5, 1, 1600},
+    {"OnePlotJustOnIt", 0.3, 1, 1, 9},  // 0.3 / 3 rounds to just below 0.1
+    // Ten plots: (10 × 3.3)² / 10 = 108.9; 109: 3.3 / √1090 = 0.09995, 108: 3.3 / √1080 = 0.10042.
+    // Leaving out the n asked 1 090 runs per plot.
+    {"TenPlots", 3.3, 1, 10, 109},
+    {"NoRunSpread", 0, 1, 10, 1},
+    {"PlotsAgree", 1, 0, 10, 0},   // nothing to reach
+    {"SingleRuns", NaN, 1, 10, 0},  // no spread known
+    {"NoPlots", 1, 1, 0, 0},
+};
+
+class StudyPlanRuns : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(StudyPlanRuns, BringTheRunsShareOfTheMeansErrorToATenth) {
+  const RunsCase& c = GetParam();
+  EXPECT_EQ(study::plannedRuns(c.runSd, c.se, c.plots), c.runs);
 }
 
-TEST(StudyPlanRuns, PoolTheRunsVarianceOverThePlots) {
+INSTANTIATE_TEST_SUITE_P(Cases, StudyPlanRuns, ::testing::ValuesIn(runsCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(StudyPlanPooledRuns, PoolTheRunsVarianceOverThePlots) {
   // Carbon 1 3 5 on three plots: se 2 / √3; runs' sd 3 and 4: pooled √12.5.
-  // runs > (10 √12.5 / (2/√3))² = 100 × 12.5 × 3 / 4 = 937.5, so 938.
+  // runs ≥ (10 √12.5 / (2/√3))² / 3 = 937.5 / 3 = 312.5, so 313.
   std::vector<study::PlotResult> plots = plotsOf({1, 3, 5}, {1, 3, 5});
   plots[0].spread = study::RunSpread{3, 0, 0, 0};
   plots[1].spread = study::RunSpread{4, 0, 0, 0};
   const study::StudySummary s = study::summarise(plots, {3, 3}, Parameters{100, 0.5f, 0.25f, 0.5f, 3}, {{}, 10.0});
   ASSERT_TRUE(s.plan);
-  EXPECT_EQ(s.plan->runs[0], 938u);
+  EXPECT_EQ(s.plan->runs[0], 313u);
   EXPECT_NEAR(s.plan->model1[0].cv, 2.0 / 3, 1e-15);  // sd 2 over the mean 3
 }
 

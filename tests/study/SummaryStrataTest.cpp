@@ -130,9 +130,6 @@ const StrataRefusal strataRefusals[] = {
     {"StratumSmallerThanItsPlots", {{"A", 100, 1, 1}, {"A", 100, 2, 2}, {"A", 100, 2, 2}}, "stratum,area\nA,2.5\n",
      "сводка по стратам: площадь страта \"A\" 2,5 га (таблица стратов s.txt, строка 2) меньше площади его "
      "участков 3 га"},
-    {"UnequalPlots", {{"A", 100, 1, 1}, {"A", 50, 2, 2}}, "Страт;Площадь\nA;30\n",
-     "сводка по стратам: у участков разная длина трансекты (100 м и другие); стратифицированная сводка — для "
-     "участков одного размера, без --strata участки разного размера сводятся отношением средних"},
 };
 
 class StrataRefused : public ::testing::TestWithParam<StrataRefusal> {};
@@ -239,6 +236,106 @@ TEST(RatioSummary, PlotsOfOneSizeKeepTheSimpleMeanBitForBit) {
   EXPECT_EQ(s.design, Design::Srs);
   EXPECT_EQ(s.model1[0].mean, (2.55 + 4.95 + 4.49) / 3);
   EXPECT_EQ(s.model1[0].df, 0);
+}
+
+// Strata of plots of unequal size: the separate ratio estimator.
+// A, 20 ha: plots of L 50, 100, 200 m (0.25, 1, 4 ha), carbon 8, 4, 2: R_A = 8/3
+//   as above, f_A = 5.25/20 = 0.2625, v(R_A) = 0.7375 × 256/441 = 0.42811791383219960
+//   (se 0.65430720142162546, t(0.975, 2): 8/3 ∓ 4.30265 se = -0.14858999962482144 … 5.4819233329581545).
+// B, 10 ha: two plots of 1 ha, carbon 1 and 3: R_B = 2, f_B = 0.2,
+//   v(R_B) = 0.8 / (2 × 1²) × (1 + 1) / 1 = 0.8.
+// W 2/3, 1/3: R = 2/3 × 8/3 + 1/3 × 2 = 22/9;
+//   v = 4/9 × 0.42811791 + 1/9 × 0.8 = 0.27916351…, se 0.52835926911407105;
+//   g = W² v(R_h): df = v² / (g_A²/2 + g_B²/1) = 2.9969971049091555, t 3.1842509861873882;
+//   ci 0.76201592070671587 … 4.1268729681821723.
+// R's survey 4.1 agrees: svyratio(~I(a * y), ~a, svydesign(ids = ~1, strata = ~h,
+// fpc = ~f), separate = TRUE), f the stratum's sampled fraction, its ratios and
+// variances combined by the strata's areas.
+const std::vector<Plot> UnequalStrata = {
+    {"A", 50, 8, 8}, {"A", 100, 4, 4}, {"A", 200, 2, 2}, {"B", 100, 1, 1}, {"B", 100, 3, 3},
+};
+
+TEST(SeparateRatioSummary, ARatioInEachStratumCombinedByArea) {
+  const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;20\nB;10\n");
+  const StudySummary s = summarise(plotsOf(UnequalStrata), {5, 5}, Hundred, {{}, {}, &strata});
+  EXPECT_EQ(designName(s.design), std::string("stratified-ratio"));
+  EXPECT_EQ(s.standArea, 30);
+  const FigureSummary& f = s.model1[0];
+  EXPECT_EQ(f.n, 5u);
+  expectNear(f.mean, 22.0 / 9, 1e-15, "mean");
+  expectNear(f.se, 0.52835926911407105, 1e-15, "se");
+  expectNear(f.df, 2.9969971049091555, 1e-14, "df");
+  expectNear(f.ciLow, 0.76201592070671587, 1e-13, "ci low");
+  expectNear(f.ciHigh, 4.1268729681821723, 1e-13, "ci high");
+  EXPECT_FALSE(f.positive);  // its low end is above zero
+  ASSERT_EQ(s.strata.size(), 2u);
+  const FigureSummary& a = s.strata[0].model1[0];
+  expectNear(a.mean, 8.0 / 3, 1e-15, "A's ratio");
+  expectNear(a.se, 0.65430720142162546, 1e-15, "A's se");
+  expectNear(a.ciLow, -0.14858999962482144, 1e-12, "A's ci low");
+  expectNear(a.ciHigh, 5.4819233329581545, 1e-13, "A's ci high");
+  // A's reaches below zero: c = exp(t(0.975, 2) √ln(1 + (se/R)²)) = 2.8301497980560599.
+  EXPECT_TRUE(a.positive);
+  expectNear(a.positiveLow, 0.94223516666796758, 1e-14, "A's positive low");
+  expectNear(a.positiveHigh, 7.5470661281494928, 1e-14, "A's positive high");
+  expectNear(s.strata[1].model1[0].se, std::sqrt(0.8), 1e-15, "B's se");
+  expectNear(s.strata[0].fraction, 0.2625, 1e-15, "A's fraction");
+}
+
+TEST(SeparateRatioSummary, StillRefusesAStratumOfOnePlot) {
+  const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь\nA;30\nB;10\n");
+  try {
+    summarise(plotsOf({{"A", 100, 1, 1}, {"A", 50, 2, 2}, {"B", 100, 3, 3}}), {3, 3}, Hundred, {{}, {}, &strata});
+    ADD_FAILURE() << "summarised";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()),
+              "сводка по стратам: в страте \"B\" (таблица стратов s.txt, строка 3) один участок: по одному участку "
+              "дисперсия страта неизвестна; нужно не меньше 2 участков в каждом страте");
+  }
+}
+
+TEST(StratifiedSummary, ALowEndBelowZeroGetsTheLogNormalInterval) {
+  // BothStrataSpread: 3 ∓ t se reaches -3.34; c = exp(t(0.975, 9800/7987) √ln(1 + (se/3)²)) = 8.0058147977180631.
+  const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;30\nB;10\n");
+  const StudySummary s = summarise(plotsOf(TwoStrata), {5, 5}, Hundred, {{}, {}, &strata});
+  EXPECT_TRUE(s.model1[0].positive);
+  expectNear(s.model1[0].positiveLow, 0.37472762932950993, 1e-13, "low");
+  expectNear(s.model1[0].positiveHigh, 24.017444393154189, 1e-13, "high");
+  // The model-to-model comparison is no stock: a difference may be below zero.
+  for (const Comparison& c : s.comparison) EXPECT_FALSE(c.difference.positive);
+}
+
+// The plan as each design estimates the mean.
+TEST(PlanByDesign, UnderStrataFromTheSpreadWithinThem) {
+  // TwoStrata, ±50 %: S_A √2, S_B 2, mean 3, half-width at most 1.5.
+  //   cv within the strata √(0.75 × 2 + 0.25 × 4) / 3 = √2.5 / 3.
+  //   Proportional: n 6 gives ⌈4.5⌉ = 5 and ⌈1.5⌉ = 2, f 5/30 and 2/10:
+  //   v = 0.5625 × 2/5 × 5/6 + 0.0625 × 4/2 × 0.8 = 0.2875, df 4.3992, half-width 1.43691;
+  //   n 5 gives 4 and 2: v = 0.5625 × 2/4 × 26/30 + 0.1 = 0.34375, df 4.8265, 1.52198.
+  //   Neyman's shares 0.75 √2 : 0.5 (0.6796, 0.3204) give the same 5 and 2.
+  // The overall cv (2.70185 / 3 = 0.9006) asked for 15.
+  const StrataTable strata = StrataTable::fromText("s.txt", "Страт;Площадь (га)\nA;30\nB;10\n");
+  const StudySummary s = summarise(plotsOf(TwoStrata), {5, 5}, Hundred, {{}, 50.0, &strata});
+  ASSERT_TRUE(s.plan);
+  const FigurePlan& p = s.plan->model1[0];
+  expectNear(p.cv, std::sqrt(2.5) / 3, 1e-15, "cv");
+  EXPECT_EQ(p.plots, 7u);
+  EXPECT_EQ(p.proportional.byStratum, (std::vector<std::uint64_t>{5, 2}));
+  EXPECT_EQ(p.neyman.byStratum, (std::vector<std::uint64_t>{5, 2}));
+  EXPECT_EQ(p.neyman.plots, 7u);
+}
+
+TEST(PlanByDesign, OfUnequalPlotsFromTheRatiosResiduals) {
+  // The three plots of the ratio above: residuals a (y - R) / ā have
+  // Σ a² (y - R)² / 2 = 16/3, sd √(16/3) / 1.75, cv 0.49487165930539351 of R = 8/3.
+  // ±50 %: n 7 gives t(0.975, 6) × cv / √7 = 0.45768, n 6 0.51934.
+  // The plots' own cv (3.0550504633038933 / (8/3) = 1.1456) asked for 23.
+  const StudySummary s =
+      summarise(plotsOf({{"", 50, 8, 8}, {"", 100, 4, 4}, {"", 200, 2, 2}}), {3, 3}, Hundred, {{}, 50.0});
+  ASSERT_TRUE(s.plan);
+  expectNear(s.plan->model1[0].cv, 0.49487165930539351, 1e-15, "cv");
+  EXPECT_EQ(s.plan->model1[0].plots, 7u);
+  EXPECT_TRUE(s.plan->model1[0].proportional.byStratum.empty());
 }
 
 }  // namespace

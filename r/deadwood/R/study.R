@@ -213,21 +213,27 @@ folder_files <- function(p) {
 #'   `relative_half_width` (its half-width, % of the mean), `total`,
 #'   `total_se`, `total_ci_low`, `total_ci_high` (over the stand's area, `NA`
 #'   where it is not known) and `deff` (the design effect of a stratified or
-#'   ratio summary, as survey's `deff = TRUE`), the
+#'   ratio summary, as survey's `deff = TRUE`),
+#'   `ci_positive_low`, `ci_positive_high`, `ci_form` (the log-normal interval where the
+#'   symmetric one reaches below zero, `"lognormal"`, else `"symmetric"` and `NA`),
+#'   `plan_plots`, `plan_proportional`, `plan_neyman`, `plan_runs` (the plan's, `NA` without one), the
 #'   columns and rows of `deadwood-cli --summary-csv`: the eight figures, then
 #'   `model2_minus_model1_carbon`, `model2_over_model1_carbon` and the same for
 #'   `volume`, `surface`, `pieces`), with the attributes `files` (data files
 #'   given, a table of many plots one), `plots_given` (the table's rows, those
-#'   with an error too), `df` (each figure's degrees of freedom), `design`, `stand_area` and `sampled_fraction` (`NA`
+#'   with an error too), `df` (each figure's degrees of freedom), `design` (`"stratified-ratio"` too: strata of plots of unequal size, a ratio of means in each), `stand_area` and `sampled_fraction` (`NA`
 #'   where the design has none), `strata` (with `strata`: a list, one element
 #'   per stratum with its `stratum`, `area`, `weight`, `plots`,
 #'   `sampled_fraction` and `figures`, a data frame as above) and `plan`:
 #'   `NULL`, or with `plan` a data frame, a row per figure of the two models:
 #'   `figure`, `cv` (the plots' sd / mean), `plots` (the smallest number of
 #'   plots, at least 2, whose interval is within `plan` / 100 of the mean) and,
-#'   for model 2, `runs` (per plot, for the runs' error to fall below a tenth
-#'   of the se); `NA` where none can be said. Its attribute `half_width` is
-#'   `plan`. With a coefficient's error in [study()], `coefficient_errors`: a
+#'   for model 2, `runs` (per plot, for the runs' share of the mean's error,
+#'   sd / sqrt(runs * plots), to be at most a tenth of the se), `proportional` and
+#'   `neyman` (under strata, the plots of each allocation; each stratum's shares
+#'   in its `figures`' `plan_*` columns); `NA` where none can be said. Its
+#'   attributes: `half_width` is `plan`, `level` the interval's. With a
+#'   coefficient's error in [study()], `coefficient_errors`: a
 #'   data frame, a row per carbon figure (`model1_carbon`, `model2_carbon`):
 #'   `se_sampling` (the row's `se`), `se_coefficients` (shared by every plot,
 #'   not divided by the plots' number), `se_total`, `df_total` (`Inf`: the
@@ -274,8 +280,9 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   })
   attr(out, "plan") <- if (!is.null(r$plan)) {
     p <- data.frame(figure = study_figures, cv = r$plan$cv, plots = r$plan$plots, runs = r$plan$runs,
-                    stringsAsFactors = FALSE)
+                    proportional = r$plan$proportional, neyman = r$plan$neyman, stringsAsFactors = FALSE)
     attr(p, "half_width") <- r$plan$half_width
+    attr(p, "level") <- r$plan$level
     p
   }
   attr(out, "units") <- study_units(out$figure)
@@ -303,6 +310,11 @@ figure_frame <- function(figures, part) {
                     m[, rest, drop = FALSE], stringsAsFactors = FALSE)
   out$plots <- as.integer(out$plots)
   # The degrees of freedom are n - 1 but for a stratified figure's.
+  # Which interval a stock reports: the log-normal one where the symmetric one reaches below zero.
+  form <- ifelse(is.na(out$ci_positive_low), "symmetric", "lognormal")
+  at <- match("ci_positive_high", names(out))
+  out <- data.frame(out[seq_len(at)], ci_form = form, out[-seq_len(at)], stringsAsFactors = FALSE,
+                    check.names = FALSE)
   attr(out, "df") <- unname(m[, "df_attribute"])
   rownames(out) <- NULL
   out
@@ -337,10 +349,13 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
   attr(table, "df") <- NULL
   # As deadwood-cli's text: the interval at another level and its ± % after the 95 % one.
   other <- "level" %in% names(x) && nrow(x) && isTRUE(x$level[1] != 95)
+  # The plan's columns print in the plan's own table; the log-normal interval where one is given.
+  positive <- !is.null(x$ci_positive_low) && !all(is.na(x$ci_positive_low))
   shown <- c("figure", "plots", "mean", "sd", "se", "ci95_low", "ci95_high",
-             if (other) c("ci_low", "ci_high", "relative_half_width"))
+             if (other) c("ci_low", "ci_high", "relative_half_width"),
+             if (positive) c("ci_positive_low", "ci_positive_high", "ci_form"))
   table <- table[intersect(shown, names(table))]
-  for (column in intersect(setdiff(shown, c("figure", "plots")), names(x)))
+  for (column in intersect(setdiff(shown, c("figure", "plots", "ci_form")), names(x)))
     table[[column]] <- number(x[[column]])
   print(table, row.names = FALSE, right = TRUE)
   if ("total" %in% names(x) && any(!is.na(x$total))) {
@@ -363,6 +378,9 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
     shown$cv <- number(plan$cv)
     shown$plots <- ifelse(is.na(plan$plots), "-", format(plan$plots, scientific = FALSE, trim = TRUE))
     shown$runs <- ifelse(is.na(plan$runs), "-", format(plan$runs, scientific = FALSE, trim = TRUE))
+    for (column in intersect(c("proportional", "neyman"), names(plan)))
+      if (all(is.na(plan[[column]]))) shown[[column]] <- NULL else
+        shown[[column]] <- ifelse(is.na(plan[[column]]), "-", format(plan[[column]], scientific = FALSE, trim = TRUE))
     print(shown, row.names = FALSE, right = TRUE)
   }
   invisible(x)

@@ -37,13 +37,16 @@ A data frame of class \code{summary.deadwood_study}, one row per figure
 \code{relative_half_width} (its half-width, \% of the mean), \code{total},
 \code{total_se}, \code{total_ci_low}, \code{total_ci_high} (over the stand's area, \code{NA}
 where it is not known) and \code{deff} (the design effect of a stratified or
-ratio summary, as survey's \code{deff = TRUE}), the
+ratio summary, as survey's \code{deff = TRUE}),
+\code{ci_positive_low}, \code{ci_positive_high}, \code{ci_form} (the log-normal interval where the
+symmetric one reaches below zero, \code{"lognormal"}, else \code{"symmetric"} and \code{NA}),
+\code{plan_plots}, \code{plan_proportional}, \code{plan_neyman}, \code{plan_runs} (the plan's, \code{NA} without one), the
 columns and rows of \verb{deadwood-cli --summary-csv}: the eight figures, then
 \code{model2_minus_model1_carbon}, \code{model2_over_model1_carbon} and the same for
 \code{volume}, \code{surface}, \code{pieces}), with the attributes \code{files} (data files
 given, a table of many plots one), \code{plots_given} (the table's rows, those
 with an error too), \code{df} (each figure's degrees of freedom), \code{design}
-(\code{"srs"}, \code{"srs-finite"}, \code{"ratio"}, \code{"ratio-finite"} or \code{"stratified"}),
+(\code{"srs"}, \code{"srs-finite"}, \code{"ratio"}, \code{"ratio-finite"}, \code{"stratified"} or \code{"stratified-ratio"}, strata of plots of unequal size),
 \code{stand_area} and \code{sampled_fraction} (\code{NA} where the design has none),
 \code{strata} (with \code{strata}: a list, one element per stratum with its
 \code{stratum}, \code{area}, \code{weight}, \code{plots}, \code{sampled_fraction} and
@@ -51,8 +54,10 @@ with an error too), \code{df} (each figure's degrees of freedom), \code{design}
 data frame, a row per figure of the two models: \code{figure}, \code{cv} (the plots'
 sd / mean), \code{plots} (the smallest number of plots, at least 2, whose
 interval is within \code{plan} / 100 of the mean) and, for model 2, \code{runs} (per
-plot, for the runs' error to fall below a tenth of the se); \code{NA} where none
-can be said. Its attribute \code{half_width} is \code{plan}. With a
+plot, for the runs' share of the mean's error, sd / sqrt(runs * plots), to be at most a tenth of the se),
+\code{proportional} and \code{neyman} (under strata, the plots of each allocation; each
+stratum's shares in its \code{figures}' \code{plan_*} columns); \code{NA} where none
+can be said. Its attributes: \code{half_width} is \code{plan}, \code{level} the interval's. With a
 coefficient's error in \code{study()}, \code{coefficient_errors}: a data frame, a
 row per carbon figure (\code{model1_carbon}, \code{model2_carbon}):
 \code{se_sampling} (the row's \code{se}), \code{se_coefficients} (shared by every

@@ -1273,6 +1273,7 @@ namespace {
 Rcpp::NumericVector figureRow(const deadwood::study::SummaryRow& row, double level) {
   const deadwood::study::FigureSummary& f = *row.values;
   const auto value = [](double v) { return std::isfinite(v) ? v : NA_REAL; };
+  const auto count = [](std::uint64_t n) { return n > 0 ? static_cast<double>(n) : NAN; };
   const deadwood::study::FigureTotal none{NAN, NAN, NAN, NAN, NAN, NAN};
   const deadwood::study::FigureTotal& t = f.total ? *f.total : none;
   Rcpp::NumericVector out = Rcpp::NumericVector::create(
@@ -1284,7 +1285,10 @@ Rcpp::NumericVector figureRow(const deadwood::study::SummaryRow& row, double lev
       {"level", deadwood::study::levelPercent(level)}, {"df", row.df}, {"stand_area", row.area},
       {"sampled_fraction", row.fraction}, {"ci_low", f.levelLow}, {"ci_high", f.levelHigh},
       {"relative_half_width", f.relativeHalfWidth}, {"total", t.value}, {"total_se", t.se},
-      {"total_ci_low", t.levelLow}, {"total_ci_high", t.levelHigh}, {"deff", f.deff ? *f.deff : NAN}};
+      {"total_ci_low", t.levelLow}, {"total_ci_high", t.levelHigh}, {"deff", f.deff ? *f.deff : NAN},
+      {"ci_positive_low", f.positive ? f.positiveLow : NAN}, {"ci_positive_high", f.positive ? f.positiveHigh : NAN},
+      {"plan_plots", count(row.plan.plots)}, {"plan_proportional", count(row.plan.proportional)},
+      {"plan_neyman", count(row.plan.neyman)}, {"plan_runs", count(row.plan.runs)}};
   Rcpp::CharacterVector names = out.names();
   for (const auto& [name, v] : columns) {
     out.push_back(value(v));
@@ -1405,7 +1409,7 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
         design);
     using Kind = study::SummaryRow::Kind;
     const std::vector<study::SummaryRow> rows = study::summaryRows(s);
-    const bool area = study::hasStandArea(s.design) || s.design == study::Design::Stratified;
+    const bool area = study::hasStandArea(s.design) || study::isStratified(s.design);
     Rcpp::List out = Rcpp::List::create(
         Rcpp::Named("design") = study::designName(s.design), Rcpp::Named("plots") = static_cast<double>(s.plots),
         Rcpp::Named("stand_area") = area ? s.standArea : NA_REAL,
@@ -1413,12 +1417,27 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
         Rcpp::Named("level") = static_cast<double>(study::levelPercent(s.level)),
         Rcpp::Named("figures") = figureRows(rows, Kind::Stand, nullptr, s.level),
         Rcpp::Named("comparison") = figureRows(rows, Kind::Comparison, nullptr, s.level));
+    const auto count = [](std::uint64_t n) { return n > 0 ? static_cast<double>(n) : NA_REAL; };
+    // Each allocation's plots per figure of the two models: the stand's total
+    // (no stratum), or stratum h's share; NA where none can be said.
+    const auto allocated = [&](study::Allocation study::FigurePlan::*rule, std::optional<std::size_t> h) {
+      Rcpp::NumericVector v;
+      for (const auto* part : {&s.plan->model1, &s.plan->model2})
+        for (const study::FigurePlan& f : *part) {
+          const study::Allocation& a = f.*rule;
+          v.push_back(!h ? count(a.plots) : *h < a.byStratum.size() ? count(a.byStratum[*h]) : NA_REAL);
+        }
+      return v;
+    };
     Rcpp::List strataOut;
-    for (const study::StratumSummary& h : s.strata)
-      strataOut.push_back(Rcpp::List::create(
+    for (std::size_t k = 0; k < s.strata.size(); ++k) {
+      const study::StratumSummary& h = s.strata[k];
+      Rcpp::List stratum = Rcpp::List::create(
           Rcpp::Named("stratum") = utf8(h.name), Rcpp::Named("area") = h.area, Rcpp::Named("weight") = h.weight,
           Rcpp::Named("plots") = static_cast<double>(h.plots), Rcpp::Named("sampled_fraction") = h.fraction,
-          Rcpp::Named("figures") = figureRows(rows, Kind::Stratum, &h, s.level)));
+          Rcpp::Named("figures") = figureRows(rows, Kind::Stratum, &h, s.level));
+      strataOut.push_back(stratum);
+    }
     out["strata"] = strataOut;
     if (s.coefficientErrors) {
       Rcpp::List errors;
@@ -1437,12 +1456,15 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       for (const auto* part : {&s.plan->model1, &s.plan->model2})
         for (const study::FigurePlan& f : *part) {
           cv.push_back(std::isfinite(f.cv) ? f.cv : NA_REAL);
-          needed.push_back(f.plots > 0 ? static_cast<double>(f.plots) : NA_REAL);
+          needed.push_back(count(f.plots));
         }
       for (std::size_t i = 0; i < s.plan->model1.size(); ++i) runs.push_back(NA_REAL);
-      for (const std::uint64_t r : s.plan->runs) runs.push_back(r > 0 ? static_cast<double>(r) : NA_REAL);
-      out["plan"] = Rcpp::List::create(Rcpp::Named("half_width") = s.plan->halfWidth, Rcpp::Named("cv") = cv,
-                                       Rcpp::Named("plots") = needed, Rcpp::Named("runs") = runs);
+      for (const std::uint64_t r : s.plan->runs) runs.push_back(count(r));
+      out["plan"] = Rcpp::List::create(Rcpp::Named("half_width") = s.plan->halfWidth,
+                                       Rcpp::Named("level") = s.plan->level * 100, Rcpp::Named("cv") = cv,
+                                       Rcpp::Named("plots") = needed, Rcpp::Named("runs") = runs,
+                                       Rcpp::Named("proportional") = allocated(&study::FigurePlan::proportional, {}),
+                                       Rcpp::Named("neyman") = allocated(&study::FigurePlan::neyman, {}));
     }
     return out;
   } catch (const std::exception& e) {

@@ -3,7 +3,8 @@
 # The table as texts, its numbers then read by from_chars: each the double
 # nearest its shortest text, which is the double the program wrote.
 read_table <- function(path, texts = c("file", "plot", "deciduous_codes", "densities", "warnings", "error", "edge",
-                                       "figure", "design")) {
+                                       "figure", "design",
+                                       "ci_form")) {
   table <- utils::read.csv(path, encoding = "UTF-8", na.strings = "", stringsAsFactors = FALSE,
                            colClasses = "character")
   for (column in setdiff(names(table), texts)) table[[column]] <- deadwood:::.dw_parse_numbers(table[[column]])

@@ -178,8 +178,9 @@ test_that("summary() of a hand-checkable sample", {
     expect_identical(plan$plots[plan$figure == "model1_carbon"], c$plots)
   }
   # Runs: the runs' sd pooled over the plots sqrt((1 + 49) / 2) = 5 against
-  # model 2's se 1 (its values 1 and 3): (10 * 5 / 1)^2 + 1.
-  expect_identical(attr(summary(table, plan = 10), "plan")$runs[5], 2501)
+  # model 2's se 1 (its values 1 and 3), over 2 plots: 5 / sqrt(runs * 2) <= 1 / 10
+  # from (10 * 5 / 1)^2 / 2 = 1250 runs on.
+  expect_identical(attr(summary(table, plan = 10), "plan")$runs[5], 1250)
   one <- summary(table[1, ])
   expect_true(all(is.na(one[c("sd", "se", "ci95_low", "ci95_high")])))
   expect_identical(one$mean[one$figure == "model2_minus_model1_carbon"], 1 - 0.9)
@@ -283,7 +284,8 @@ test_that("summary() is deadwood-cli's --summary on every design, bit for bit", 
     list(unequal = TRUE, args = list(stand_area = 9, plan = 20), design = "ratio-finite"),
     list(unequal = FALSE, args = list(strata = strata), design = "stratified"),
     list(unequal = FALSE, args = list(strata = data.frame(stratum = c("A", "B"), area = c(12, 20.5))),
-         design = "stratified"))
+         design = "stratified"),
+    list(unequal = TRUE, args = list(strata = strata, plan = 20), design = "stratified-ratio"))
   for (d in designs) {
     path <- design_table(d$unequal)
     options <- c(if (!is.null(d$args$stand_area)) c("--stand-area", d$args$stand_area),
@@ -304,11 +306,24 @@ test_that("summary() is deadwood-cli's --summary on every design, bit for bit", 
       expect_identical(s$se[i], json_number(f$se), label = paste(what, "se"))
       expect_identical(s$ci95_low[i], json_number(f$ci95[[1]]), label = paste(what, "ci95 low"))
       expect_identical(s$ci95_high[i], json_number(f$ci95[[2]]), label = paste(what, "ci95 high"))
-      if (d$design == "stratified") expect_identical(attr(s, "df")[i], json_number(f$df), label = paste(what, "df"))
+      if (startsWith(d$design, "stratified"))
+        expect_identical(attr(s, "df")[i], json_number(f$df), label = paste(what, "df"))
+      # The log-normal interval where the symmetric one reaches below zero, and only there.
+      expect_identical(s$ci_form[i], if (is.null(f$ci_form)) "symmetric" else f$ci_form, label = paste(what, "form"))
+      expect_identical(c(s$ci_positive_low[i], s$ci_positive_high[i]),
+                       if (is.null(f$ci_positive)) c(NA_real_, NA_real_) else vapply(f$ci_positive, json_number, 0),
+                       label = paste(what, "positive"))
+      if (!is.null(d$args$plan) && startsWith(d$design, "stratified")) {
+        p <- json$plan[[sub("_.*", "", s$figure[i])]][[sub(".*_", "", s$figure[i])]]
+        expect_identical(s$plan_proportional[i], json_number(p$proportional$plots), label = paste(what, "proportional"))
+        expect_identical(s$plan_neyman[i], json_number(p$neyman$plots), label = paste(what, "neyman"))
+        expect_identical(attr(s, "strata")[[2]]$figures$plan_neyman[i], json_number(p$neyman$strata[[2]]$plots),
+                         label = paste(what, "B's neyman"))
+      }
     }
     expect_identical(attr(s, "stand_area"), json_number(json$stand_area), label = label)
     expect_identical(attr(s, "sampled_fraction"), json_number(json$sampled_fraction), label = label)
-    if (d$design == "stratified") {
+    if (startsWith(d$design, "stratified")) {
       expect_identical(vapply(attr(s, "strata"), `[[`, "", "stratum"), c("A", "B"))
       expect_identical(vapply(attr(s, "strata"), `[[`, 0, "plots"), c(3, 3))
     }

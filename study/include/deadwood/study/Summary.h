@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deadwood/study/CoefficientUncertainty.h"
+#include "deadwood/study/Allocation.h"
 #include "deadwood/study/Design.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/Strata.h"
@@ -39,6 +40,9 @@ struct FigureSummary {
   double relativeHalfWidth = 0;
   std::optional<double> deff;        // stratified and ratio summaries: the design effect as R's survey gives it
   std::optional<FigureTotal> total;  // where the area is known
+  // Where ciLow < 0: the log-normal interval, above zero (addPositiveInterval).
+  bool positive = false;
+  double positiveLow = 0, positiveHigh = 0;
 };
 
 FigureSummary describe(const std::vector<double>& values);
@@ -72,6 +76,12 @@ struct StratumValues {
 // Every stratum needs 2 plots (the caller's check).
 FigureSummary stratifiedFigure(const std::vector<StratumValues>& strata, const std::vector<double>& all);
 
+// A figure combined from strata, its mean set: se √variance and the interval
+// with t(1 - (1 - level)/2) of Satterthwaite's df variance² / spread,
+// spread = Σ g_h²/(n_h - 1) of the strata's parts g_h of the variance; no
+// interval where se is 0, none known where it is not finite.
+void setStrataInterval(FigureSummary& figure, double variance, double spread, double level);
+
 // The ratio-of-means estimate of plots of unequal area a (ha): R = Σ a y / Σ a,
 // v(R) = (1 - f) / (n ā²) × Σ a² (y - R)² / (n - 1), f = Σ a / standArea (0
 // without), the interval with t(0.975, n - 1); sd is the plots' own.
@@ -91,14 +101,16 @@ struct StratumSummary {
 // A ha; 1 without a stand area.
 double finiteCorrection(std::size_t plots, double plotArea, std::optional<double> standArea);
 
-// The smallest n ≥ 2 with t(0.975, n - 1) × cv / √n × √(1 - n a / A) ≤
+// The smallest n ≥ 2 with t(1 - (1 - level)/2, n - 1) × cv / √n × √(1 - n a / A) ≤
 // halfWidth / 100 (without a stand area, the last factor 1); 0 where cv is
 // not a finite number ≥ 0.
-std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea);
+std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::optional<double> standArea,
+                           double level = 0.95);
 
-// The fewest runs with sd / √runs below a tenth of se; 0 where either is not
-// a finite number or se is 0.
-std::uint64_t plannedRuns(double runSd, double se);
+// The fewest runs per plot whose share of the study mean's error, sd / √(runs
+// × plots), is at most a tenth of its between-plot standard error se; 0
+// where either is not a finite number, se is 0 or there are no plots.
+std::uint64_t plannedRuns(double runSd, double se, std::size_t plots);
 
 // Model 2 against model 1 on the same plots: the per-plot difference
 // (model 2 - model 1) and ratio (model 2 / model 1, the plots where it is a
@@ -109,12 +121,14 @@ struct Comparison {
 };
 
 struct FigurePlan {
-  double cv = 0;            // the plots' sd / mean
-  std::uint64_t plots = 0;  // 0: none can be said
+  double cv = 0;            // the plots' sd / mean; of the ratio's residuals, or within the strata, by design
+  std::uint64_t plots = 0;  // 0: none can be said; under strata, proportional's
+  Allocation proportional, neyman;  // under strata: in the order of the strata table
 };
 
 struct StudyPlan {
   double halfWidth = 0;                    // %
+  double level = 0.95;                     // of the interval planned
   std::vector<FigurePlan> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<std::uint64_t> runs;         // per model-2 figure; 0: none can be said
 };
@@ -136,15 +150,15 @@ struct StudySummary {
   std::vector<FigureSummary> model1, model2;  // in the order of Model1Figures, Model2Figures
   std::vector<Comparison> comparison;         // in the order of Model2Figures
   std::optional<StudyPlan> plan;
-  std::vector<StratumSummary> strata;  // Design::Stratified: in the order of the strata table
+  std::vector<StratumSummary> strata;  // Design::Stratified, StratifiedRatio: in the order of the strata table
   // The carbon means' error from the coefficients, when some coefficient has one.
   std::optional<StudyCoefficientErrors> coefficientErrors;
 };
 
 // Throws Failure when the summary cannot be made: a stand area below the
 // plots' total; for a stratified one, a stratum of fewer than 2 plots, a
-// stratum smaller than its plots, a plot outside the strata, plots of unequal
-// size.
+// stratum smaller than its plots, a plot outside the strata. Strata of plots
+// of unequal size are summarised by the separate ratio estimator.
 StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
                        const StudyDesign& design = {});
 
