@@ -21,11 +21,13 @@ namespace {
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // The fields of a record in their order, by the names messages give them.
+// A record of the plain file has the first Count; a field table's may have
+// the rest too.
 namespace field {
-enum : std::size_t { SpeciesCode, D1, D2, PieceLen, Count };
+enum : std::size_t { SpeciesCode, D1, D2, PieceLen, Count, Diameter = Count, Tilt, All };
 }
 // As the columns are called in the README and a field table's header, not the record's own names.
-const char* const FieldNames[field::Count] = {"«код породы»", "D1", "D2", "«длина»"};
+const char* const FieldNames[field::All] = {"«код породы»", "D1", "D2", "«длина»", "«диаметр»", "«наклон»"};
 
 }  // namespace
 
@@ -149,7 +151,7 @@ void DataFile::failLine(std::int64_t line, const std::string& what) const {
 }
 
 void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
-  if (index >= field::Count) failLine(line, what);
+  if (index >= field::All) failLine(line, what);
   throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(shownLine(line)) + ", запись " +
                 std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
 }
@@ -358,6 +360,30 @@ void DataFile::convertFields(DebrisRecord& record) {
   };
 
   record.SpeciesCode = fields_[field::SpeciesCode].text;
+  record.Diameter.reset();
+  record.HasLength = true;
+  record.Tilt = 0;
+  const auto given = [this](std::size_t index) { return fields_.size() > index && !fields_[index].text.empty(); };
+  if (given(field::Tilt)) {
+    record.Tilt = number(field::Tilt);
+    if (!(record.Tilt >= 0 && record.Tilt < 90))
+      failField(field::Tilt, fields_[field::Tilt].line,
+                quotedForMessage(fields_[field::Tilt].text) + " — нужен угол от горизонтали в градусах, не меньше 0 и меньше 90");
+  }
+  // A table of crossing diameters only, or a row that gives one.
+  if (fields_.size() > field::Diameter && (columns_->d1 == TableColumns::Absent || given(field::Diameter))) {
+    const Field& d = fields_[field::Diameter];
+    if (given(field::D1) || given(field::D2))
+      failField(field::Diameter, d.line, quotedForMessage(d.text) + " и D1 или D2 в одной записи: запишите либо "
+                                         "диаметр в точке пересечения, либо диаметры концов");
+    record.Diameter = number(field::Diameter);
+    if (*record.Diameter < 0) failField(field::Diameter, d.line, quotedForMessage(d.text) + " отрицателен");
+    record.D1 = 0;
+    record.D2 = 0;
+    record.HasLength = given(field::PieceLen);
+    record.PieceLen = record.HasLength ? number(field::PieceLen) : 0;
+    return;
+  }
   record.D1 = number(field::D1);
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
@@ -377,7 +403,7 @@ void DataFile::convertFields(DebrisRecord& record) {
 bool DataFile::holdsNoPiece(std::string_view line) const {
   const auto fields = splitLine(line, separator_);
   const TableColumns& c = *columns_;
-  for (const std::size_t at : {c.code, c.d1, c.d2, c.length})
+  for (const std::size_t at : {c.code, c.d1, c.d2, c.length, c.diameter.value_or(TableColumns::Absent)})
     if (at < fields.size() && !fields[at].empty()) return false;
   return true;
 }
@@ -390,7 +416,12 @@ bool DataFile::holdsNoPiece(std::string_view line) const {
 void DataFile::refuseShiftedByDecimalComma(const std::vector<Field>& row, std::int64_t line) const {
   if (separator_ != Comma) return;
   const TableColumns& c = *columns_;
-  const std::size_t first = std::min({c.d1, c.d2, c.length}), last = std::max({c.d1, c.d2, c.length});
+  std::vector<std::size_t> sizes;
+  for (const std::size_t at : {c.d1, c.d2, c.length, c.diameter.value_or(TableColumns::Absent),
+                               c.tilt.value_or(TableColumns::Absent)})
+    if (at != TableColumns::Absent) sizes.push_back(at);
+  const std::size_t first = *std::min_element(sizes.begin(), sizes.end());
+  const std::size_t last = *std::max_element(sizes.begin(), sizes.end());
   std::size_t tail = 0, end = 0;
   for (const std::size_t i : c.ignored)
     if (i > last && i < row.size() && !row[i].text.empty()) {
@@ -444,6 +475,8 @@ void DataFile::readTableRecord(DebrisRecord& record) {
   };
   fields_.clear();
   for (const std::size_t i : {c.code, c.d1, c.d2, c.length}) fields_.push_back(at(i));
+  if (c.diameter || c.tilt)
+    for (const auto& i : {c.diameter, c.tilt}) fields_.push_back(at(i.value_or(TableColumns::Absent)));
   plot_ = c.plot ? at(*c.plot).text : std::string();
   decay_ = c.decay ? at(*c.decay).text : std::string();
   if (!decay_.empty() && !(decay_.size() == 1 && decay_[0] >= '1' && decay_[0] <= '5'))

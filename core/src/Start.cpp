@@ -116,6 +116,11 @@ class Estimate {
         report_.densityRowsUsed[*row] = true;
     tallySpecies(file);
     slips_.add(st_.Record, file.lineNumber());
+    if (st_.Record.Diameter) st_.EveryEnd = false;
+    if (!st_.Record.HasLength) {
+      st_.EveryLength = false;
+      return;
+    }
     // Model 1 divides by the length; a negative one would only lower its sums.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле «длина»: 0 (деление на ноль)");
     if (st_.Record.PieceLen < 0)
@@ -152,6 +157,10 @@ class Estimate {
     st_.DensConifer = coefficient(InputBox::Text2, &EstimateParameters::conifer);
     st_.DensDecid = coefficient(InputBox::Text3, &EstimateParameters::deciduous);
     st_.CarbonFrac = carbonFraction();
+    // The window has no box for them: the seed's.
+    st_.Sec = given() ? given()->sec : 1;
+    st_.HalfPiRule = given() ? given()->halfPi : HalfPi::Rough;
+    st_.EveryEnd = st_.EveryLength = true;
 
     st_.Deciduous = settings_.deciduousCodes;
     st_.Densities = settings_.densities;
@@ -331,7 +340,7 @@ class Estimate {
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;
     f.pieces2 = std::floor(st_.SumPieces / n);
-    f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
+    f.pieces1 = st_.EveryLength ? piecesPerHectare(st_.Pieces1, L2) : std::nan("");
     f.records = st_.RecordCount;
     report_.model1Error = model1Errors(st_);
     window_.setResult(ResultBox::Text6, format(f.carbon2));

@@ -10,6 +10,7 @@
 #include "deadwood/Edge.h"
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/EstimateParameters.h"
+#include "deadwood/Model1Corrections.h"
 
 namespace deadwood::study {
 
@@ -24,6 +25,8 @@ struct Parameters {
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
   Edge edge = Edge::Clip;   // what model 2 does at the plot's edge (--edge)
   unsigned bootstrap = 0;   // model 2's replicates for its interval (--bootstrap); 0: none
+  double sec = 1;                 // model 1's stock times this (--sec)
+  HalfPi halfPi = HalfPi::Rough;  // π/2 of model 1 (--half-pi)
 };
 
 // The five numbers as a front end has them written (an option's text, an R
