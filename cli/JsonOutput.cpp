@@ -189,6 +189,17 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     appendKey(out, "bootstrap");
     appendInteger(out, p.bootstrap);
   }
+  // Likewise model 1's corrections: only where given.
+  if (p.sec != 1) {
+    out += ',';
+    appendKey(out, "sec");
+    appendJsonNumber(out, p.sec);
+  }
+  if (p.halfPi != HalfPi::Rough) {
+    out += ',';
+    appendKey(out, "half_pi");
+    appendJsonString(out, halfPiName(p.halfPi));
+  }
   out += '}';
 }
 

@@ -13,6 +13,8 @@ Parameters readParameters(const Options& o) {
   p.deciduousCodes = parseDeciduousCodes(o.deciduousCodes, "--deciduous-codes");
   p.edge = o.edge;
   p.bootstrap = o.bootstrap;
+  p.sec = toSec(o.sec, "--sec");
+  p.halfPi = o.halfPi;
   if (!o.densitiesPath.empty()) {
     try {
       study::takeDensities(p, DensityTable::read(o.densitiesPath));

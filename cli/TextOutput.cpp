@@ -113,6 +113,13 @@ void appendEdgeAndInterval(std::string& out, const study::PlotResult& r, const s
          formatGeneral(c.se, separator) + "\n";
 }
 
+// Model 1's corrections where they are not the window's.
+void appendModel1Corrections(std::string& out, const study::PlotResult& r, const std::string& separator) {
+  if (r.parameters.sec != 1)
+    out += "  Поправка модели 1 на наклон фрагментов (--sec): " + formatGeneral(r.parameters.sec, separator) + "\n";
+  if (r.parameters.halfPi == HalfPi::Exact) out += "  π/2 модели 1 (--half-pi): точное, а не 1.57\n";
+}
+
 }  // namespace
 
 std::string textBlock(std::string_view file, const study::PlotResult& r, const HeadlessWindow& w,
@@ -142,6 +149,7 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
   appendModel1(out, model1, r, columns, separator);
   appendModel2(out, model2, r.runs.size(), spread, columns);
   appendEdgeAndInterval(out, r, separator);
+  appendModel1Corrections(out, r, separator);
   return out;
 }
 
