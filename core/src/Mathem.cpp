@@ -41,7 +41,8 @@ Model1Errors model1Errors(const EstimateState& st) {
   // The same scalings as the figures: the stock times 10000 over L², the
   // pieces times the quotient.
   const auto stock = [&](double squares) { return (std::sqrt(squares) * 10000) / L2; };
-  return {stock(st.Carbon1Sq), stock(st.Volume1Sq), stock(st.Surface1Sq), std::sqrt(st.Pieces1Sq) * (10000 / L2)};
+  const double pieces = st.EveryLength ? std::sqrt(st.Pieces1Sq) * (10000 / L2) : std::nan("");
+  return {stock(st.Carbon1Sq), stock(st.Volume1Sq), stock(st.Surface1Sq), pieces};
 }
 
 }  // namespace deadwood

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "deadwood/DataPaths.h"
 #include "deadwood/detail/EventPacer.h"
 #include "deadwood/Mathem.h"
+#include "deadwood/Model2Reason.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
@@ -49,6 +51,12 @@ class Estimate {
     if (report_.nothingCrossed) {
       resultsFile();
       nothingToSimulate();
+      if (!report_.model2Reason.empty()) model2NotApplicable();
+      return std::move(report_);
+    }
+    if (!report_.model2Reason.empty()) {
+      resultsFile();
+      model1Alone();
       return std::move(report_);
     }
     classTable();
@@ -211,6 +219,7 @@ class Estimate {
       own = file.wholeFile();
     }
     transectAsTheBox(own);
+    report_.model2Reason = model2Reason(file, own);
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
       report_.nothingCrossed = true;
@@ -333,16 +342,11 @@ class Estimate {
 
     const double n = st_.RunCount;
     FinalResults& f = report_.results;
-    f.carbon1 = st_.Carbon1;
-    f.volume1 = st_.Volume1;
-    f.surface1 = st_.Surface1;
+    model1Results();
     f.carbon2 = st_.SumCarbon / n;
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;
     f.pieces2 = std::floor(st_.SumPieces / n);
-    f.pieces1 = st_.EveryLength ? piecesPerHectare(st_.Pieces1, L2) : std::nan("");
-    f.records = st_.RecordCount;
-    report_.model1Error = model1Errors(st_);
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));
     window_.setResult(ResultBox::Text13, format(f.surface2));
@@ -364,6 +368,38 @@ class Estimate {
       window_.setResult(box, zero);
     window_.setResult(ResultBox::Text9, "0");
     results_.reset();
+  }
+
+  // Model 1's figures per hectare and their errors, after the first pass.
+  void model1Results() {
+    FinalResults& f = report_.results;
+    f.carbon1 = st_.Carbon1;
+    f.volume1 = st_.Volume1;
+    f.surface1 = st_.Surface1;
+    // Without every record's length the pieces are not known.
+    f.pieces1 = st_.EveryLength ? piecesPerHectare(st_.Pieces1, squared(st_.TransectLen)) : std::nan("");
+    f.records = st_.RecordCount;
+    report_.model1Error = model1Errors(st_);
+  }
+
+  // Model 1 of a plot model 2 does not apply to: its figures, and model 2's
+  // boxes empty.
+  void model1Alone() {
+    const FinalResults& f = report_.results;
+    model1Results();
+    window_.clearPlot();
+    // Crossing diameters without their lengths give no pieces: an empty box, as model 2's.
+    window_.setResult(ResultBox::Text11, std::isnan(f.pieces1) ? std::string() : format(f.pieces1));
+    window_.setResult(ResultBox::Text9, std::to_string(f.records));
+    model2NotApplicable();
+    results_.reset();
+  }
+
+  void model2NotApplicable() {
+    FinalResults& f = report_.results;
+    f.carbon2 = f.volume2 = f.surface2 = f.pieces2 = std::numeric_limits<double>::quiet_NaN();
+    for (const ResultBox box : {ResultBox::Text6, ResultBox::Text12, ResultBox::Text13, ResultBox::Text7})
+      window_.setResult(box, "");
   }
 
   EstimateState& st_;

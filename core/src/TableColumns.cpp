@@ -82,6 +82,10 @@ const Name Names[] = {
     {"tilt", Column::Tilt},
     {"диаметр", Column::Diameter},
     {"diameter", Column::Diameter},
+    {"трансекта", Column::TransectId},
+    {"transect", Column::TransectId},
+    {"уклон", Column::Slope},
+    {"slope", Column::Slope},
 };
 
 }  // namespace
@@ -130,6 +134,8 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   t.stratum = at[7];
   t.tilt = at[static_cast<std::size_t>(Column::Tilt)];
   t.diameter = at[static_cast<std::size_t>(Column::Diameter)];
+  t.transectId = at[static_cast<std::size_t>(Column::TransectId)];
+  t.slope = at[static_cast<std::size_t>(Column::Slope)];
   r.columns = std::move(t);
   return r;
 }

@@ -25,6 +25,11 @@ double toSec(std::string_view text, const std::string& name);
 // The same rule for a value already read (a record not made by toSec).
 void checkSec(double sec, const std::string& name);
 
+// Why model 1 gives no pieces per hectare (FinalResults::pieces1 not a
+// number): every output says it beside the empty figure.
+inline constexpr const char* PiecesWithoutLength =
+    "у фрагментов с диаметром в точке пересечения не везде записана длина, а число фрагментов считается по длине";
+
 // A piece's tilt from the horizontal, degrees (0 <= θ < 90), as the factor
 // 1 / cos θ of its model-1 shares: exactly 1 at 0.
 double tiltFactor(double degrees);
