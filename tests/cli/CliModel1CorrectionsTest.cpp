@@ -49,6 +49,30 @@ TEST(CliModel1Corrections, SecAndHalfPiGivenAndEchoed) {
   EXPECT_NE(text.out.find("  π/2 модели 1 (--half-pi): точное, а не 1.57\n"), std::string::npos) << text.out;
 }
 
+// A plot of crossing diameters, one without its length: model 1 by Van
+// Wagner (π²·(400 + 144)/(8·100) m³/ha with π/2 exact), no pieces and model 2
+// not applicable, each with its reason, in JSON, the text and the table.
+TEST(CliModel1Corrections, CrossingDiametersInEveryOutput) {
+  TempDir dir;
+  dir.write("p.txt", "Порода;Диаметр;Длина\nЛ;20;5\nЕ;12;\n");
+  const json j = onlyLine(runCli(dir.path(), {"--json", "--seed", "5", "--half-pi", "exact", "p.txt"}));
+  EXPECT_NEAR(j["model1"]["volume"].get<double>(), 6.71133099274075, 1e-13);
+  EXPECT_TRUE(j["model1"]["pieces"].is_null());
+  EXPECT_EQ(j["model1"]["pieces_reason"],
+            "у фрагментов с диаметром в точке пересечения не везде записана длина, а число фрагментов считается по длине");
+  EXPECT_TRUE(j["model2"].is_null());
+  EXPECT_EQ(j["model2_reason"],
+            "фрагменты записаны диаметром в точке пересечения (столбец \"Диаметр\"), без диаметров концов, а модель 2 "
+            "строит фрагменты по диаметрам концов и длине");
+  const CliRun text = runCli(dir.path(), {"--seed", "5", "p.txt"});
+  EXPECT_NE(text.out.find("  Число фрагментов модели 1 не считается: у фрагментов с диаметром"), std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("Модель 2 не применима: фрагменты записаны диаметром"), std::string::npos) << text.out;
+  const CliRun csv = runCli(dir.path(), {"--csv", "-", "--seed", "5", "p.txt"});
+  const std::string row = csv.out.substr(csv.out.find('\n') + 1);
+  EXPECT_NE(row.find(",1,1,1.3270847790116687,,6.7079286339449204,"), std::string::npos) << row;
+}
+
 struct UsageCase {
   const char* name;
   const char* option;
