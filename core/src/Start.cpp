@@ -123,7 +123,8 @@ class Estimate {
       if (const auto row = st_.Densities.rowFor(st_.Record.SpeciesCode, st_.Record.Decay))
         report_.densityRowsUsed[*row] = true;
     tallySpecies(file);
-    slips_.add(st_.Record, file.lineNumber());
+    // Its sizes are the ends' and the length's: a crossing diameter has neither.
+    if (!st_.Record.Diameter) slips_.add(st_.Record, file.lineNumber());
     if (st_.Record.Diameter) st_.EveryEnd = false;
     if (!st_.Record.HasLength) {
       st_.EveryLength = false;

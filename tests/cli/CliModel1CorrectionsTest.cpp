@@ -16,12 +16,6 @@ using nlohmann::json;
 
 const std::string Plot = "Порода;D1;D2;Длина\nЛ;20;20;5\n";
 
-json onlyLine(const CliRun& run) {
-  const auto all = objects(run);
-  EXPECT_EQ(all.size(), 1u) << run.err;
-  return all.empty() ? json() : all.front();
-}
-
 TEST(CliModel1Corrections, TheDefaultsAreTheWindowsByteForByte) {
   TempDir dir;
   dir.write("p.txt", Plot);
@@ -29,7 +23,7 @@ TEST(CliModel1Corrections, TheDefaultsAreTheWindowsByteForByte) {
   const CliRun given = runCli(dir.path(), {"--json", "--seed", "5", "--sec", "1", "--half-pi", "1.57", "p.txt"});
   EXPECT_EQ(given.status, 0) << given.err;
   EXPECT_EQ(given.out, plain.out);
-  EXPECT_FALSE(onlyLine(plain)["parameters"].contains("sec"));
+  EXPECT_FALSE(onlyObject(plain)["parameters"].contains("sec"));
 }
 
 // One piece, L 100: RepFactor 31.4, carbon 0.890280237665399 t C/ha; times
@@ -37,11 +31,11 @@ TEST(CliModel1Corrections, TheDefaultsAreTheWindowsByteForByte) {
 TEST(CliModel1Corrections, SecAndHalfPiGivenAndEchoed) {
   TempDir dir;
   dir.write("p.txt", Plot);
-  const json sec = onlyLine(runCli(dir.path(), {"--json", "--seed", "5", "--sec", "1,1", "p.txt"}));
+  const json sec = onlyObject(runCli(dir.path(), {"--json", "--seed", "5", "--sec", "1,1", "p.txt"}));
   EXPECT_EQ(sec["parameters"]["sec"], 1.1);
   EXPECT_NEAR(sec["model1"]["carbon"].get<double>(), 0.9793082614319389, 1e-14);
   EXPECT_EQ(sec["model1"]["pieces"], 31);
-  const json exact = onlyLine(runCli(dir.path(), {"--json", "--seed", "5", "--half-pi", "exact", "p.txt"}));
+  const json exact = onlyObject(runCli(dir.path(), {"--json", "--seed", "5", "--half-pi", "exact", "p.txt"}));
   EXPECT_EQ(exact["parameters"]["half_pi"], "exact");
   EXPECT_NEAR(exact["model1"]["carbon"].get<double>(), 0.8907318007279601, 1e-14);
   const CliRun text = runCli(dir.path(), {"--seed", "5", "--sec", "1.1", "--half-pi", "exact", "p.txt"});
@@ -55,7 +49,7 @@ TEST(CliModel1Corrections, SecAndHalfPiGivenAndEchoed) {
 TEST(CliModel1Corrections, CrossingDiametersInEveryOutput) {
   TempDir dir;
   dir.write("p.txt", "Порода;Диаметр;Длина\nЛ;20;5\nЕ;12;\n");
-  const json j = onlyLine(runCli(dir.path(), {"--json", "--seed", "5", "--half-pi", "exact", "p.txt"}));
+  const json j = onlyObject(runCli(dir.path(), {"--json", "--seed", "5", "--half-pi", "exact", "p.txt"}));
   EXPECT_NEAR(j["model1"]["volume"].get<double>(), 6.71133099274075, 1e-13);
   EXPECT_TRUE(j["model1"]["pieces"].is_null());
   EXPECT_EQ(j["model1"]["pieces_reason"],

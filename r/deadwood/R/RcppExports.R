@@ -29,12 +29,12 @@
     .Call(`_deadwood_dw_frame_text`, frame)
 }
 
-.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap) {
-    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap)
+.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, sec, halfPi) {
+    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, sec, halfPi)
 }
 
-.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs) {
-    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs)
+.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, sec, halfPi) {
+    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, sec, halfPi)
 }
 
 .dw_summary <- function(table, files, standArea, plan, strata) {

@@ -46,6 +46,11 @@
 #'   table's text would be) and `density` (t/m³, single precision). A
 #'   (code, class) row goes before a code row, which goes before the group's
 #'   coefficient.
+#' @param sec Model 1's correction for pieces that do not lie flat, as
+#'   `deadwood-cli --sec`: a number not below 1 (Brown's SEC) that model 1's
+#'   carbon, volume and surface are multiplied by; model 2 is not touched.
+#' @param half_pi The pi/2 of model 1's expansion, as `deadwood-cli --half-pi`:
+#'   `"1.57"` (the window's) or `"exact"`.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and
 #'   `model2` (named numbers `carbon` t C/ha, `volume` m³/ha, `surface` m²/ha,
 #'   `pieces` per ha), model 1's standard errors `se` (the same names) and its
@@ -92,7 +97,7 @@
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                      seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL, edge = "clip",
-                     bootstrap = 0) {
+                     bootstrap = 0, sec = 1, half_pi = "1.57") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(x)) {
@@ -103,7 +108,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
     file <- path
   }
   r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
-                              densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap))
+                              densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap, sec, half_pi))
   Encoding(r$warnings) <- "UTF-8"
   Encoding(r$model2_reason) <- "UTF-8"
   where <- if (is.na(file)) .dw_text("table") else file
@@ -127,7 +132,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                  species = data.frame(code = r$species$code, records = as.integer(r$species$records),
                                       first_line = as.integer(r$species$first_line), stringsAsFactors = FALSE),
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
-                                             "deciduous_codes", "densities", "edge", "bootstrap")],
+                                             "deciduous_codes", "densities", "edge", "bootstrap", "sec", "half_pi")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
                  model2_reason = r$model2_reason),
             class = "deadwood_estimate")
@@ -136,13 +141,16 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
 # The records of a data frame, checked for their columns; the glue writes
 # them as the field table of these columns and reads it as a file is read.
 records_arg <- function(x) {
-  missing <- setdiff(c("code", "d1", "d2", "length"), names(x))
+  # Crossing diameters stand in for the ends, and the length is then optional.
+  needed <- if ("diameter" %in% names(x)) c("code", "diameter") else c("code", "d1", "d2", "length")
+  missing <- setdiff(needed, names(x))
   if (base::length(missing))
     refuse(paste0(.dw_text("columns"), paste(missing, collapse = ", "), .dw_text("columns_needed")))
-  for (name in c("d1", "d2", "length"))
+  for (name in intersect(c("d1", "d2", "length", "diameter", "tilt"), names(x)))
     if (!is.numeric(x[[name]]) && !is.factor(x[[name]]) && !is.character(x[[name]]) && !all(is.na(x[[name]])))
       refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
-  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum"), names(x))
+  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum", "diameter", "tilt"),
+                       names(x))
   out <- lapply(as.list(x)[columns], function(column) if (is.character(column)) enc2utf8(column) else column)
   out
 }

@@ -27,6 +27,11 @@
 #'   one source whose plot column's plots are a row each, the rows of
 #'   `study()` of the file it was read from (`file` is `"(таблица записей)"`).
 #' @inheritParams estimate
+#' @param sec Model 1's correction for pieces that do not lie flat, as
+#'   `deadwood-cli --sec`: a number not below 1 (Brown's SEC) that model 1's
+#'   carbon, volume and surface are multiplied by; model 2 is not touched.
+#' @param half_pi The pi/2 of model 1's expansion, as `deadwood-cli --half-pi`:
+#'   `"1.57"` (the window's) or `"exact"`.
 #' @return A data frame of class `deadwood_study`, the columns of
 #'   `deadwood-cli --csv` in its order, one row per data file, and per plot
 #'   of a table with a plot column: `file`, `plot` (`NA` for a file of one
@@ -57,7 +62,7 @@
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0,
-                  jobs = NULL) {
+                  jobs = NULL, sec = 1, half_pi = "1.57") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -69,7 +74,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
-                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs))
+                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs, sec, half_pi))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)

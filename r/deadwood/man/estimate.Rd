@@ -16,7 +16,9 @@ estimate(
   deciduous_codes = "Л",
   densities = NULL,
   edge = "clip",
-  bootstrap = 0
+  bootstrap = 0,
+  sec = 1,
+  half_pi = "1.57"
 )
 }
 \arguments{
@@ -72,6 +74,13 @@ counted).}
 as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
 one run on the plot's records resampled (a Poisson number of them), seeded by
 the plot's seed and its number, on every core.}
+
+\item{sec}{Model 1's correction for pieces that do not lie flat, as
+\verb{deadwood-cli --sec}: a number not below 1 (Brown's SEC) that model 1's
+carbon, volume and surface are multiplied by; model 2 is not touched.}
+
+\item{half_pi}{The pi/2 of model 1's expansion, as \verb{deadwood-cli --half-pi}:
+\code{"1.57"} (the window's) or \code{"exact"}.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and

@@ -15,7 +15,9 @@ study(
   densities = NULL,
   edge = "clip",
   bootstrap = 0,
-  jobs = NULL
+  jobs = NULL,
+  sec = 1,
+  half_pi = "1.57"
 )
 }
 \arguments{
@@ -69,6 +71,13 @@ the plot's seed and its number, on every core.}
 for one per core, as deadwood-cli's \code{--jobs}, or 1 to 1024. Every plot is
 the same on one thread or many, each seeded by its place; Ctrl-C stops them
 within a tenth of a second.}
+
+\item{sec}{Model 1's correction for pieces that do not lie flat, as
+\verb{deadwood-cli --sec}: a number not below 1 (Brown's SEC) that model 1's
+carbon, volume and surface are multiplied by; model 2 is not touched.}
+
+\item{half_pi}{The pi/2 of model 1's expansion, as \verb{deadwood-cli --half-pi}:
+\code{"1.57"} (the window's) or \code{"exact"}.}
 }
 \value{
 A data frame of class \code{deadwood_study}, the columns of
