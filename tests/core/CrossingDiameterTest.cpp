@@ -106,6 +106,13 @@ TEST(CrossingDiameter, RowsOfEitherKindInOneTable) {
   EXPECT_EQ(mixed.report.results.pieces1, 62);
 }
 
+// The slips of a plot are told from the ends and lengths it gave: the empty
+// lengths of crossing diameters are no zeros that lower its median (3 here, not 2).
+TEST(CrossingDiameter, LengthsNotGivenAreNoSizesOfTheSlips) {
+  const Outcome o = startOn("Порода;Диаметр;Длина\nЛ;20;\nЛ;20;\nЛ;20;2\nЛ;20;3\nЛ;20;25\n", 100);
+  EXPECT_TRUE(o.report.warnings.empty()) << o.report.warnings.front();
+}
+
 struct RefusalCase {
   const char* name;
   const char* table;
