@@ -167,6 +167,7 @@ std::string csvHeader(CsvStyle style, bool coefficientErrors) {
   for (const Model1Spread& s : Model1Spreads)
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
   model2IntervalHeader(row);
+  row.text("model2_reason");
   if (coefficientErrors)
     for (const char* name : CoefficientColumns) row.text(name);
   return row.done();
@@ -192,7 +193,11 @@ std::vector<std::string> earlierCsvHeaders(CsvStyle style) {
   std::string beforeEdge = csvHeader(style);
   const std::string edge = std::string(1, style.separator()) + "edge";
   beforeEdge.erase(beforeEdge.find(edge), beforeEdge.size() - 1 - beforeEdge.find(edge));
-  return {beforeEdge, earliestCsvHeader(style)};
+  // Before the reason model 2 was not run.
+  std::string beforeReason = csvHeader(style);
+  const std::string reason = std::string(1, style.separator()) + "model2_reason";
+  beforeReason.erase(beforeReason.find(reason), reason.size());
+  return {beforeReason, beforeEdge, earliestCsvHeader(style)};
 }
 
 std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle style) {
@@ -242,6 +247,7 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
     row.number(f.low);
     row.number(f.high);
   }
+  row.text(r.model2Reason);
   if (study::anyCoefficientSe(r.parameters)) {
     row.number(r.coefficientErrors ? r.coefficientErrors->carbon1 : std::numeric_limits<double>::quiet_NaN());
     row.number(r.coefficientErrors ? r.coefficientErrors->carbon2 : std::numeric_limits<double>::quiet_NaN());
@@ -262,6 +268,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   for (std::size_t i = 0; i < 3 * std::size(Model1Spreads); ++i) row.empty();
   row.text(edgeName(parameters.edge));
   for (std::size_t i = 0; i < 3 * std::size(Model2Intervals); ++i) row.empty();
+  row.empty();  // model 2's reason: of a file that ran
   if (study::anyCoefficientSe(parameters))
     for (std::size_t i = 0; i < std::size(CoefficientColumns); ++i) row.empty();
   return row.done();

@@ -195,6 +195,17 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     appendKey(out, "bootstrap");
     appendInteger(out, p.bootstrap);
   }
+  // Likewise model 1's corrections: only where given.
+  if (p.sec != 1) {
+    out += ',';
+    appendKey(out, "sec");
+    appendJsonNumber(out, p.sec);
+  }
+  if (p.halfPi != HalfPi::Rough) {
+    out += ',';
+    appendKey(out, "half_pi");
+    appendJsonString(out, halfPiName(p.halfPi));
+  }
   appendJsonCoefficientSe(out, p);
   out += '}';
 }
@@ -274,6 +285,11 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
   out += ',';
   appendKey(out, "pieces");
   appendJsonWhole(out, r.results.pieces1);
+  if (std::isnan(r.results.pieces1)) {
+    out += ',';
+    appendKey(out, "pieces_reason");
+    appendJsonString(out, PiecesWithoutLength);
+  }
   out += ',';
   appendKey(out, "volume");
   appendJsonNumber(out, r.results.volume1);
@@ -375,9 +391,15 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
 }
 
 // Model 2's averages, the runs' spread and quantiles, each run, and with
-// replicates its interval.
+// replicates its interval; null and the reason where it was not run.
 void appendModel2(std::string& out, const study::PlotResult& r) {
   appendKey(out, "model2");
+  if (!r.model2Reason.empty()) {
+    out += "null,";
+    appendKey(out, "model2_reason");
+    appendJsonString(out, r.model2Reason);
+    return;
+  }
   out += '{';
   appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2);
   out += ',';

@@ -136,7 +136,7 @@ constexpr const char* RunningGroup = "Запуск";
 
 // The options read as texts first, their values taken once the line is parsed.
 struct OptionTexts {
-  std::string seed, csv, summaryCsv, standArea, plan, level, jobs, edge, bootstrap;
+  std::string seed, csv, summaryCsv, standArea, plan, level, jobs, edge, bootstrap, halfPi;
 };
 
 CLI::Validator fileNameGiven(const char* name) {
@@ -204,6 +204,20 @@ void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
             return edgeNamed(text) ? std::string() : quotedForMessage(text) + " — нет такого правила: clip, torus или buffer";
           },
           "", "edge"))
+      ->group(ModelGroup);
+  app.add_option("--sec", o.sec,
+                 "поправка модели 1 на фрагменты, лежащие не горизонтально (SEC, не меньше 1): углерод, объём и "
+                 "поверхность умножаются на неё")
+      ->type_name("F")
+      ->capture_default_str()
+      ->group(ModelGroup);
+  app.add_option("--half-pi", t.halfPi, "π/2 в модели 1: 1.57 (как в окне) или exact (π/2)")
+      ->type_name("1.57|exact")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return halfPiNamed(text) ? std::string() : quotedForMessage(text) + " — нужно 1.57 или exact";
+          },
+          "", "half-pi"))
       ->group(ModelGroup);
   app.add_option("--bootstrap", t.bootstrap,
                  "реплик модели 2 на записях участка, выбранных с возвращением: ст. ошибка и 95% ДИ модели 2")
@@ -295,6 +309,7 @@ void addOptions(CLI::App& app, Options& o, OptionTexts& t) {
 void takeValues(const CLI::App& app, const OptionTexts& t, Options& o) {
   if (app.count("--seed") > 0) o.seed = parseSeed(t.seed);
   if (app.count("--edge") > 0) o.edge = *edgeNamed(t.edge);
+  if (app.count("--half-pi") > 0) o.halfPi = *halfPiNamed(t.halfPi);
   if (app.count("--bootstrap") > 0) o.bootstrap = *parseReplicates(t.bootstrap);
   if (app.count("--jobs") > 0) o.jobs = *parseJobs(t.jobs);
   if (app.count("--csv") > 0) o.csvPath = t.csv;

@@ -10,6 +10,7 @@
 #include "Parameters.h"
 #include "deadwood/Boxes.h"
 #include "deadwood/Edge.h"
+#include "deadwood/Model1Corrections.h"
 #include "deadwood/Strata.h"
 
 namespace deadwood::cli {
@@ -43,6 +44,8 @@ struct Options {
   unsigned jobs = 0;                   // files estimated at a time; 0: one per core
   Edge edge = Edge::Clip;              // --edge: what model 2 does at the plot's edge
   unsigned bootstrap = 0;              // --bootstrap: model 2's replicates per plot; 0: none
+  std::string sec = "1";               // --sec as written: model 1's stock times it
+  HalfPi halfPi = HalfPi::Rough;       // --half-pi: π/2 of model 1
   std::vector<std::string> files;
 };
 

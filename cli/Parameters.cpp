@@ -16,6 +16,8 @@ Parameters readParameters(const Options& o) {
   p.coniferSe = study::readCoefficientSe(o.coniferSe, "--conifer-se");
   p.deciduousSe = study::readCoefficientSe(o.deciduousSe, "--deciduous-se");
   p.carbonFractionSe = study::readCoefficientSe(o.carbonFractionSe, "--carbon-fraction-se");
+  p.sec = toSec(o.sec, "--sec");
+  p.halfPi = o.halfPi;
   if (!o.densitiesPath.empty()) {
     try {
       study::takeDensities(p, DensityTable::read(o.densitiesPath));

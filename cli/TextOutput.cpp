@@ -114,6 +114,14 @@ void appendEdgeAndInterval(std::string& out, const study::PlotResult& r, const s
          formatGeneral(c.se, separator) + "\n";
 }
 
+// Model 1's corrections where they are not the window's.
+void appendModel1Corrections(std::string& out, const study::PlotResult& r, const std::string& separator) {
+  if (r.parameters.sec != 1)
+    out += "  Поправка модели 1 на наклон фрагментов (--sec): " + formatGeneral(r.parameters.sec, separator) + "\n";
+  if (r.parameters.halfPi == HalfPi::Exact) out += "  π/2 модели 1 (--half-pi): точное, а не 1.57\n";
+  if (std::isnan(r.results.pieces1)) out += std::string("  Число фрагментов модели 1 не считается: ") + PiecesWithoutLength + "\n";
+}
+
 }  // namespace
 
 std::string textBlock(std::string_view file, const study::PlotResult& r, const HeadlessWindow& w,
@@ -141,6 +149,11 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
   std::string out;
   appendHead(out, file, r, w);
   appendModel1(out, model1, r, columns, separator);
+  appendModel1Corrections(out, r, separator);
+  if (!r.model2Reason.empty()) {
+    out += "Модель 2 не применима: " + r.model2Reason + "\n";
+    return out;
+  }
   appendModel2(out, model2, r.runs.size(), spread, columns);
   appendEdgeAndInterval(out, r, separator);
   out += plotCoefficientText(r, separator);

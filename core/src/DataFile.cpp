@@ -21,11 +21,13 @@ namespace {
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // The fields of a record in their order, by the names messages give them.
+// A record of the plain file has the first Count; a field table's may have
+// the rest too.
 namespace field {
-enum : std::size_t { SpeciesCode, D1, D2, PieceLen, Count };
+enum : std::size_t { SpeciesCode, D1, D2, PieceLen, Count, Diameter = Count, Tilt, All };
 }
 // As the columns are called in the README and a field table's header, not the record's own names.
-const char* const FieldNames[field::Count] = {"«код породы»", "D1", "D2", "«длина»"};
+const char* const FieldNames[field::All] = {"«код породы»", "D1", "D2", "«длина»", "«диаметр»", "«наклон»"};
 
 }  // namespace
 
@@ -149,7 +151,7 @@ void DataFile::failLine(std::int64_t line, const std::string& what) const {
 }
 
 void DataFile::failField(std::size_t index, std::int64_t line, const std::string& what) const {
-  if (index >= field::Count) failLine(line, what);
+  if (index >= field::All) failLine(line, what);
   throw Failure("Файл данных " + shown_ + ", строка " + std::to_string(shownLine(line)) + ", запись " +
                 std::to_string(recordNumber_) + ", поле " + FieldNames[index] + ": " + what);
 }
@@ -358,6 +360,30 @@ void DataFile::convertFields(DebrisRecord& record) {
   };
 
   record.SpeciesCode = fields_[field::SpeciesCode].text;
+  record.Diameter.reset();
+  record.HasLength = true;
+  record.Tilt = 0;
+  const auto given = [this](std::size_t index) { return fields_.size() > index && !fields_[index].text.empty(); };
+  if (given(field::Tilt)) {
+    record.Tilt = number(field::Tilt);
+    if (!(record.Tilt >= 0 && record.Tilt < 90))
+      failField(field::Tilt, fields_[field::Tilt].line,
+                quotedForMessage(fields_[field::Tilt].text) + " — нужен угол от горизонтали в градусах, не меньше 0 и меньше 90");
+  }
+  // A table of crossing diameters only, or a row that gives one.
+  if (fields_.size() > field::Diameter && (columns_->d1 == TableColumns::Absent || given(field::Diameter))) {
+    const Field& d = fields_[field::Diameter];
+    if (given(field::D1) || given(field::D2))
+      failField(field::Diameter, d.line, quotedForMessage(d.text) + " и D1 или D2 в одной записи: запишите либо "
+                                         "диаметр в точке пересечения, либо диаметры концов");
+    record.Diameter = number(field::Diameter);
+    if (*record.Diameter < 0) failField(field::Diameter, d.line, quotedForMessage(d.text) + " отрицателен");
+    record.D1 = 0;
+    record.D2 = 0;
+    record.HasLength = given(field::PieceLen);
+    record.PieceLen = record.HasLength ? number(field::PieceLen) : 0;
+    return;
+  }
   record.D1 = number(field::D1);
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
@@ -377,7 +403,7 @@ void DataFile::convertFields(DebrisRecord& record) {
 bool DataFile::holdsNoPiece(std::string_view line) const {
   const auto fields = splitLine(line, separator_);
   const TableColumns& c = *columns_;
-  for (const std::size_t at : {c.code, c.d1, c.d2, c.length})
+  for (const std::size_t at : {c.code, c.d1, c.d2, c.length, c.diameter.value_or(TableColumns::Absent)})
     if (at < fields.size() && !fields[at].empty()) return false;
   return true;
 }
@@ -390,7 +416,12 @@ bool DataFile::holdsNoPiece(std::string_view line) const {
 void DataFile::refuseShiftedByDecimalComma(const std::vector<Field>& row, std::int64_t line) const {
   if (separator_ != Comma) return;
   const TableColumns& c = *columns_;
-  const std::size_t first = std::min({c.d1, c.d2, c.length}), last = std::max({c.d1, c.d2, c.length});
+  std::vector<std::size_t> sizes;
+  for (const std::size_t at : {c.d1, c.d2, c.length, c.diameter.value_or(TableColumns::Absent),
+                               c.tilt.value_or(TableColumns::Absent)})
+    if (at != TableColumns::Absent) sizes.push_back(at);
+  const std::size_t first = *std::min_element(sizes.begin(), sizes.end());
+  const std::size_t last = *std::max_element(sizes.begin(), sizes.end());
   std::size_t tail = 0, end = 0;
   for (const std::size_t i : c.ignored)
     if (i > last && i < row.size() && !row[i].text.empty()) {
@@ -444,6 +475,8 @@ void DataFile::readTableRecord(DebrisRecord& record) {
   };
   fields_.clear();
   for (const std::size_t i : {c.code, c.d1, c.d2, c.length}) fields_.push_back(at(i));
+  if (c.diameter || c.tilt)
+    for (const auto& i : {c.diameter, c.tilt}) fields_.push_back(at(i.value_or(TableColumns::Absent)));
   plot_ = c.plot ? at(*c.plot).text : std::string();
   decay_ = c.decay ? at(*c.decay).text : std::string();
   if (!decay_.empty() && !(decay_.size() == 1 && decay_[0] >= '1' && decay_[0] <= '5'))
@@ -479,7 +512,46 @@ bool sameValue(const std::string& a, const std::string& b) {
   return x && y && *x == *y;
 }
 
+// A value a plot or transect gives once: the first given is kept, and
+// another is refused by the rule. Why it is refused; empty: it is not.
+std::string givenOnce(std::string_view given, std::string& value, std::int64_t& first, std::int64_t line,
+                      const std::string& what, const char* rule) {
+  if (given.empty()) return {};
+  if (value.empty()) {
+    value = std::string(given);
+    first = line;
+    return {};
+  }
+  if (sameValue(std::string(given), value)) return {};
+  return what + " " + quotedForMessage(std::string(given)) + ", а в строке " + std::to_string(first) + " — " +
+         quotedForMessage(value) + ": " + rule;
+}
+
 }  // namespace
+
+std::string DataFile::transectRow(Plot& plot, const std::vector<std::string_view>& fields, const Row& row,
+                                  std::int64_t shown, bool piece, const std::string& whose) const {
+  const TableColumns& c = *columns_;
+  const std::string id = *c.transectId < fields.size() ? std::string(fields[*c.transectId]) : std::string();
+  if (id.empty())
+    return piece ? "не указана трансекта (столбец «" + c.names[*c.transectId] + "»)" : std::string();
+  auto t = std::find_if(plot.transects.begin(), plot.transects.end(), [&](const Plot::Transect& x) { return x.id == id; });
+  if (t == plot.transects.end()) {
+    plot.transects.push_back(Plot::Transect{id, shown, {}, 0, {}, 0, {}});
+    t = plot.transects.end() - 1;
+  }
+  t->rows.push_back(row);
+  const auto at = [&](const std::optional<std::size_t>& column) {
+    return column && *column < fields.size() ? fields[*column] : std::string_view();
+  };
+  const std::string whoseTransect = "трансекты " + quotedForMessage(id) + whose;
+  if (std::string e = givenOnce(at(c.transect), t->length, t->lengthLine, shown, "длина " + whoseTransect,
+                                "у трансекты одна длина");
+      !e.empty())
+    return e;
+  return givenOnce(at(c.slope), t->slope, t->slopeLine, shown, "уклон " + whoseTransect,
+                   "уклон постоянен вдоль трансекты");
+}
 
 std::vector<DataFile::Plot> DataFile::plots() const {
   std::vector<Plot> out;
@@ -548,7 +620,14 @@ std::vector<DataFile::Plot> DataFile::plots() const {
                                           " — " + quotedForMessage(value) + ": " + rule);
           }
         };
-        once(c.transect, plot.transect, plot.transectLine, "длина трансекты", "у участка одна длина трансекты");
+        if (c.transectId) {
+          const std::string e = transectRow(plot, fields, row, shownLine(line), !holdsNoPiece(raw),
+                                            " участка " + quotedForMessage(name));
+          if (!e.empty() && plot.error.empty()) plot.error = atLine(line, e);
+        } else {
+          once(c.transect, plot.transect, plot.transectLine, "длина трансекты", "у участка одна длина трансекты");
+          once(c.slope, plot.slope, plot.slopeLine, "уклон", "уклон постоянен вдоль трансекты");
+        }
         once(c.stratum, plot.stratum, plot.stratumLine, "страт", "участок лежит в одном страте");
       }
     }
@@ -559,10 +638,10 @@ std::vector<DataFile::Plot> DataFile::plots() const {
 
 DataFile::Plot DataFile::wholeFile() const {
   Plot out;
-  if (!columns_ || (!columns_->stratum && !columns_->transect)) return out;
+  if (!columns_ || (!columns_->stratum && !columns_->transect && !columns_->transectId && !columns_->slope)) return out;
   std::size_t pos = start_;
   std::int64_t line = startLine_;
-  OncePerPlot stratum, transect;
+  OncePerPlot stratum, transect, slope;
   const auto once = [&](const std::vector<std::string_view>& fields, const std::optional<std::size_t>& column,
                         OncePerPlot& first, const char* what, const char* rule) {
     if (!column || *column >= fields.size() || fields[*column].empty()) return;
@@ -577,9 +656,18 @@ DataFile::Plot DataFile::wholeFile() const {
     const std::size_t end = rowEnd(pos);
     const auto fields = splitLine(std::string_view(text_).substr(pos, end - pos), separator_);
     once(fields, columns_->stratum, stratum, "страт", "в файле одного участка страт один");
-    once(fields, columns_->transect, transect, "длина трансекты", "в файле одного участка длина трансекты одна");
+    if (columns_->transectId) {
+      const std::string_view raw = std::string_view(text_).substr(pos, end - pos);
+      const std::string e = transectRow(out, fields, Row{pos, end, line}, shownLine(line), !holdsNoPiece(raw), "");
+      if (!e.empty()) failLine(line, e);
+    } else {
+      once(fields, columns_->transect, transect, "длина трансекты", "в файле одного участка длина трансекты одна");
+      once(fields, columns_->slope, slope, "уклон", "уклон постоянен вдоль трансекты");
+    }
     consumeRow(pos, line);
   }
+  out.slope = slope.value;
+  out.slopeLine = slope.line;
   out.stratum = stratum.value;
   out.stratumLine = stratum.line;
   out.transect = transect.value;

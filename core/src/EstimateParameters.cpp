@@ -26,6 +26,7 @@ void checkLimits(const EstimateParameters& p) {
   checkCoefficient(p.carbonFraction, "доля углерода");
   if (p.carbonFraction > 1)
     refuse("доля углерода " + formatGeneral(p.carbonFraction, ".") + ", а она не бывает больше 1");
+  checkSec(p.sec, "Параметры расчёта: коэффициент наклона");
   if (p.runs < 1) refuse("число прогонов " + std::to_string(p.runs) + ", а нужно не меньше 1");
 }
 

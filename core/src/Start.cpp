@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "deadwood/DataPaths.h"
 #include "deadwood/detail/EventPacer.h"
 #include "deadwood/Mathem.h"
+#include "deadwood/Model2Reason.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
@@ -49,6 +51,12 @@ class Estimate {
     if (report_.nothingCrossed) {
       resultsFile();
       nothingToSimulate();
+      if (!report_.model2Reason.empty()) model2NotApplicable();
+      return std::move(report_);
+    }
+    if (!report_.model2Reason.empty()) {
+      resultsFile();
+      model1Alone();
       return std::move(report_);
     }
     classTable();
@@ -115,7 +123,13 @@ class Estimate {
       if (const auto row = st_.Densities.rowFor(st_.Record.SpeciesCode, st_.Record.Decay))
         report_.densityRowsUsed[*row] = true;
     tallySpecies(file);
-    slips_.add(st_.Record, file.lineNumber());
+    // Its sizes are the ends' and the length's: a crossing diameter has neither.
+    if (!st_.Record.Diameter) slips_.add(st_.Record, file.lineNumber());
+    if (st_.Record.Diameter) st_.EveryEnd = false;
+    if (!st_.Record.HasLength) {
+      st_.EveryLength = false;
+      return;
+    }
     // Model 1 divides by the length; a negative one would only lower its sums.
     if (st_.Record.PieceLen == 0) throw Failure(file.where() + ", поле «длина»: 0 (деление на ноль)");
     if (st_.Record.PieceLen < 0)
@@ -152,6 +166,10 @@ class Estimate {
     st_.DensConifer = coefficient(InputBox::Text2, &EstimateParameters::conifer);
     st_.DensDecid = coefficient(InputBox::Text3, &EstimateParameters::deciduous);
     st_.CarbonFrac = carbonFraction();
+    // The window has no box for them: the seed's.
+    st_.Sec = given() ? given()->sec : 1;
+    st_.HalfPiRule = given() ? given()->halfPi : HalfPi::Rough;
+    st_.EveryEnd = st_.EveryLength = true;
 
     st_.Deciduous = settings_.deciduousCodes;
     st_.Densities = settings_.densities;
@@ -204,6 +222,7 @@ class Estimate {
       own = file.wholeFile();
     }
     transectAsTheBox(own);
+    report_.model2Reason = model2Reason(file, own);
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
       report_.nothingCrossed = true;
@@ -334,16 +353,11 @@ class Estimate {
 
     const double n = st_.RunCount;
     FinalResults& f = report_.results;
-    f.carbon1 = st_.Carbon1;
-    f.volume1 = st_.Volume1;
-    f.surface1 = st_.Surface1;
+    model1Results();
     f.carbon2 = st_.SumCarbon / n;
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;
     f.pieces2 = std::floor(st_.SumPieces / n);
-    f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
-    f.records = st_.RecordCount;
-    report_.model1Error = model1Errors(st_);
     if (st_.SplitByCoefficient) coefficientVolumes(L2, n);
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));
@@ -356,12 +370,17 @@ class Estimate {
 
   // Model 1's buckets per hectare as its volume is scaled; model 2's the mean
   // of its runs, the conifer first as model 1's.
+  // Without runs (model 2 not applicable) model 2's are not a number.
   void coefficientVolumes(double L2, double n) {
     CoefficientVolumes v;
     for (const double plot : st_.Volume1By) v.model1.push_back((plot * 10000) / L2);
-    v.model2.push_back(st_.SumVolumeBy[2] / n);
-    v.model2.push_back(st_.SumVolumeBy[1] / n);
-    for (std::size_t g = 3; g < st_.SumVolumeBy.size(); ++g) v.model2.push_back(st_.SumVolumeBy[g] / n);
+    if (n > 0 && st_.SumVolumeBy.size() >= 3) {
+      v.model2.push_back(st_.SumVolumeBy[2] / n);
+      v.model2.push_back(st_.SumVolumeBy[1] / n);
+      for (std::size_t g = 3; g < st_.SumVolumeBy.size(); ++g) v.model2.push_back(st_.SumVolumeBy[g] / n);
+    } else {
+      v.model2.assign(2 + st_.DensityGroups.size(), std::numeric_limits<double>::quiet_NaN());
+    }
     v.model2Densities = st_.DensityGroups;
     report_.coefficientVolumes = std::move(v);
   }
@@ -378,6 +397,39 @@ class Estimate {
       window_.setResult(box, zero);
     window_.setResult(ResultBox::Text9, "0");
     results_.reset();
+  }
+
+  // Model 1's figures per hectare and their errors, after the first pass.
+  void model1Results() {
+    FinalResults& f = report_.results;
+    f.carbon1 = st_.Carbon1;
+    f.volume1 = st_.Volume1;
+    f.surface1 = st_.Surface1;
+    // Without every record's length the pieces are not known.
+    f.pieces1 = st_.EveryLength ? piecesPerHectare(st_.Pieces1, squared(st_.TransectLen)) : std::nan("");
+    f.records = st_.RecordCount;
+    report_.model1Error = model1Errors(st_);
+  }
+
+  // Model 1 of a plot model 2 does not apply to: its figures, and model 2's
+  // boxes empty.
+  void model1Alone() {
+    const FinalResults& f = report_.results;
+    model1Results();
+    if (st_.SplitByCoefficient) coefficientVolumes(squared(st_.TransectLen), 0);
+    window_.clearPlot();
+    // Crossing diameters without their lengths give no pieces: an empty box, as model 2's.
+    window_.setResult(ResultBox::Text11, std::isnan(f.pieces1) ? std::string() : format(f.pieces1));
+    window_.setResult(ResultBox::Text9, std::to_string(f.records));
+    model2NotApplicable();
+    results_.reset();
+  }
+
+  void model2NotApplicable() {
+    FinalResults& f = report_.results;
+    f.carbon2 = f.volume2 = f.surface2 = f.pieces2 = std::numeric_limits<double>::quiet_NaN();
+    for (const ResultBox box : {ResultBox::Text6, ResultBox::Text12, ResultBox::Text13, ResultBox::Text7})
+      window_.setResult(box, "");
   }
 
   EstimateState& st_;

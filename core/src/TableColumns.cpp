@@ -78,6 +78,14 @@ const Name Names[] = {
     {"transectlength", Column::Transect},
     {"страт", Column::Stratum},
     {"stratum", Column::Stratum},
+    {"наклон", Column::Tilt},
+    {"tilt", Column::Tilt},
+    {"диаметр", Column::Diameter},
+    {"diameter", Column::Diameter},
+    {"трансекта", Column::TransectId},
+    {"transect", Column::TransectId},
+    {"уклон", Column::Slope},
+    {"slope", Column::Slope},
 };
 
 }  // namespace
@@ -95,7 +103,7 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   HeaderReading r;
   TableColumns t;
   t.count = fields.size();
-  std::array<std::optional<std::size_t>, 8> at;
+  std::array<std::optional<std::size_t>, static_cast<std::size_t>(Column::Other)> at;
   std::size_t named = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     t.names.emplace_back(fields[i]);
@@ -111,17 +119,23 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   }
   if (named < 2) return r;
   const char* required[] = {"порода", "D1", "D2", "длина"};
-  for (std::size_t c = 0; c < 4; ++c)
+  // A crossing diameter stands in for D1 and D2, and a length is then optional.
+  const bool crossing = at[static_cast<std::size_t>(Column::Diameter)].has_value();
+  for (std::size_t c = 0; c < (crossing ? 1 : 4); ++c)
     if (!at[c]) r.missing.emplace_back(required[c]);
   if (!r.missing.empty() || !r.twice.empty()) return r;
   t.code = *at[0];
-  t.d1 = *at[1];
-  t.d2 = *at[2];
-  t.length = *at[3];
+  t.d1 = at[1].value_or(TableColumns::Absent);
+  t.d2 = at[2].value_or(TableColumns::Absent);
+  t.length = at[3].value_or(TableColumns::Absent);
   t.plot = at[4];
   t.decay = at[5];
   t.transect = at[6];
   t.stratum = at[7];
+  t.tilt = at[static_cast<std::size_t>(Column::Tilt)];
+  t.diameter = at[static_cast<std::size_t>(Column::Diameter)];
+  t.transectId = at[static_cast<std::size_t>(Column::TransectId)];
+  t.slope = at[static_cast<std::size_t>(Column::Slope)];
   r.columns = std::move(t);
   return r;
 }

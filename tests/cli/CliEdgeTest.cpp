@@ -18,12 +18,6 @@ using nlohmann::json;
 // Long pieces on a short transect: the edge matters.
 const std::string Plot = "Е,30,20,9\nЛ,24,18,12\nЕ,18,10,6.5\nЛ,40,30,14\nЕ,22,12,3\nЕ,26,20,8\n";
 
-json onlyLine(const CliRun& run) {
-  const auto all = objects(run);
-  EXPECT_EQ(all.size(), 1u) << run.err;
-  return all.empty() ? json() : all.front();
-}
-
 TEST(CliEdge, ClipIsTheWindowsModel2ByteForByte) {
   TempDir dir;
   dir.write("p.txt", Plot);
@@ -36,9 +30,9 @@ TEST(CliEdge, ClipIsTheWindowsModel2ByteForByte) {
 TEST(CliEdge, TorusAndBufferAreTheirOwnModel2AndSaySo) {
   TempDir dir;
   dir.write("p.txt", Plot);
-  const json clip = onlyLine(runCli(dir.path(), {"--json", "--seed", "5", "-n", "3", "-L", "25", "p.txt"}));
+  const json clip = onlyObject(runCli(dir.path(), {"--json", "--seed", "5", "-n", "3", "-L", "25", "p.txt"}));
   for (const char* rule : {"torus", "buffer"}) {
-    const json j = onlyLine(runCli(dir.path(), {"--json", "--seed", "5", "-n", "3", "-L", "25", "--edge", rule, "p.txt"}));
+    const json j = onlyObject(runCli(dir.path(), {"--json", "--seed", "5", "-n", "3", "-L", "25", "--edge", rule, "p.txt"}));
     EXPECT_EQ(j["parameters"]["edge"], rule);
     // The same records and seed: model 1 as it is, model 2 of the rule.
     EXPECT_EQ(j["model1"], clip["model1"]) << rule;
@@ -61,9 +55,9 @@ TEST(CliEdge, TheBootstrapIsTheSameOnEveryCoreAndHoldsTheEstimate) {
   const CliRun a = runCli(dir.path(), one), b = runCli(dir.path(), four);
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
-  const json m2 = onlyLine(a)["model2"];
+  const json m2 = onlyObject(a)["model2"];
   EXPECT_EQ(m2["replicates"], 40);
-  EXPECT_EQ(onlyLine(a)["parameters"]["bootstrap"], 40);
+  EXPECT_EQ(onlyObject(a)["parameters"]["bootstrap"], 40);
   for (const char* figure : {"carbon", "volume", "surface", "pieces"}) {
     const double estimate = m2[figure].get<double>(), low = m2["ci95"][figure][0].get<double>(),
                  high = m2["ci95"][figure][1].get<double>();

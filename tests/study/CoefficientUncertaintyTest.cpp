@@ -33,7 +33,8 @@ const std::string Plot = "Х,20,20,3\nЛ,10,10,2\n";
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-StartReport run(const Parameters& p, bool split, std::int16_t runs = 4, const std::string& data = Plot) {
+StartReport run(const Parameters& p, bool split, std::int16_t runs = 4, const std::string& data = Plot,
+               double sec = 1) {
   RecordingWindow window;
   EstimateState state;
   StartSettings settings;
@@ -42,6 +43,7 @@ StartReport run(const Parameters& p, bool split, std::int16_t runs = 4, const st
   settings.densities = p.densities;
   settings.coefficientSplit = split;
   settings.parameters = EstimateParameters{10, p.conifer, p.deciduous, p.carbonFraction, runs, "plot.txt", false};
+  settings.parameters->sec = sec;
   return Start(state, window, settings);
 }
 
@@ -87,6 +89,20 @@ TEST(CoefficientSplit, ThePartsAreTheVolumeOfEachCoefficient) {
   EXPECT_NEAR(v.model2[0] + v.model2[1] + v.model2[2], r.results.volume2, 1e-12 * r.results.volume2);
   EXPECT_GT(v.model2[1], 0);
   EXPECT_GT(v.model2[2], 0);
+}
+
+// A tilted piece and an SEC: the parts are the volume model 1 reports, the
+// corrections included, so the carbon's error is of the carbon reported.
+TEST(CoefficientSplit, ThePartsTakeTheTiltAndTheSec) {
+  Parameters p = parameters();
+  p.coniferSe = 0.05;
+  const StartReport r = run(p, true, 4, "Порода;D1;D2;Длина;Наклон\nХ;20;20;3;60\nЛ;10;10;2;0\n", 1.1);
+  const CoefficientVolumes& v = *r.coefficientVolumes;
+  ASSERT_EQ(v.model1.size(), 2u);
+  // 1 / cos 60° = 2 for Х, 1 for Л; both times the SEC.
+  EXPECT_NEAR(v.model1[0], VConifer * 2 * 1.1, 1e-9);
+  EXPECT_NEAR(v.model1[1], VDeciduous * 1.1, 1e-9);
+  EXPECT_NEAR(v.model1[0] + v.model1[1], r.results.volume1, 1e-12 * r.results.volume1);
 }
 
 struct Propagation {

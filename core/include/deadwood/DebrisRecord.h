@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace deadwood {
@@ -11,6 +12,11 @@ struct DebrisRecord {
   std::int16_t D2 = 0;      // cm, diameter at the other end
   double PieceLen = 0;      // m
   std::string Decay = {};   // decay class "1".."5" of a table's column; empty when none
+  // A field table's «Диаметр»: cm where the transect crosses the piece, in
+  // place of D1 and D2 (both 0 then); none: D1 and D2 were given.
+  std::optional<double> Diameter = {};
+  bool HasLength = true;    // false: a crossing diameter without a length (PieceLen 0)
+  double Tilt = 0;          // degrees from the horizontal, «Наклон»; 0 when not given
   friend bool operator==(const DebrisRecord&, const DebrisRecord&) = default;
 };
 

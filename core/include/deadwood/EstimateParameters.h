@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "deadwood/Model1Corrections.h"
+
 namespace deadwood {
 
 struct EstimateParameters {
@@ -16,6 +18,8 @@ struct EstimateParameters {
   std::int16_t runs = 0;            // model 2's runs (Text5)
   std::string dataFileName;         // in the data folder, or a full path (Text4)
   bool resultsFile = false;         // write Carbon_<name> beside the data (Check1)
+  double sec = 1;                   // model 1's stock times this (--sec); the window's 1
+  HalfPi halfPi = HalfPi::Rough;    // π/2 of model 1 (--half-pi); the window's 1.57
 };
 
 // Throws Failure when a value is outside what the boxes' rules let through

@@ -10,6 +10,7 @@
 #include "deadwood/Densities.h"
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/Edge.h"
+#include "deadwood/Model1Corrections.h"
 
 namespace deadwood {
 
@@ -40,6 +41,8 @@ struct EstimateState {
   std::vector<float> DensityGroups;
   Edge EdgeRule = Edge::Clip;  // what model 2 does at the plot's edge
   double BufferWidth = 0;      // m, with Edge::Buffer: the longest piece, the top length class
+  double Sec = 1;                   // model 1's carbon, volume and surface times this
+  HalfPi HalfPiRule = HalfPi::Rough;  // the π/2 of model 1's expansion
 
   // First pass.
   std::int64_t RecordCount = 0;  // transect intersections observed in the field
@@ -47,6 +50,9 @@ struct EstimateState {
   double MaxD2 = 0;              // largest D2, then the top D2 class
   double MaxLen = 0;             // largest PieceLen, then the top length class
   DebrisRecord Record;           // the record last read
+  // Whether every record gave D1 and D2 (no crossing diameter in their
+  // place), and a length: model 2 and model 1's pieces need them.
+  bool EveryEnd = true, EveryLength = true;
 
   // Model 1.
   double RepFactor = 0;  // plot pieces one intersected piece stands for

@@ -109,6 +109,9 @@ struct StartReport {
   std::vector<bool> densityRowsUsed;
   // Empty without StartSettings::coefficientSplit.
   std::optional<CoefficientVolumes> coefficientVolumes;
+  // Why model 2 was not run (Model2Reason.h): then its figures are not a
+  // number, there are no runs and model 1 stands alone. Empty: it ran.
+  std::string model2Reason;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

@@ -53,6 +53,11 @@
 #'   table's text would be) and `density` (t/m³, single precision). A
 #'   (code, class) row goes before a code row, which goes before the group's
 #'   coefficient.
+#' @param sec Model 1's correction for pieces that do not lie flat, as
+#'   `deadwood-cli --sec`: a number not below 1 (Brown's SEC) that model 1's
+#'   carbon, volume and surface are multiplied by; model 2 is not touched.
+#' @param half_pi The pi/2 of model 1's expansion, as `deadwood-cli --half-pi`:
+#'   `"1.57"` (the window's) or `"exact"`.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and
 #'   `model2` (named numbers `carbon` t C/ha, `volume` m³/ha, `surface` m²/ha,
 #'   `pieces` per ha), model 1's standard errors `se` (the same names) and its
@@ -70,8 +75,10 @@
 #'   far outside the plot's or any field's, a code that looks like a note;
 #'   each also an R warning), `nothing_crossed` (`TRUE` for an empty or
 #'   header-only file: a plot that crossed nothing, every figure 0 and `runs`
-#'   empty, told by a message), `file` (the data file, `NA` for a data frame) and `drawing` (the
-#'   last run's lines, or `NULL`). A species code that looks like a slip for
+#'   empty, told by a message), `file` (the data file, `NA` for a data frame), `drawing` (the
+#'   last run's lines, or `NULL`) and `model2_reason`: why model 2 was not run
+#'   (a plot of several transects), its figures then `NA` and `runs` empty;
+#'   `NA` where it ran. A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
 #'   Each figure carries its unit as the attribute `units` (`model1`, `model2`,
 #'   `se`, `ci95`, `runs`): carbon t C/ha, volume m3/ha, surface m2/ha, pieces
@@ -97,7 +104,8 @@
 #' @export
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                      seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL, edge = "clip",
-                     bootstrap = 0, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0) {
+                     bootstrap = 0, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0,
+                     sec = 1, half_pi = "1.57") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(x)) {
@@ -109,8 +117,9 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   }
   r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
                               densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap,
-                              list(conifer_se, deciduous_se, carbon_fraction_se)))
+                              list(conifer_se, deciduous_se, carbon_fraction_se), sec, half_pi))
   Encoding(r$warnings) <- "UTF-8"
+  Encoding(r$model2_reason) <- "UTF-8"
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
   if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
@@ -132,8 +141,9 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                  species = data.frame(code = r$species$code, records = as.integer(r$species$records),
                                       first_line = as.integer(r$species$first_line), stringsAsFactors = FALSE),
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
-                                             "deciduous_codes", "densities", "edge", "bootstrap")],
-                 warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
+                                             "deciduous_codes", "densities", "edge", "bootstrap", "sec", "half_pi")],
+                 warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
+                 model2_reason = r$model2_reason),
             class = "deadwood_estimate")
   # Only where some coefficient has an error: the carbon's from the coefficients.
   if (!is.null(r$se_coefficients)) out$se_coefficients <- with_carbon_unit(r$se_coefficients)
@@ -149,13 +159,16 @@ with_carbon_unit <- function(x) {
 # The records of a data frame, checked for their columns; the glue writes
 # them as the field table of these columns and reads it as a file is read.
 records_arg <- function(x) {
-  missing <- setdiff(c("code", "d1", "d2", "length"), names(x))
+  # Crossing diameters stand in for the ends, and the length is then optional.
+  needed <- if ("diameter" %in% names(x)) c("code", "diameter") else c("code", "d1", "d2", "length")
+  missing <- setdiff(needed, names(x))
   if (base::length(missing))
     refuse(paste0(.dw_text("columns"), paste(missing, collapse = ", "), .dw_text("columns_needed")))
-  for (name in c("d1", "d2", "length"))
+  for (name in intersect(c("d1", "d2", "length", "diameter", "tilt"), names(x)))
     if (!is.numeric(x[[name]]) && !is.factor(x[[name]]) && !is.character(x[[name]]) && !all(is.na(x[[name]])))
       refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
-  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum"), names(x))
+  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum", "diameter", "tilt"),
+                       names(x))
   out <- lapply(as.list(x)[columns], function(column) if (is.character(column)) enc2utf8(column) else column)
   out
 }
@@ -180,6 +193,7 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
   figures <- rbind(model1 = x$model1, model2 = x$model2)
   colnames(figures) <- units
   print(figures, digits = digits)
+  if (!is.na(x$model2_reason)) cat("model2: ", x$model2_reason, "\n", sep = "")
   # Model 1's precision on the plot apart: its rows are not whole numbers.
   q <- names(x$model1)
   precision <- rbind(model1_se = x$se[q], model1_ci95_low = x$ci95[q, "low"], model1_ci95_high = x$ci95[q, "high"])

@@ -20,6 +20,9 @@
 #'   `stratum` (the plot's stratum, `NA` where not given). A plot named only
 #'   on rows with nothing on them (it crossed nothing) is one row of its plot
 #'   with `NA` code and sizes, so that [study()] of the records counts its zero.
+#'   A table of diameters where the transect crosses the pieces («Диаметр»)
+#'   adds `diameter` (cm; `d1` and `d2` are `NA` on its rows, `length` where
+#'   not given), one of tilts («Наклон») `tilt` (degrees, 0 where empty).
 #'   An empty or header-only file (a plot that crossed nothing) gives no rows.
 #' @section Errors: A file the program refuses (missing, malformed, without
 #'   records) is an error of class `deadwood_error` whose message is the
@@ -37,6 +40,8 @@ read_debris <- function(path, deciduous_codes = "\u041b") {
   if (!is.null(r$decay)) records$decay <- r$decay
   if (!is.null(r$transect)) records$transect_length <- r$transect
   if (!is.null(r$stratum)) records$stratum <- r$stratum
+  if (!is.null(r$diameter)) records$diameter <- r$diameter
+  if (!is.null(r$tilt)) records$tilt <- r$tilt
   attr(records, "line") <- r$line
   warn_all(path, r$warnings)
   records

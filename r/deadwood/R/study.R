@@ -27,6 +27,11 @@
 #'   one source whose plot column's plots are a row each, the rows of
 #'   `study()` of the file it was read from (`file` is `"(таблица записей)"`).
 #' @inheritParams estimate
+#' @param sec Model 1's correction for pieces that do not lie flat, as
+#'   `deadwood-cli --sec`: a number not below 1 (Brown's SEC) that model 1's
+#'   carbon, volume and surface are multiplied by; model 2 is not touched.
+#' @param half_pi The pi/2 of model 1's expansion, as `deadwood-cli --half-pi`:
+#'   `"1.57"` (the window's) or `"exact"`.
 #' @return A data frame of class `deadwood_study`, the columns of
 #'   `deadwood-cli --csv` in its order, one row per data file, and per plot
 #'   of a table with a plot column: `file`, `plot` (`NA` for a file of one
@@ -45,7 +50,9 @@
 #'   (`NA` for a file that succeeded), and for each of model 1's figures
 #'   carbon, volume, surface, pieces its standard error and 95 % interval
 #'   (`model1_carbon_se`, `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...;
-#'   see [estimate()]'s `se` and `ci95`).
+#'   see [estimate()]'s `se` and `ci95`). Last, `model2_reason`: why model 2
+#'   was not run on the plot (a plot of several transects), its columns then
+#'   `NA`; `NA` where it ran.
 #' @seealso [summary.deadwood_study()] for the summary across the plots.
 #' @examples
 #' plots <- system.file("extdata", "study", package = "deadwood")
@@ -55,7 +62,8 @@
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0,
-                  jobs = NULL, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0) {
+                  jobs = NULL, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0,
+                  sec = 1, half_pi = "1.57") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -68,7 +76,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
                            codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs,
-                           list(conifer_se, deciduous_se, carbon_fraction_se)))
+                           list(conifer_se, deciduous_se, carbon_fraction_se), sec, half_pi))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
@@ -106,6 +114,10 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$edge <- r$edge
   model2 <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model2)) table[[model2[i]]] <- r$model2_intervals[[i]]
+  # Why model 2 was not run on a plot (its figures NA), as deadwood-cli's
+  # last column; NA where it ran.
+  Encoding(r$model2_reason) <- "UTF-8"
+  table$model2_reason <- r$model2_reason
   # With a coefficient's error, deadwood-cli's last two columns, and each
   # plot's volumes by coefficient for summary()'s shared part.
   if (!is.null(r$se_coefficients)) {

@@ -19,7 +19,9 @@ estimate(
   bootstrap = 0,
   conifer_se = 0,
   deciduous_se = 0,
-  carbon_fraction_se = 0
+  carbon_fraction_se = 0,
+  sec = 1,
+  half_pi = "1.57"
 )
 }
 \arguments{
@@ -83,6 +85,13 @@ a density table's \code{se} column gives its rows' (\code{СКО} in a file). Wi
 some above 0 the result has \code{se_coefficients}: the carbon's standard
 error from them, \code{model1} and \code{model2} (t C/ha), exact for
 independent coefficients.}
+
+\item{sec}{Model 1's correction for pieces that do not lie flat, as
+\verb{deadwood-cli --sec}: a number not below 1 (Brown's SEC) that model 1's
+carbon, volume and surface are multiplied by; model 2 is not touched.}
+
+\item{half_pi}{The pi/2 of model 1's expansion, as \verb{deadwood-cli --half-pi}:
+\code{"1.57"} (the window's) or \code{"exact"}.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and
@@ -102,8 +111,10 @@ them, with \code{deciduous_codes} and the \code{densities} as a data frame),
 far outside the plot's or any field's, a code that looks like a note; each
 also an R warning), \code{nothing_crossed} (\code{TRUE} for an empty or
 header-only file: a plot that crossed nothing, every figure 0 and \code{runs}
-empty, told by a message), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
-last run's lines, or \code{NULL}). A species code that looks like a slip for
+empty, told by a message), \code{file} (the data file, \code{NA} for a data frame), \code{drawing} (the
+last run's lines, or \code{NULL}) and \code{model2_reason}: why model 2 was not run
+(a plot of several transects), its figures then \code{NA} and \code{runs} empty;
+\code{NA} where it ran. A species code that looks like a slip for
 \code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
 Each figure carries its unit as the attribute \code{units} (\code{model1}, \code{model2},
 \code{se}, \code{ci95}, \code{runs}): carbon t C/ha, volume m3/ha, surface m2/ha, pieces per ha;

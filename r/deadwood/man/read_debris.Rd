@@ -25,6 +25,9 @@ transect length, m, as the program rounds it; \code{NA} where not given) and
 \code{stratum} (the plot's stratum, \code{NA} where not given). A plot named only
 on rows with nothing on them (it crossed nothing) is one row of its plot with
 \code{NA} code and sizes, so that \code{\link[=study]{study()}} of the records counts its zero.
+A table of diameters where the transect crosses the pieces («Диаметр»)
+adds \code{diameter} (cm; \code{d1} and \code{d2} are \code{NA} on its rows, \code{length} where
+not given), one of tilts («Наклон») \code{tilt} (degrees, 0 where empty).
 An empty or header-only file (a plot that crossed nothing) gives no rows.
 }
 \description{

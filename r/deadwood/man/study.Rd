@@ -18,7 +18,9 @@ study(
   jobs = NULL,
   conifer_se = 0,
   deciduous_se = 0,
-  carbon_fraction_se = 0
+  carbon_fraction_se = 0,
+  sec = 1,
+  half_pi = "1.57"
 )
 }
 \arguments{
@@ -78,6 +80,13 @@ deadwood-cli's, and \code{summary()} gives the study's shared part.}
 for one per core, as deadwood-cli's \code{--jobs}, or 1 to 1024. Every plot is
 the same on one thread or many, each seeded by its place; Ctrl-C stops them
 within a tenth of a second.}
+
+\item{sec}{Model 1's correction for pieces that do not lie flat, as
+\verb{deadwood-cli --sec}: a number not below 1 (Brown's SEC) that model 1's
+carbon, volume and surface are multiplied by; model 2 is not touched.}
+
+\item{half_pi}{The pi/2 of model 1's expansion, as \verb{deadwood-cli --half-pi}:
+\code{"1.57"} (the window's) or \code{"exact"}.}
 }
 \value{
 A data frame of class \code{deadwood_study}, the columns of
@@ -104,6 +113,8 @@ After model 1's interval columns, \code{edge} (the edge rule) and model 2's
 interval from replicates, \code{model2_carbon_se}, \code{model2_carbon_ci_low},
 \code{model2_carbon_ci_high} and the same for \code{volume}, \code{surface},
 \code{pieces} (\code{NA} without \code{bootstrap}), as deadwood-cli's table.
+Then \code{model2_reason}: why model 2 was not run on the plot (a plot of
+several transects), its columns then \code{NA}; \code{NA} where it ran.
 }
 \description{
 Estimates each data file as one estimate on a fresh state, with the same

@@ -244,6 +244,19 @@ void readCoefficientErrors(Parameters& p, const Rcpp::List& errors) {
   for (int i = 0; i < 3; ++i) *to[i] = deadwood::study::readCoefficientSe(boxText(errors[i], names[i], true), names[i]);
 }
 
+// sec: a number not below 1; halfPi: "1.57" or "exact".
+void readModel1(Parameters& p, SEXP sec, SEXP halfPi) {
+  if (Rf_length(sec) != 1 || (TYPEOF(sec) != REALSXP && TYPEOF(sec) != INTSXP))
+    throw deadwood::Failure("sec: нужен коэффициент не меньше 1 (1 — фрагменты лежат горизонтально)");
+  p.values.sec = Rf_asReal(sec);
+  deadwood::checkSec(p.values.sec, "sec:");
+  const auto rule = TYPEOF(halfPi) == STRSXP && Rf_length(halfPi) == 1 && STRING_ELT(halfPi, 0) != NA_STRING
+                        ? deadwood::halfPiNamed(Rf_translateCharUTF8(STRING_ELT(halfPi, 0)))
+                        : std::nullopt;
+  if (!rule) throw deadwood::Failure("half_pi: нужно \"1.57\" или \"exact\"");
+  p.values.halfPi = *rule;
+}
+
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
                           SEXP deciduousCodes, SEXP densities) {
   const deadwood::study::ParameterTexts written{
@@ -334,7 +347,9 @@ Rcpp::List parameterList(const Parameters& p) {
                             Rcpp::Named("deciduous_codes_text") = utf8(deadwood::joinedCodes(p.values.deciduousCodes)),
                             Rcpp::Named("densities_text") = utf8(densitiesText(p.values.densities)),
                             Rcpp::Named("edge") = deadwood::edgeName(p.values.edge),
-                            Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap));
+                            Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap),
+                            Rcpp::Named("sec") = p.values.sec,
+                            Rcpp::Named("half_pi") = deadwood::halfPiName(p.values.halfPi));
 }
 
 std::optional<std::uint32_t> readSeed(SEXP seed) {
@@ -658,7 +673,7 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     const std::size_t n = rows.size();
     Rcpp::CharacterVector code(n), plot(n), stratum(n);
     Rcpp::IntegerVector transect(n);
-    Rcpp::NumericVector d1(n), length(n), line(n);
+    Rcpp::NumericVector d1(n), length(n), line(n), diameter(n), tilt(n);
     Rcpp::IntegerVector d2(n), decay(n);
     for (std::size_t i = 0; i < n; ++i) {
       const Row& row = rows[i];
@@ -668,14 +683,17 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
       if (row.record < records.size()) {
         const deadwood::DebrisRecord& r = records[row.record];
         code[i] = utf8(r.SpeciesCode);
-        d1[i] = r.D1;
-        d2[i] = r.D2;
-        length[i] = r.PieceLen;
+        // A crossing diameter in place of the ends: those NA, as a length not given.
+        d1[i] = r.Diameter ? NA_REAL : r.D1;
+        d2[i] = r.Diameter ? NA_INTEGER : r.D2;
+        length[i] = r.HasLength ? r.PieceLen : NA_REAL;
+        diameter[i] = r.Diameter ? *r.Diameter : NA_REAL;
+        tilt[i] = r.Tilt;
         plot[i] = utf8(plots[row.record]);
         decay[i] = decays[row.record].empty() ? NA_INTEGER : decays[row.record][0] - '0';
       } else {
         code[i] = NA_STRING;
-        d1[i] = length[i] = NA_REAL;
+        d1[i] = length[i] = diameter[i] = tilt[i] = NA_REAL;
         d2[i] = decay[i] = NA_INTEGER;
         plot[i] = utf8(own->name);
       }
@@ -693,6 +711,8 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
     out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
     out["stratum"] = hasStratum ? SEXP(stratum) : R_NilValue;
+    out["diameter"] = columns && columns->diameter ? SEXP(diameter) : R_NilValue;
+    out["tilt"] = columns && columns->tilt ? SEXP(tilt) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));  // as it is: a "%" in it is no format string
@@ -720,13 +740,16 @@ deadwood::DataFile::PlotText frameText(const Rcpp::List& frame) {
   };
   const char* const sizes[] = {"code", "d1", "d2", "length"};
   const char* const header[] = {"code", "D1", "D2", "length"};
-  const char* const extra[] = {"plot", "decay", "transect_length", "stratum"};
+  const char* const extra[] = {"plot", "decay", "transect_length", "stratum", "diameter", "tilt"};
   std::vector<SEXP> columns;
   std::string text;
   for (int k = 0; k < 4; ++k) {
     columns.push_back(find(sizes[k]));
     text += (k ? ";" : "") + std::string(header[k]);
   }
+  // With crossing diameters the ends and the length may be NA: the reader
+  // tells a row that lacks what it needs.
+  const bool crossing = !Rf_isNull(find("diameter"));
   const bool hasPlot = !Rf_isNull(find("plot"));
   for (const char* name : extra)
     if (SEXP c = find(name); !Rf_isNull(c)) {
@@ -745,8 +768,9 @@ deadwood::DataFile::PlotText frameText(const Rcpp::List& frame) {
     for (int k = 0; k < 4; ++k) none = none && cellMissing(columns[k], i);
     if (!(none && hasPlot))
       for (int k = 0; k < 4; ++k) {
-        if (cellMissing(columns[k], i)) refuse(sizes[k], i, k == 0 ? "код породы NA" : "значение NA");
-        if (TYPEOF(columns[k]) == REALSXP && !std::isfinite(REAL(columns[k])[i])) refuse(sizes[k], i, "значение бесконечно");
+        if (cellMissing(columns[k], i) && !(crossing && k > 0)) refuse(sizes[k], i, k == 0 ? "код породы NA" : "значение NA");
+        if (TYPEOF(columns[k]) == REALSXP && !cellMissing(columns[k], i) && !std::isfinite(REAL(columns[k])[i]))
+          refuse(sizes[k], i, "значение бесконечно");
       }
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const std::string cell = cellText(columns[k], i);
@@ -799,11 +823,12 @@ Rcpp::String dw_frame_text(Rcpp::List frame) {
 // [[Rcpp::export(.dw_estimate)]]
 Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                        SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge,
-                       SEXP bootstrap, Rcpp::List coefficientErrors) {
+                       SEXP bootstrap, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(p, edge, bootstrap);
     readCoefficientErrors(p, coefficientErrors);
+    readModel1(p, sec, halfPi);
     Source source{path, std::nullopt};
     if (!Rf_isNull(frame)) source = Source{FrameName, frameText(Rcpp::List(frame))};
     // A file of one plot takes its transect-length column as its L; a table
@@ -825,10 +850,11 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     const deadwood::FinalResults& f = report.results;
     Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
-        Rcpp::Named("pieces") = f.pieces1);
+        Rcpp::Named("pieces") = orNA(f.pieces1));  // NA: crossing diameters without their lengths
+    // NA where model 2 does not apply (model2_reason says why).
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
-        Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
-        Rcpp::Named("pieces") = f.pieces2);
+        Rcpp::Named("carbon") = orNA(f.carbon2), Rcpp::Named("volume") = orNA(f.volume2),
+        Rcpp::Named("surface") = orNA(f.surface2), Rcpp::Named("pieces") = orNA(f.pieces2));
     const deadwood::Model1Errors& e = result.model1Error;
     Rcpp::NumericVector se = Rcpp::NumericVector::create(e.carbon, e.volume, e.surface, e.pieces);
     Rcpp::NumericVector low = Rcpp::NumericVector::create(orNA(result.ciLow.carbon), orNA(result.ciLow.volume),
@@ -869,6 +895,7 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
                                                     Rcpp::Named("first_line") = firstLines),
         Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = texts(warnings));
     out["nothing_crossed"] = report.nothingCrossed;
+    out["model2_reason"] = report.model2Reason.empty() ? Rcpp::String(NA_STRING) : utf8(report.model2Reason);
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
     if (result.bootstrap) {
@@ -906,6 +933,7 @@ struct StudyColumns {
   std::vector<std::vector<double>> model1Spreads = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
   std::vector<std::vector<double>> model2Intervals = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
   std::vector<std::string> edges;
+  std::vector<std::string> model2Reasons;  // empty: model 2 ran, or the plot failed
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
@@ -940,8 +968,9 @@ struct StudyColumns {
     deciduousRecords.push_back(deciduous);
     coniferRecords.push_back(conifer);
     const double figureValues[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
-    for (int i = 0; i < 8; ++i) figures[i].push_back(figureValues[i]);
+    for (int i = 0; i < 8; ++i) figures[i].push_back(orNA(figureValues[i]));
     edges.push_back(deadwood::edgeName(values.edge));
+    model2Reasons.push_back(r.model2Reason);
     {
       const deadwood::study::BootstrapFigure none{NA, NA, NA};
       const deadwood::study::BootstrapFigure* f[] = {
@@ -966,8 +995,8 @@ struct StudyColumns {
     for (int q = 0; q < 4; ++q) {
       // A single run has no spread; a plot that crossed nothing no runs, its quantiles 0 as deadwood-cli's.
       spreads[3 * q].push_back(result.spread ? (*result.spread).*spread[q] : NA);
-      spreads[3 * q + 1].push_back(result.low.*quantile[q]);
-      spreads[3 * q + 2].push_back(result.high.*quantile[q]);
+      spreads[3 * q + 1].push_back(orNA(result.low.*quantile[q]));
+      spreads[3 * q + 2].push_back(orNA(result.high.*quantile[q]));
       model1Spreads[3 * q].push_back(se[q]);
       model1Spreads[3 * q + 1].push_back(orNA(result.ciLow.*bound[q]));
       model1Spreads[3 * q + 2].push_back(orNA(result.ciHigh.*bound[q]));
@@ -1007,6 +1036,7 @@ struct StudyColumns {
     edges.push_back(edgeOfCall);
     for (auto& column : coefficientErrors) column.push_back(NA);
     coefficientVolumes.push_back(R_NilValue);
+    model2Reasons.emplace_back();
   }
 
   std::size_t callWarnings = 0;
@@ -1109,7 +1139,7 @@ PlotOutcome runTask(const PlotTask& task, const Parameters& p, const std::string
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                     SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs,
-                    Rcpp::List coefficientErrors) {
+                    Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi) {
   std::optional<Parameters> parameters;
   // A data frame's records: the one source of the call, read as a table is.
   std::optional<deadwood::DataFile::PlotText> frameRecords;
@@ -1118,6 +1148,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(*parameters, edge, bootstrap);
     readCoefficientErrors(*parameters, coefficientErrors);
+    readModel1(*parameters, sec, halfPi);
     threads = readJobs(jobs);
     if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
@@ -1251,6 +1282,10 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   Rcpp::List intervalColumns(12);
   for (int i = 0; i < 12; ++i) intervalColumns[i] = column(c.model2Intervals[i]);
   out["model2_intervals"] = intervalColumns;
+  Rcpp::CharacterVector reasons(rows);
+  for (std::size_t i = 0; i < rows; ++i)
+    reasons[i] = c.model2Reasons[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.model2Reasons[i]);
+  out["model2_reason"] = reasons;
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));

@@ -10,6 +10,7 @@
 #include "deadwood/Edge.h"
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/EstimateParameters.h"
+#include "deadwood/Model1Corrections.h"
 
 namespace deadwood::study {
 
@@ -27,6 +28,8 @@ struct Parameters {
   // The coefficients' own standard errors (--conifer-se, --deciduous-se,
   // --carbon-fraction-se), ≥ 0; all 0 and no «СКО» in the densities: none.
   double coniferSe = 0, deciduousSe = 0, carbonFractionSe = 0;
+  double sec = 1;                 // model 1's stock times this (--sec)
+  HalfPi halfPi = HalfPi::Rough;  // π/2 of model 1 (--half-pi)
 };
 
 // A coefficient's standard error as written (an option's text, an R
