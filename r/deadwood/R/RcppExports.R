@@ -29,12 +29,12 @@
     .Call(`_deadwood_dw_frame_text`, frame)
 }
 
-.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors) {
-    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors)
+.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi) {
+    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi)
 }
 
-.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors) {
-    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors)
+.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi) {
+    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi)
 }
 
 .dw_summary <- function(table, files, standArea, plan, strata, level, coefficients) {

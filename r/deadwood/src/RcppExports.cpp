@@ -90,8 +90,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_estimate
-Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap, Rcpp::List coefficientErrors);
-RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP coefficientErrorsSEXP) {
+Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi);
+RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP coefficientErrorsSEXP, SEXP secSEXP, SEXP halfPiSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -109,13 +109,15 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type edge(edgeSEXP);
     Rcpp::traits::input_parameter< SEXP >::type bootstrap(bootstrapSEXP);
     Rcpp::traits::input_parameter< Rcpp::List >::type coefficientErrors(coefficientErrorsSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors));
+    Rcpp::traits::input_parameter< SEXP >::type sec(secSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type halfPi(halfPiSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_study
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs, Rcpp::List coefficientErrors);
-RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP jobsSEXP, SEXP coefficientErrorsSEXP) {
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi);
+RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP jobsSEXP, SEXP coefficientErrorsSEXP, SEXP secSEXP, SEXP halfPiSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -133,7 +135,9 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type bootstrap(bootstrapSEXP);
     Rcpp::traits::input_parameter< SEXP >::type jobs(jobsSEXP);
     Rcpp::traits::input_parameter< Rcpp::List >::type coefficientErrors(coefficientErrorsSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors));
+    Rcpp::traits::input_parameter< SEXP >::type sec(secSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type halfPi(halfPiSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -163,8 +167,8 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 2},
     {"_deadwood_dw_frame_text", (DL_FUNC) &_deadwood_dw_frame_text, 1},
-    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 14},
-    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 14},
+    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 16},
+    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 16},
     {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 7},
     {NULL, NULL, 0}
 };
