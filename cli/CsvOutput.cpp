@@ -47,8 +47,12 @@ constexpr Spread Spreads[] = {
     {"pieces", &study::RunSpread::pieces, &study::RunQuantile::pieces},
 };
 
-void parameterFields(Row& row, const Parameters& p, bool lengthRead = true) {
-  if (lengthRead)
+// length: the L the plot was estimated with (a field table's decimal as
+// read); 0: the parameter's.
+void parameterFields(Row& row, const Parameters& p, bool lengthRead = true, double length = 0) {
+  if (length > 0)
+    row.number(length);
+  else if (lengthRead)
     row.integer(p.length);
   else
     row.empty();
@@ -198,7 +202,7 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
   row.text(file);
   row.text(r.plot);
   row.integer(r.seed);
-  parameterFields(row, r.parameters);
+  parameterFields(row, r.parameters, true, r.length);
   row.integer(r.results.records);
   const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   row.integer(groups.deciduous);

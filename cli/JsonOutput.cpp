@@ -221,6 +221,12 @@ void appendIdentity(std::string& out, std::string_view file, const study::PlotRe
   out += ',';
   appendKey(out, "records");
   appendInteger(out, r.results.records);
+  // Where a field table's own length, as read, stands in for the parameter's.
+  if (r.length > 0 && r.length != r.parameters.length) {
+    out += ',';
+    appendKey(out, "horizontal_length");
+    appendJsonNumber(out, r.length);
+  }
 }
 
 // The records of each group and of each code.

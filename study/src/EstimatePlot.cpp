@@ -32,6 +32,8 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
   PlotResult r = plotResult(Start(state, window, settings), parameters);
   r.plot = plots.table ? plot.name : std::string();
   r.stratum = plot.stratum;
+  r.transects = transectResults(plots, j, settings);
+  r.transectError = betweenTransects(r.transects, r.results);
   if (parameters.bootstrap > 0 && r.model2Reason.empty()) {
     const std::vector<DebrisRecord> records =
         settings.dataText ? recordsOf(DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,

@@ -24,7 +24,8 @@ void takeDensities(Parameters& p, DensityTable densities) {
 }
 
 EstimateParameters forStart(const Parameters& p, const std::string& dataFileName, bool resultsFile) {
-  return EstimateParameters{p.length, p.conifer, p.deciduous, p.carbonFraction, p.runs, dataFileName, resultsFile};
+  return EstimateParameters{p.length,     p.conifer,  p.deciduous,     p.carbonFraction,
+                            p.runs,       dataFileName, resultsFile, p.decimalLength};
 }
 
 }  // namespace deadwood::study

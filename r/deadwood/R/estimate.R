@@ -66,7 +66,8 @@
 #'   empty, told by a message), `file` (the data file, `NA` for a data frame), `drawing` (the
 #'   last run's lines, or `NULL`) and `model2_reason`: why model 2 was not run
 #'   (a plot of several transects), its figures then `NA` and `runs` empty;
-#'   `NA` where it ran. A species code that looks like a slip for
+#'   `NA` where it ran; `horizontal_length`, the L (m) the figures are per: the
+#'   `length` given, or a field table's transect length as read. A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
 #'   Each figure carries its unit as the attribute `units` (`model1`, `model2`,
 #'   `se`, `ci95`, `runs`): carbon t C/ha, volume m3/ha, surface m2/ha, pieces
@@ -129,7 +130,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
                                              "deciduous_codes", "densities", "edge", "bootstrap")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
-                 model2_reason = r$model2_reason),
+                 model2_reason = r$model2_reason, horizontal_length = r$horizontal_length),
             class = "deadwood_estimate")
 }
 

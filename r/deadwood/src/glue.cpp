@@ -604,9 +604,12 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
     const std::size_t n = rows.size();
     Rcpp::CharacterVector code(n), plot(n), stratum(n);
-    Rcpp::IntegerVector transect(n);
+    // Whole numbers as integers, as ever; a field table's decimals as read.
+    Rcpp::NumericVector transect(n);
     Rcpp::NumericVector d1(n), length(n), line(n);
-    Rcpp::IntegerVector d2(n), decay(n);
+    Rcpp::NumericVector d2(n);
+    Rcpp::IntegerVector decay(n);
+    bool wholeD2 = true, wholeTransect = true;
     for (std::size_t i = 0; i < n; ++i) {
       const Row& row = rows[i];
       line[i] = row.line;
@@ -616,29 +619,35 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
         const deadwood::DebrisRecord& r = records[row.record];
         code[i] = utf8(r.SpeciesCode);
         d1[i] = r.D1;
-        d2[i] = r.D2;
+        d2[i] = r.D2Exact ? *r.D2Exact : r.D2;
+        wholeD2 = wholeD2 && !r.D2Exact;
         length[i] = r.PieceLen;
         plot[i] = utf8(plots[row.record]);
         decay[i] = decays[row.record].empty() ? NA_INTEGER : decays[row.record][0] - '0';
       } else {
         code[i] = NA_STRING;
-        d1[i] = length[i] = NA_REAL;
-        d2[i] = decay[i] = NA_INTEGER;
+        d1[i] = length[i] = d2[i] = NA_REAL;
+        decay[i] = NA_INTEGER;
         plot[i] = utf8(own->name);
       }
-      transect[i] = NA_INTEGER;
+      transect[i] = NA_REAL;
       stratum[i] = NA_STRING;
-      if (own && !own->transect.empty())
-        transect[i] = deadwood::toTransectLength(
-            own->transect, own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты");
+      if (own && !own->transect.empty()) {
+        const std::string label =
+            own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты";
+        deadwood::toTransectLength(own->transect, label);  // the box's refusals first
+        transect[i] = deadwood::toDecimalLength(own->transect, label);
+        wholeTransect = wholeTransect && transect[i] == std::floor(transect[i]);
+      }
       if (own && !own->stratum.empty()) stratum[i] = utf8(own->stratum);
     }
-    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
+    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1,
+                                        Rcpp::Named("d2") = wholeD2 ? SEXP(Rcpp::IntegerVector(d2)) : SEXP(d2),
                                         Rcpp::Named("length") = length, Rcpp::Named("line") = line,
                                         Rcpp::Named("warnings") = texts(slipWarnings(species, codes)));
     out["plot"] = hasPlot ? SEXP(plot) : R_NilValue;
     out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
-    out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
+    out["transect"] = !hasTransect ? R_NilValue : wholeTransect ? SEXP(Rcpp::IntegerVector(transect)) : SEXP(transect);
     out["stratum"] = hasStratum ? SEXP(stratum) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
@@ -817,6 +826,7 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
         Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = texts(warnings));
     out["nothing_crossed"] = report.nothingCrossed;
     out["model2_reason"] = report.model2Reason.empty() ? Rcpp::String(NA_STRING) : utf8(report.model2Reason);
+    out["horizontal_length"] = report.length;
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
     if (result.bootstrap) {
@@ -866,7 +876,8 @@ struct StudyColumns {
     const deadwood::StartReport& r = result;
     const deadwood::study::Parameters& values = result.parameters;
     const deadwood::DeciduousCodes& deciduousCodes = values.deciduousCodes;
-    const double length = values.length;
+    // The L the plot was estimated with: a field table's decimal as read.
+    const double length = r.length > 0 ? r.length : values.length;
     const double NA = NA_REAL;
     const deadwood::FinalResults& f = r.results;
     errors.emplace_back();

@@ -23,3 +23,17 @@ test_that("study() leaves model 2's columns NA and gives the reason in its own c
   expect_false(is.na(s$model2_carbon[2]))
   expect_false(is.na(s$model1_carbon[1]))
 })
+
+test_that("a field table's decimal D2 and transect length are read and used as read", {
+  path <- fixture("Участок;Порода;D1;D2;Длина;Длина трансекты\n4;Е;20;12,7;3;7,3152\n")
+  records <- read_debris(path)
+  expect_identical(records$d2, 12.7)
+  expect_identical(records$transect_length, 7.3152)
+  s <- study(path, runs = 2, seed = 5)
+  expect_identical(s$length, 7.3152)
+  e <- estimate(records, runs = 2, seed = 5)
+  expect_identical(e$horizontal_length, 7.3152)
+  expect_identical(e$model1[["carbon"]], s$model1_carbon)
+  # Whole numbers stay integers.
+  expect_identical(read_debris(fixture("Участок;Порода;D1;D2;Длина;Длина трансекты\n4;Е;20;12;3;15\n"))$d2, 12L)
+})

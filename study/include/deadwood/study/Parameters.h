@@ -24,6 +24,7 @@ struct Parameters {
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
   Edge edge = Edge::Clip;   // what model 2 does at the plot's edge (--edge)
   unsigned bootstrap = 0;   // model 2's replicates for its interval (--bootstrap); 0: none
+  double decimalLength = 0;  // m, in place of length as a decimal where above 0 (EstimateParameters)
 };
 
 // The five numbers as a front end has them written (an option's text, an R
