@@ -299,7 +299,60 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
   interval("volume", &study::Model1Bound::volume, false);
   interval("surface", &study::Model1Bound::surface, false);
   interval("pieces", &study::Model1Bound::pieces, false);
-  out += "}}";
+  out += '}';
+  // From the spread between the plot's transects, where it has two or more.
+  if (r.transectError) {
+    const Model1Errors& t = *r.transectError;
+    out += ',';
+    appendKey(out, "se_transects");
+    appendQuantity(out, study::RunQuantile{t.carbon, t.volume, t.surface, t.pieces});
+  }
+  out += '}';
+}
+
+// Each transect of the plot: its lengths, its slope and its own model 1.
+void appendTransects(std::string& out, const std::vector<study::TransectResult>& transects) {
+  out += ',';
+  appendKey(out, "transects");
+  out += '[';
+  for (std::size_t i = 0; i < transects.size(); ++i) {
+    const study::TransectResult& t = transects[i];
+    if (i > 0) out += ',';
+    out += '{';
+    appendKey(out, "id");
+    appendJsonString(out, t.id);
+    out += ',';
+    appendKey(out, "length");
+    appendJsonNumber(out, t.length);
+    out += ',';
+    appendKey(out, "slope");
+    appendJsonNumber(out, t.slope);
+    out += ',';
+    appendKey(out, "horizontal_length");
+    appendJsonNumber(out, t.horizontal);
+    out += ',';
+    appendKey(out, "records");
+    appendInteger(out, t.records);
+    out += ',';
+    appendKey(out, "model1");
+    out += '{';
+    appendKey(out, "carbon");
+    appendJsonNumber(out, t.model1.carbon1);
+    out += ',';
+    appendKey(out, "pieces");
+    appendJsonWhole(out, t.model1.pieces1);
+    out += ',';
+    appendKey(out, "volume");
+    appendJsonNumber(out, t.model1.volume1);
+    out += ',';
+    appendKey(out, "surface");
+    appendJsonNumber(out, t.model1.surface1);
+    out += ',';
+    appendKey(out, "se");
+    appendQuantity(out, study::RunQuantile{t.se.carbon, t.se.volume, t.se.surface, t.se.pieces});
+    out += "}}";
+  }
+  out += ']';
 }
 
 // The runs' standard deviations: null for a single run.
@@ -414,6 +467,7 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   appendModel1(out, r);
   out += ',';
   appendModel2(out, r);
+  if (!r.transects.empty()) appendTransects(out, r.transects);
   out += '}';
   return out;
 }
