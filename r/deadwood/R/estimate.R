@@ -67,7 +67,13 @@
 #'   last run's lines, or `NULL`) and `model2_reason`: why model 2 was not run
 #'   (a plot of several transects), its figures then `NA` and `runs` empty;
 #'   `NA` where it ran; `horizontal_length`, the L (m) the figures are per: the
-#'   `length` given, or a field table's transect length as read. A species code that looks like a slip for
+#'   `length` given, or a field table's transect length as read, its
+#'   transects end to end made horizontal by their slopes; `transects` (a data
+#'   frame, a row per transect of a «Трансекта» column: `id`, `length` along
+#'   the ground, `slope` %, `horizontal_length`, `records` and its own model
+#'   1: `carbon`, `pieces`, `volume`, `surface`, `carbon_se`) and
+#'   `se_transects`, model 1's standard error from the spread between the
+#'   transects (length-weighted; `NA` for fewer than 2). A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
 #'   Each figure carries its unit as the attribute `units` (`model1`, `model2`,
 #'   `se`, `ci95`, `runs`): carbon t C/ha, volume m3/ha, surface m2/ha, pieces
@@ -130,8 +136,18 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
                                              "deciduous_codes", "densities", "edge", "bootstrap")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
-                 model2_reason = r$model2_reason, horizontal_length = r$horizontal_length),
+                 model2_reason = r$model2_reason, horizontal_length = r$horizontal_length,
+                 transects = transects_frame(r$transects),
+                 se_transects = with_units(stats::setNames(r$se_transects, quantities))),
             class = "deadwood_estimate")
+}
+
+# Each transect's own model 1 as a data frame, a row per transect.
+transects_frame <- function(t) {
+  Encoding(t$id) <- "UTF-8"
+  frame <- as.data.frame(t, stringsAsFactors = FALSE)
+  frame$records <- as.integer(frame$records)
+  frame
 }
 
 # The records of a data frame, checked for their columns; the glue writes
@@ -143,7 +159,8 @@ records_arg <- function(x) {
   for (name in c("d1", "d2", "length"))
     if (!is.numeric(x[[name]]) && !is.factor(x[[name]]) && !is.character(x[[name]]) && !all(is.na(x[[name]])))
       refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
-  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum"), names(x))
+  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum", "transect", "slope"),
+                       names(x))
   out <- lapply(as.list(x)[columns], function(column) if (is.character(column)) enc2utf8(column) else column)
   out
 }
