@@ -264,25 +264,29 @@ void appendWarnings(std::string& out, const std::vector<std::string>& warnings) 
   out += ']';
 }
 
+// Model 1's four figures and their standard errors, inside its object.
+void appendModel1Figures(std::string& out, const FinalResults& f, const Model1Errors& e) {
+  appendKey(out, "carbon");
+  appendJsonNumber(out, f.carbon1);
+  out += ',';
+  appendKey(out, "pieces");
+  appendJsonWhole(out, f.pieces1);
+  out += ',';
+  appendKey(out, "volume");
+  appendJsonNumber(out, f.volume1);
+  out += ',';
+  appendKey(out, "surface");
+  appendJsonNumber(out, f.surface1);
+  out += ',';
+  appendKey(out, "se");
+  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+}
+
 // Model 1's figures, their standard errors and 95% intervals.
 void appendModel1(std::string& out, const study::PlotResult& r) {
   appendKey(out, "model1");
   out += '{';
-  appendKey(out, "carbon");
-  appendJsonNumber(out, r.results.carbon1);
-  out += ',';
-  appendKey(out, "pieces");
-  appendJsonWhole(out, r.results.pieces1);
-  out += ',';
-  appendKey(out, "volume");
-  appendJsonNumber(out, r.results.volume1);
-  out += ',';
-  appendKey(out, "surface");
-  appendJsonNumber(out, r.results.surface1);
-  out += ',';
-  appendKey(out, "se");
-  const Model1Errors& e = r.model1Error;
-  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+  appendModel1Figures(out, r.results, r.model1Error);
   out += ',';
   appendKey(out, "ci95");
   out += '{';
@@ -336,20 +340,7 @@ void appendTransects(std::string& out, const std::vector<study::TransectResult>&
     out += ',';
     appendKey(out, "model1");
     out += '{';
-    appendKey(out, "carbon");
-    appendJsonNumber(out, t.model1.carbon1);
-    out += ',';
-    appendKey(out, "pieces");
-    appendJsonWhole(out, t.model1.pieces1);
-    out += ',';
-    appendKey(out, "volume");
-    appendJsonNumber(out, t.model1.volume1);
-    out += ',';
-    appendKey(out, "surface");
-    appendJsonNumber(out, t.model1.surface1);
-    out += ',';
-    appendKey(out, "se");
-    appendQuantity(out, study::RunQuantile{t.se.carbon, t.se.volume, t.se.surface, t.se.pieces});
+    appendModel1Figures(out, t.model1, t.se);
     out += "}}";
   }
   out += ']';
