@@ -40,7 +40,10 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
                                                settings.dataLines))
         : plots.file      ? recordsOf(*plots.file)
                           : std::vector<DebrisRecord>{};
-    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, parameters, settings, r.seed,
+    // The replicates' table gives no length: the plot's own, as read, is theirs.
+    Parameters own = parameters;
+    own.decimalLength = r.length;
+    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, own, settings, r.seed,
                                                          static_cast<int>(parameters.bootstrap), replicateJobs));
   }
   return r;
