@@ -200,8 +200,10 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
 #' columns of [study()]: `file`, `seed`, `records`, `length`, `runs`, model
 #' 1's and model 2's figures (`model1_carbon`, ..., `model2_pieces`) and model
 #' 1's standard errors and intervals (`model1_carbon_se`,
-#' `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...). Its attribute
-#' `units` names the unit of each figure's column.
+#' `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...), `model2_reason` and
+#' model 1's error between transects (`model1_carbon_se_transects`, ...);
+#' `length` is the L used. Its attribute `units` names the unit of each
+#' figure's column.
 #'
 #' @param x An estimate made by [estimate()].
 #' @param row.names,optional As for [as.data.frame()]; `row.names` names the row.
@@ -213,7 +215,8 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
 #' @export
 as.data.frame.deadwood_estimate <- function(x, row.names = NULL, optional = FALSE, ...) {
   q <- names(figure_units)
-  row <- list(file = x$file, seed = x$seed, records = x$records, length = x$parameters$length,
+  # The L used, as study()'s length: a field table's own, decimals and all.
+  row <- list(file = x$file, seed = x$seed, records = x$records, length = x$horizontal_length,
               runs = x$parameters$runs)
   units <- character()
   for (model in c("model1", "model2"))
@@ -228,6 +231,9 @@ as.data.frame.deadwood_estimate <- function(x, row.names = NULL, optional = FALS
     row[[columns[3]]] <- unname(x$ci95[figure, "high"])
     units[columns] <- figure_units[[figure]]
   }
+  row$model2_reason <- x$model2_reason
+  for (figure in q) row[[paste0("model1_", figure, "_se_transects")]] <- unname(x$se_transects[figure])
+  units[paste0("model1_", q, "_se_transects")] <- figure_units[q]
   out <- as.data.frame(row, stringsAsFactors = FALSE)
   if (!is.null(row.names)) rownames(out) <- row.names
   attr(out, "units") <- units

@@ -63,3 +63,13 @@ test_that("each transect's own model 1 and the error between them, as deadwood-c
   expect_identical(nrow(one$transects), 0L)
   expect_true(all(is.na(one$se_transects)))
 })
+
+test_that("as.data.frame() of an estimate of transects is study()'s row, the L used included", {
+  path <- fixture("Трансекта;Порода;D1;D2;Длина;Длина трансекты\na;Е;21;16;2;11,34\nb;Л;18;12;6;12,62\n")
+  row <- as.data.frame(estimate(path, seed = 3))
+  s <- study(path, seed = 3)
+  for (column in setdiff(names(row), c("file", "runs")))
+    expect_identical(row[[column]], s[[column]], label = column)
+  expect_identical(row$length, 11.34 + 12.62)
+  expect_false(is.na(row$model1_carbon_se_transects))
+})
