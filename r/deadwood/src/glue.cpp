@@ -910,6 +910,11 @@ struct StudyColumns {
   std::vector<std::string> edges;
   std::vector<std::string> model2Reasons;  // empty: model 2 ran, or the plot failed
   std::vector<double> transectCounts;      // NA: no transect column
+  // A row per transect of every plot: its plot's row, then its own figures.
+  struct TransectRows {
+    std::vector<double> row, length, slope, horizontal, records, carbon, pieces, volume, surface;
+    std::vector<std::string> id;
+  } transectRows;
   std::vector<std::vector<double>> transectErrors = std::vector<std::vector<double>>(4);  // carbon, volume, surface, pieces
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
@@ -945,6 +950,19 @@ struct StudyColumns {
     edges.push_back(deadwood::edgeName(values.edge));
     model2Reasons.push_back(r.model2Reason);
     transectCounts.push_back(result.transects.empty() ? NA : static_cast<double>(result.transects.size()));
+    for (const deadwood::study::TransectResult& t : result.transects) {
+      TransectRows& x = transectRows;
+      x.row.push_back(static_cast<double>(files.size()));
+      x.id.push_back(t.id);
+      x.length.push_back(t.length);
+      x.slope.push_back(t.slope);
+      x.horizontal.push_back(t.horizontal);
+      x.records.push_back(static_cast<double>(t.records));
+      x.carbon.push_back(t.model1.carbon1);
+      x.pieces.push_back(t.model1.pieces1);
+      x.volume.push_back(t.model1.volume1);
+      x.surface.push_back(t.model1.surface1);
+    }
     {
       const deadwood::Model1Errors none{NA, NA, NA, NA};
       const deadwood::Model1Errors& b = result.transectError ? *result.transectError : none;
@@ -1256,6 +1274,17 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   Rcpp::List transectErrorColumns(4);
   for (int i = 0; i < 4; ++i) transectErrorColumns[i] = column(c.transectErrors[i]);
   out["se_transects"] = transectErrorColumns;
+  {
+    const auto& x = c.transectRows;
+    Rcpp::CharacterVector id(x.id.size());
+    for (std::size_t i = 0; i < x.id.size(); ++i) id[i] = utf8(x.id[i]);
+    out["transect_rows"] = Rcpp::List::create(
+        Rcpp::Named("row") = column(x.row), Rcpp::Named("id") = id, Rcpp::Named("length") = column(x.length),
+        Rcpp::Named("slope") = column(x.slope), Rcpp::Named("horizontal_length") = column(x.horizontal),
+        Rcpp::Named("records") = column(x.records), Rcpp::Named("carbon") = column(x.carbon),
+        Rcpp::Named("pieces") = column(x.pieces), Rcpp::Named("volume") = column(x.volume),
+        Rcpp::Named("surface") = column(x.surface));
+  }
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));

@@ -73,3 +73,18 @@ test_that("as.data.frame() of an estimate of transects is study()'s row, the L u
   expect_identical(row$length, 11.34 + 12.62)
   expect_false(is.na(row$model1_carbon_se_transects))
 })
+
+test_that("study() keeps each transect's own model 1 as the attribute transects", {
+  path <- fixture(paste0("Участок;Трансекта;Порода;D1;D2;Длина;Длина трансекты\n",
+                         "1;a;Е;21;16;2;11,34\n1;b;Л;18;12;6;12,62\n2;a;Е;30;22;4;15\n"))
+  s <- study(path, seed = 3)
+  t <- attr(s, "transects")
+  expect_identical(t$plot, c("1", "1", "2"))
+  expect_identical(t$transect, c("a", "b", "a"))
+  expect_identical(t$length, c(11.34, 12.62, 15))
+  expect_identical(t$records, c(1L, 1L, 1L))
+  expect_identical(t$model1_carbon[3], s$model1_carbon[2])
+  e <- estimate(fixture("Трансекта;Порода;D1;D2;Длина;Длина трансекты\na;Е;21;16;2;11,34\n"), seed = 3)
+  expect_identical(t$model1_carbon[1], e$model1[["carbon"]])
+  expect_identical(nrow(attr(study(fixture("Порода;D1;D2;Длина\nЕ;21;16;2\n"), seed = 3), "transects")), 0L)
+})
