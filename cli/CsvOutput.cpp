@@ -48,8 +48,12 @@ constexpr Spread Spreads[] = {
     {"pieces", &study::RunSpread::pieces, &study::RunQuantile::pieces},
 };
 
-void parameterFields(Row& row, const Parameters& p, bool lengthRead = true) {
-  if (lengthRead)
+// length: the L the plot was estimated with (a field table's decimal as
+// read); 0: the parameter's.
+void parameterFields(Row& row, const Parameters& p, bool lengthRead = true, double length = 0) {
+  if (length > 0)
+    row.number(length);
+  else if (lengthRead)
     row.integer(p.length);
   else
     row.empty();
@@ -168,6 +172,8 @@ std::string csvHeader(CsvStyle style, bool coefficientErrors) {
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
   model2IntervalHeader(row);
   row.text("model2_reason");
+  row.text("transects");
+  for (const Model1Spread& s : Model1Spreads) row.text(std::string("model1_") + s.quantity + "_se_transects");
   if (coefficientErrors)
     for (const char* name : CoefficientColumns) row.text(name);
   return row.done();
@@ -189,15 +195,16 @@ std::string earliestCsvHeader(CsvStyle style) {
 }
 
 std::vector<std::string> earlierCsvHeaders(CsvStyle style) {
-  // Before model 2's edge and interval columns: up to model 1's intervals.
-  std::string beforeEdge = csvHeader(style);
-  const std::string edge = std::string(1, style.separator()) + "edge";
-  beforeEdge.erase(beforeEdge.find(edge), beforeEdge.size() - 1 - beforeEdge.find(edge));
-  // Before the reason model 2 was not run.
-  std::string beforeReason = csvHeader(style);
-  const std::string reason = std::string(1, style.separator()) + "model2_reason";
-  beforeReason.erase(beforeReason.find(reason), reason.size());
-  return {beforeReason, beforeEdge, earliestCsvHeader(style)};
+  // The header up to a column added later, without it.
+  const auto before = [&](const char* column) {
+    std::string header = csvHeader(style);
+    const std::size_t at = header.find(std::string(1, style.separator()) + column);
+    header.erase(at, header.size() - 1 - at);
+    return header;
+  };
+  // Before the transects; before model 2's reason; before its edge and
+  // interval columns, up to model 1's intervals.
+  return {before("transects"), before("model2_reason"), before("edge"), earliestCsvHeader(style)};
 }
 
 std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle style) {
@@ -205,7 +212,7 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
   row.text(file);
   row.text(r.plot);
   row.integer(r.seed);
-  parameterFields(row, r.parameters);
+  parameterFields(row, r.parameters, true, r.length);
   row.integer(r.results.records);
   const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   row.integer(groups.deciduous);
@@ -248,6 +255,16 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
     row.number(f.high);
   }
   row.text(r.model2Reason);
+  if (r.transects.empty())
+    row.empty();
+  else
+    row.integer(static_cast<std::int64_t>(r.transects.size()));
+  for (const Model1Spread& s : Model1Spreads) {
+    if (r.transectError)
+      row.number((*r.transectError).*s.se);
+    else
+      row.empty();
+  }
   if (study::anyCoefficientSe(r.parameters)) {
     row.number(r.coefficientErrors ? r.coefficientErrors->carbon1 : std::numeric_limits<double>::quiet_NaN());
     row.number(r.coefficientErrors ? r.coefficientErrors->carbon2 : std::numeric_limits<double>::quiet_NaN());
@@ -269,6 +286,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   row.text(edgeName(parameters.edge));
   for (std::size_t i = 0; i < 3 * std::size(Model2Intervals); ++i) row.empty();
   row.empty();  // model 2's reason: of a file that ran
+  for (std::size_t i = 0; i < 1 + std::size(Model1Spreads); ++i) row.empty();  // its transects
   if (study::anyCoefficientSe(parameters))
     for (std::size_t i = 0; i < std::size(CoefficientColumns); ++i) row.empty();
   return row.done();

@@ -25,9 +25,10 @@ std::string_view csvStart(CsvStyle style);
 // (model1_carbon_se_coefficients, model2_carbon_se_coefficients): a call
 // that gives some coefficient an error (study::anyCoefficientSe).
 std::string csvHeader(CsvStyle style, bool coefficientErrors = false);
-// The headers of tables written before the latest columns (model 2's
-// reason; before it model 2's edge and interval; before them the plot,
-// deciduous_codes, densities and warnings): such a table may be replaced as well.
+// The headers of tables written before the latest columns (the transects and
+// model 1's error between them; before them model 2's reason; before it
+// model 2's edge and interval; before them the plot, deciduous_codes,
+// densities and warnings): such a table may be replaced as well.
 std::vector<std::string> earlierCsvHeaders(CsvStyle style);
 // The oldest of them, before the plot column.
 std::string earliestCsvHeader(CsvStyle style);

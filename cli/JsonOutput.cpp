@@ -239,6 +239,12 @@ void appendIdentity(std::string& out, std::string_view file, const study::PlotRe
   out += ',';
   appendKey(out, "records");
   appendInteger(out, r.results.records);
+  // Where a field table's own length, as read, stands in for the parameter's.
+  if (r.length > 0 && r.length != r.parameters.length) {
+    out += ',';
+    appendKey(out, "horizontal_length");
+    appendJsonNumber(out, r.length);
+  }
 }
 
 // The records of each group and of each code.
@@ -276,30 +282,34 @@ void appendWarnings(std::string& out, const std::vector<std::string>& warnings) 
   out += ']';
 }
 
-// Model 1's figures, their standard errors and 95% intervals.
-void appendModel1(std::string& out, const study::PlotResult& r) {
-  appendKey(out, "model1");
-  out += '{';
+// Model 1's four figures and their standard errors, inside its object.
+void appendModel1Figures(std::string& out, const FinalResults& f, const Model1Errors& e) {
   appendKey(out, "carbon");
-  appendJsonNumber(out, r.results.carbon1);
+  appendJsonNumber(out, f.carbon1);
   out += ',';
   appendKey(out, "pieces");
-  appendJsonWhole(out, r.results.pieces1);
-  if (std::isnan(r.results.pieces1)) {
+  appendJsonWhole(out, f.pieces1);
+  if (std::isnan(f.pieces1)) {
     out += ',';
     appendKey(out, "pieces_reason");
     appendJsonString(out, PiecesWithoutLength);
   }
   out += ',';
   appendKey(out, "volume");
-  appendJsonNumber(out, r.results.volume1);
+  appendJsonNumber(out, f.volume1);
   out += ',';
   appendKey(out, "surface");
-  appendJsonNumber(out, r.results.surface1);
+  appendJsonNumber(out, f.surface1);
   out += ',';
   appendKey(out, "se");
-  const Model1Errors& e = r.model1Error;
   appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+}
+
+// Model 1's figures, their standard errors and 95% intervals.
+void appendModel1(std::string& out, const study::PlotResult& r) {
+  appendKey(out, "model1");
+  out += '{';
+  appendModel1Figures(out, r.results, r.model1Error);
   out += ',';
   appendKey(out, "ci95");
   out += '{';
@@ -317,8 +327,47 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
   interval("surface", &study::Model1Bound::surface, false);
   interval("pieces", &study::Model1Bound::pieces, false);
   out += '}';
+  // From the spread between the plot's transects, where it has two or more.
+  if (r.transectError) {
+    const Model1Errors& t = *r.transectError;
+    out += ',';
+    appendKey(out, "se_transects");
+    appendQuantity(out, study::RunQuantile{t.carbon, t.volume, t.surface, t.pieces});
+  }
   appendJsonPlotCoefficients(out, r, false);
   out += '}';
+}
+
+// Each transect of the plot: its lengths, its slope and its own model 1.
+void appendTransects(std::string& out, const std::vector<study::TransectResult>& transects) {
+  out += ',';
+  appendKey(out, "transects");
+  out += '[';
+  for (std::size_t i = 0; i < transects.size(); ++i) {
+    const study::TransectResult& t = transects[i];
+    if (i > 0) out += ',';
+    out += '{';
+    appendKey(out, "id");
+    appendJsonString(out, t.id);
+    out += ',';
+    appendKey(out, "length");
+    appendJsonNumber(out, t.length);
+    out += ',';
+    appendKey(out, "slope");
+    appendJsonNumber(out, t.slope);
+    out += ',';
+    appendKey(out, "horizontal_length");
+    appendJsonNumber(out, t.horizontal);
+    out += ',';
+    appendKey(out, "records");
+    appendInteger(out, t.records);
+    out += ',';
+    appendKey(out, "model1");
+    out += '{';
+    appendModel1Figures(out, t.model1, t.se);
+    out += "}}";
+  }
+  out += ']';
 }
 
 // The runs' standard deviations: null for a single run.
@@ -434,6 +483,7 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   appendModel1(out, r);
   out += ',';
   appendModel2(out, r);
+  if (!r.transects.empty()) appendTransects(out, r.transects);
   out += '}';
   return out;
 }

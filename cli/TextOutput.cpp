@@ -76,6 +76,17 @@ void appendModel1(std::string& out, std::span<const Row> rows, const study::Plot
     out += formatGeneral(r.model1Error.carbon, separator);
     out += '\n';
   }
+  if (r.transectError) {
+    out += "  Ст. ошибка углерода между трансектами (тС/га): ";
+    out += formatGeneral(r.transectError->carbon, separator);
+    out += '\n';
+  }
+  for (const study::TransectResult& t : r.transects) {
+    out += "  Трансекта " + quotedForMessage(t.id) + ": длина " + formatGeneral(t.length, separator) + " м";
+    if (t.slope != 0) out += ", уклон " + formatGeneral(t.slope, separator) + " %";
+    out += ", по горизонтали " + formatGeneral(t.horizontal, separator) + " м, пересечений " +
+           std::to_string(t.records) + ", углерод (тС/га) " + formatGeneral(t.model1.carbon1, separator) + '\n';
+  }
 }
 
 // The means, and beside them the runs' spread where there are runs to spread.

@@ -388,13 +388,18 @@ void DataFile::convertFields(DebrisRecord& record) {
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
   const Field& d2 = fields_[field::D2];
-  number(field::D2);
+  const double d2Value = number(field::D2);
   std::string d2Text = d2.text;
   std::replace(d2Text.begin(), d2Text.end(), ',', '.');
   const std::optional<std::int64_t> whole = roundDecimalToWhole(d2Text);
   if (!whole || *whole < -32768 || *whole > 32767)
     failField(field::D2, d2.line, quotedForMessage(d2.text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(*whole);
+  // A field table's D2 is used as read: a whole one is D2 itself.
+  if (columns_ && d2Value != static_cast<double>(record.D2))
+    record.D2Exact = d2Value;
+  else
+    record.D2Exact.reset();
   record.PieceLen = number(field::PieceLen);
 }
 

@@ -3,7 +3,7 @@
 namespace deadwood {
 
 double model1Expansion(const EstimateState& st) {
-  const double L = st.TransectLen;
+  const double L = modelLength(st);
   return L * halfPiValue(st.HalfPiRule);
 }
 

@@ -12,6 +12,7 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/detail/EventPacer.h"
+#include "deadwood/FieldLength.h"
 #include "deadwood/Mathem.h"
 #include "deadwood/Model2Reason.h"
 #include "deadwood/NumberFormat.h"
@@ -28,7 +29,7 @@
 namespace deadwood {
 namespace {
 
-double squared(std::int16_t L) { return static_cast<double>(L) * L; }
+double squared(double L) { return L * L; }
 
 // Model 1's two scalings group differently: the carbon sum is multiplied by
 // 10000 first, the piece count by the quotient 10000 / L², then floored.
@@ -54,7 +55,7 @@ class Estimate {
       if (!report_.model2Reason.empty()) model2NotApplicable();
       return std::move(report_);
     }
-    if (!report_.model2Reason.empty()) {
+    if (!report_.model2Reason.empty() || settings_.model1Only) {
       resultsFile();
       model1Alone();
       return std::move(report_);
@@ -149,11 +150,13 @@ class Estimate {
   // is set.
   void model1(const DataFile& file) {
     Mathem(st_);
-    const double L2 = squared(st_.TransectLen);
+    const double L2 = squared(modelLength(st_));
     if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1) ||
         !std::isfinite(carbonPerHectare(st_.Carbon1, L2)) || !std::isfinite(piecesPerHectare(st_.Pieces1, L2)))
       throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
-                    formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", длина " +
+                    formatGeneral(st_.Record.D1, ".") + ", D2 " +
+                    (st_.Record.D2Exact ? formatGeneral(*st_.Record.D2Exact, ".") : std::to_string(st_.Record.D2)) +
+                    ", длина " +
                     formatGeneral(st_.Record.PieceLen, ".") + ")");
   }
 
@@ -222,6 +225,7 @@ class Estimate {
       own = file.wholeFile();
     }
     transectAsTheBox(own);
+    lengthAsRead(own);
     report_.model2Reason = model2Reason(file, own);
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
@@ -250,7 +254,7 @@ class Estimate {
     st_.MaxLen = top.MaxLen;
     st_.BufferWidth = st_.EdgeRule == Edge::Buffer ? st_.MaxLen : 0;
 
-    const double L2 = squared(st_.TransectLen);
+    const double L2 = squared(modelLength(st_));
     st_.Carbon1 = carbonPerHectare(st_.Carbon1, L2);
     // Volume and surface are scaled as the carbon is.
     st_.Volume1 = (st_.Volume1 * 10000) / L2;
@@ -268,6 +272,19 @@ class Estimate {
     if (column != st_.TransectLen)
       throw Failure(at + ": длина трансекты " + quotedForMessage(own.transect) + ", а задана другая: " +
                     givenLength() + "; у участка одна длина трансекты");
+  }
+
+  // A field table's length as read, or one given as a decimal, in place of
+  // the box's whole metres.
+  void lengthAsRead(const DataFile::Plot& own) {
+    const double decimal = given() ? given()->decimalLength : 0;
+    st_.FieldLen = fieldLength(own, shownPath(paths_.data), decimal > 0 ? decimal : st_.TransectLen);
+    if (st_.FieldLen == 0) st_.FieldLen = decimal;
+    report_.length = modelLength(st_);
+    if (st_.FieldLen > 0 && st_.FieldLen != st_.TransectLen) {
+      const float scale = static_cast<float>(st_.FieldLen + 2);
+      window_.setPlotScale(scale, scale);
+    }
   }
 
   void classTable() {
@@ -318,10 +335,11 @@ class Estimate {
     st_.RunVolumeBy.assign(groups, 0);
     st_.SumVolumeBy.assign(groups, 0);
 
-    const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
+    const double L = modelLength(st_);
+    const double L2 = L * L;
     // The pieces were dropped over this area: the plot, or with a buffer the
     // larger square around it.
-    const double dropSide = st_.TransectLen + 2 * st_.BufferWidth;
+    const double dropSide = L + 2 * st_.BufferWidth;
     const double dropArea = st_.EdgeRule == Edge::Buffer ? dropSide * dropSide : L2;
     EventPacer events(window_.eventInterval());
     const WindowUse use(window_);
@@ -406,7 +424,7 @@ class Estimate {
     f.volume1 = st_.Volume1;
     f.surface1 = st_.Surface1;
     // Without every record's length the pieces are not known.
-    f.pieces1 = st_.EveryLength ? piecesPerHectare(st_.Pieces1, squared(st_.TransectLen)) : std::nan("");
+    f.pieces1 = st_.EveryLength ? piecesPerHectare(st_.Pieces1, squared(modelLength(st_))) : std::nan("");
     f.records = st_.RecordCount;
     report_.model1Error = model1Errors(st_);
   }
@@ -416,7 +434,7 @@ class Estimate {
   void model1Alone() {
     const FinalResults& f = report_.results;
     model1Results();
-    if (st_.SplitByCoefficient) coefficientVolumes(squared(st_.TransectLen), 0);
+    if (st_.SplitByCoefficient) coefficientVolumes(squared(modelLength(st_)), 0);
     window_.clearPlot();
     // Crossing diameters without their lengths give no pieces: an empty box, as model 2's.
     window_.setResult(ResultBox::Text11, std::isnan(f.pieces1) ? std::string() : format(f.pieces1));

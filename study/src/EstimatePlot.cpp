@@ -33,13 +33,18 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
   PlotResult r = plotResult(Start(state, window, settings), parameters);
   r.plot = plots.table ? plot.name : std::string();
   r.stratum = plot.stratum;
+  r.transects = transectResults(plots, j, settings);
+  r.transectError = betweenTransects(r.transects, r.results);
   if (parameters.bootstrap > 0 && r.model2Reason.empty()) {
     const std::vector<DebrisRecord> records =
         settings.dataText ? recordsOf(DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
                                                settings.dataLines))
         : plots.file      ? recordsOf(*plots.file)
                           : std::vector<DebrisRecord>{};
-    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, parameters, settings, r.seed,
+    // The replicates' table gives no length: the plot's own, as read, is theirs.
+    Parameters own = parameters;
+    own.decimalLength = r.length;
+    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, own, settings, r.seed,
                                                          static_cast<int>(parameters.bootstrap), replicateJobs));
   }
   return r;

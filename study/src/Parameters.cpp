@@ -34,7 +34,7 @@ void takeDensities(Parameters& p, DensityTable densities) {
 
 EstimateParameters forStart(const Parameters& p, const std::string& dataFileName, bool resultsFile) {
   return EstimateParameters{p.length, p.conifer, p.deciduous, p.carbonFraction, p.runs, dataFileName, resultsFile,
-                            p.sec, p.halfPi};
+                            p.sec, p.halfPi, p.decimalLength};
 }
 
 }  // namespace deadwood::study

@@ -85,7 +85,7 @@ TEST(CliCoefficientErrors, TheTablesEndWithThemAndTheTextTellsThem) {
   ASSERT_EQ(o.run.status, 0) << o.run.err;
   const std::vector<std::string> rows = lines(o.csv);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_TRUE(rows[0].ends_with(",model2_pieces_ci_high,model2_reason,model1_carbon_se_coefficients,model2_carbon_se_coefficients"))
+  EXPECT_TRUE(rows[0].ends_with(",model1_pieces_se_transects,model1_carbon_se_coefficients,model2_carbon_se_coefficients"))
       << rows[0];
   const Outputs none = runWith({"--summary"}, false);
   const std::vector<std::string> before = lines(none.csv);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "deadwood/DataFile.h"
+#include "deadwood/FieldLength.h"
 #include "deadwood/Model2Reason.h"
 
 namespace deadwood {
@@ -50,6 +53,64 @@ TEST(Transects, OfAFileOfOnePlot) {
     EXPECT_STREQ(e.what(),
                  "Файл данных t.txt, строка 3: длина трансекты \"a\" \"30\", а в строке 2 — \"20\": у трансекты одна длина");
   }
+}
+
+// Model 1's L: the transects end to end, each made horizontal by its slope.
+struct LengthCase {
+  const char* name;
+  std::string table;
+  double given;     // the call's length
+  double expected;  // m, by hand
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+const LengthCase lengthCases[] = {
+    {"TwoTransectsEndToEnd", "Трансекта;Порода;D1;D2;Длина;Длина трансекты\na;Е;2;1;1;11,34\nb;Е;2;1;1;12,62\n", 100,
+     11.34 + 12.62},
+    {"OneOfTheCallsLength", "Трансекта;Порода;D1;D2;Длина;Длина трансекты\na;Е;2;1;1;\nb;Е;2;1;1;12,62\n", 15,
+     15 + 12.62},
+    {"LevelSlope", "Порода;D1;D2;Длина;Длина трансекты;Уклон\nЕ;2;1;1;20;0\n", 100, 20},
+    {"SlopeOf10", "Порода;D1;D2;Длина;Длина трансекты;Уклон\nЕ;2;1;1;20;10\n", 100, 20 / std::sqrt(1.01)},
+    {"SlopeOf50", "Порода;D1;D2;Длина;Длина трансекты;Уклон\nЕ;2;1;1;20;50\n", 100, 20 / std::sqrt(1.25)},
+    {"SlopeOfTheCallsLength", "Порода;D1;D2;Длина;Уклон\nЕ;2;1;1;50\n", 30, 30 / std::sqrt(1.25)},
+    {"SlopeOfEachTransect",
+     "Трансекта;Порода;D1;D2;Длина;Длина трансекты;Уклон\na;Е;2;1;1;11,34;10\nb;Е;2;1;1;12,62;50\n", 100,
+     11.34 / std::sqrt(1.01) + 12.62 / std::sqrt(1.25)},
+    {"NoneGiven", "Участок;Порода;D1;D2;Длина\n1;Е;2;1;1\n", 100, 0},
+};
+
+class TransectLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(TransectLength, IsTheHorizontalLengthEndToEnd) {
+  const LengthCase& c = GetParam();
+  const DataFile file("t.txt", c.table);
+  const auto plots = file.plots();
+  const DataFile::Plot plot = plots.empty() ? file.wholeFile() : plots[0];
+  EXPECT_NEAR(fieldLength(plot, "t.txt", c.given), c.expected, 1e-13 * c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TransectLength, ::testing::ValuesIn(lengthCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransectLength, LevelIsTheLengthItself) { EXPECT_EQ(horizontalLength(11.34, 0), 11.34); }
+
+TEST(TransectLength, RefusalsNameTheLine) {
+  const auto failure = [](const std::string& table) {
+    const DataFile file("t.txt", table);
+    try {
+      fieldLength(file.wholeFile(), "t.txt", 100);
+    } catch (const Failure& e) {
+      return std::string(e.what());
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(failure("Порода;D1;D2;Длина;Уклон\nЕ;2;1;1;-5\n"),
+            "Файл данных t.txt, строка 2, уклон: \"-5\" вне диапазона 0..1000 (уклон в процентах, 100 — это 45°)");
+  EXPECT_EQ(failure("Порода;D1;D2;Длина;Уклон\nЕ;2;1;1;крутой\n"),
+            "Файл данных t.txt, строка 2, уклон: \"крутой\" не является числом");
+  EXPECT_EQ(failure("Трансекта;Порода;D1;D2;Длина;Длина трансекты\na;Е;2;1;1;0,5\n"),
+            "Файл данных t.txt, строка 2, длина трансекты: длина должна быть не меньше 1 м, задано 0,5");
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ struct DebrisRecord {
   std::optional<double> Diameter = {};
   bool HasLength = true;    // false: a crossing diameter without a length (PieceLen 0)
   double Tilt = 0;          // degrees from the horizontal, «Наклон»; 0 when not given
+  // cm, D2 as a field table wrote it where it has a fraction, which model 1
+  // takes; D2 is its whole centimetre for model 2's classes. None: D2 (a
+  // whole one, or the seed's file, which rounds it).
+  std::optional<double> D2Exact = std::nullopt;
   friend bool operator==(const DebrisRecord&, const DebrisRecord&) = default;
 };
 

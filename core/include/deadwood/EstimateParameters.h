@@ -20,6 +20,9 @@ struct EstimateParameters {
   bool resultsFile = false;         // write Carbon_<name> beside the data (Check1)
   double sec = 1;                   // model 1's stock times this (--sec); the window's 1
   HalfPi halfPi = HalfPi::Rough;    // π/2 of model 1 (--half-pi); the window's 1.57
+  // m, a length in place of transectLength as a decimal (one converted from
+  // another unit) where above 0 and the table gives none of its own.
+  double decimalLength = 0;
 };
 
 // Throws Failure when a value is outside what the boxes' rules let through

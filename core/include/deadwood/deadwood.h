@@ -46,6 +46,9 @@ struct StartSettings {
   // carbon took (StartReport::coefficientVolumes): asked for only where the
   // coefficients' errors are wanted, as it costs the run loop an addition.
   bool coefficientSplit = false;
+  // Model 1 alone, no run of model 2 (a transect's own estimate within its
+  // plot): as where model 2 does not apply, without a reason.
+  bool model1Only = false;
 };
 
 // One simulation run's values, as the results file line holds them.
@@ -112,6 +115,9 @@ struct StartReport {
   // Why model 2 was not run (Model2Reason.h): then its figures are not a
   // number, there are no runs and model 1 stands alone. Empty: it ran.
   std::string model2Reason;
+  // m, the L model 1 divided by and the side of model 2's plot: the given
+  // length, or a field table's as read (modelLength).
+  double length = 0;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

@@ -52,7 +52,14 @@
 #'   (`model1_carbon_se`, `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...;
 #'   see [estimate()]'s `se` and `ci95`). Last, `model2_reason`: why model 2
 #'   was not run on the plot (a plot of several transects), its columns then
-#'   `NA`; `NA` where it ran.
+#'   `NA`; `NA` where it ran; `transects`, the plot's transects (`NA` without
+#'   a «Трансекта» column), and model 1's standard error between them,
+#'   `model1_carbon_se_transects` and the same for `volume`, `surface`,
+#'   `pieces` (`NA` for fewer than 2). The attribute `transects` is a data
+#'   frame of each transect's own model 1 (`file`, `plot`, `transect`,
+#'   `length`, `slope`, `horizontal_length`, `records`, `model1_carbon`,
+#'   `model1_pieces`, `model1_volume`, `model1_surface`), no rows without the
+#'   column.
 #' @seealso [summary.deadwood_study()] for the summary across the plots.
 #' @examples
 #' plots <- system.file("extdata", "study", package = "deadwood")
@@ -118,6 +125,17 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # last column; NA where it ran.
   Encoding(r$model2_reason) <- "UTF-8"
   table$model2_reason <- r$model2_reason
+  # The transects of a plot (NA without the column) and model 1's error between them.
+  table$transects <- as.integer(r$transects)
+  between <- paste0("model1_", c("carbon", "volume", "surface", "pieces"), "_se_transects")
+  for (i in seq_along(between)) table[[between[i]]] <- r$se_transects[[i]]
+  # Each transect's own model 1, a row per transect, by its plot's file and plot.
+  t <- r$transect_rows
+  Encoding(t$id) <- "UTF-8"
+  transects <- data.frame(file = r$file[t$row], plot = r$plot[t$row], transect = t$id, length = t$length,
+                          slope = t$slope, horizontal_length = t$horizontal_length,
+                          records = as.integer(t$records), model1_carbon = t$carbon, model1_pieces = t$pieces,
+                          model1_volume = t$volume, model1_surface = t$surface, stringsAsFactors = FALSE)
   # With a coefficient's error, deadwood-cli's last two columns, and each
   # plot's volumes by coefficient for summary()'s shared part.
   if (!is.null(r$se_coefficients)) {
@@ -130,6 +148,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
   attr(table, "units") <- study_units(names(table))
+  attr(table, "transects") <- transects
   if (!is.null(r$se_coefficients))
     attr(table, "coefficients") <- list(coefficients = r$coefficients, volumes = r$coefficient_volumes)
   class(table) <- c("deadwood_study", "data.frame")

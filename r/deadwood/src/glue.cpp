@@ -30,6 +30,7 @@
 #include "deadwood/DensityUse.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
+#include "deadwood/FieldLength.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/PlotSeeds.h"
 #include "deadwood/QuotedText.h"
@@ -650,6 +651,14 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     std::unordered_map<std::int64_t, std::size_t> plotOfLine;
     for (std::size_t k = 0; k < tablePlots.size(); ++k)
       for (const auto& row : tablePlots[k].rows) plotOfLine.emplace(row.line, k);
+    // Each row's transect (by its line), of its plot or of the whole file.
+    const bool hasTransectId = columns && columns->transectId, hasSlope = columns && columns->slope;
+    std::unordered_map<std::int64_t, const deadwood::DataFile::Plot::Transect*> transectOfLine;
+    std::vector<const deadwood::DataFile::Plot*> withTransects{&whole};
+    for (const auto& p : tablePlots) withTransects.push_back(&p);
+    for (const deadwood::DataFile::Plot* p : withTransects)
+      for (const auto& t : p->transects)
+        for (const auto& row : t.rows) transectOfLine.emplace(row.line, &t);
     // A plot named only on rows without a piece stays, as a row of NA
     // measurements at its first line, so that a study of the rows counts its zero.
     std::vector<bool> crossed(tablePlots.size(), false);
@@ -672,9 +681,14 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
     const std::size_t n = rows.size();
     Rcpp::CharacterVector code(n), plot(n), stratum(n);
-    Rcpp::IntegerVector transect(n);
+    // Whole numbers as integers, as ever; a field table's decimals as read.
+    Rcpp::NumericVector transect(n);
     Rcpp::NumericVector d1(n), length(n), line(n), diameter(n), tilt(n);
-    Rcpp::IntegerVector d2(n), decay(n);
+    Rcpp::NumericVector d2(n);
+    Rcpp::IntegerVector decay(n);
+    Rcpp::CharacterVector transectId(n);
+    Rcpp::NumericVector slope(n);
+    bool wholeD2 = true, wholeTransect = true;
     for (std::size_t i = 0; i < n; ++i) {
       const Row& row = rows[i];
       line[i] = row.line;
@@ -685,7 +699,8 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
         code[i] = utf8(r.SpeciesCode);
         // A crossing diameter in place of the ends: those NA, as a length not given.
         d1[i] = r.Diameter ? NA_REAL : r.D1;
-        d2[i] = r.Diameter ? NA_INTEGER : r.D2;
+        d2[i] = r.Diameter ? NA_REAL : r.D2Exact ? *r.D2Exact : r.D2;
+        wholeD2 = wholeD2 && !r.D2Exact;
         length[i] = r.HasLength ? r.PieceLen : NA_REAL;
         diameter[i] = r.Diameter ? *r.Diameter : NA_REAL;
         tilt[i] = r.Tilt;
@@ -693,26 +708,40 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
         decay[i] = decays[row.record].empty() ? NA_INTEGER : decays[row.record][0] - '0';
       } else {
         code[i] = NA_STRING;
-        d1[i] = length[i] = diameter[i] = tilt[i] = NA_REAL;
-        d2[i] = decay[i] = NA_INTEGER;
+        d1[i] = length[i] = d2[i] = diameter[i] = tilt[i] = NA_REAL;
+        decay[i] = NA_INTEGER;
         plot[i] = utf8(own->name);
       }
-      transect[i] = NA_INTEGER;
+      // The length and slope of the row's transect, or of its plot without a transect column.
+      const auto t = transectOfLine.find(static_cast<std::int64_t>(row.line));
+      const deadwood::DataFile::Plot::Transect* of = t == transectOfLine.end() ? nullptr : t->second;
+      const std::string& lengthText = of ? of->length : own ? own->transect : std::string();
+      transect[i] = NA_REAL;
       stratum[i] = NA_STRING;
-      if (own && !own->transect.empty())
-        transect[i] = deadwood::toTransectLength(
-            own->transect, own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты");
+      if (!lengthText.empty()) {
+        const std::string label =
+            !own || own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты";
+        deadwood::toTransectLength(lengthText, label);  // the box's refusals first
+        transect[i] = deadwood::toDecimalLength(lengthText, label);
+        wholeTransect = wholeTransect && transect[i] == std::floor(transect[i]);
+      }
       if (own && !own->stratum.empty()) stratum[i] = utf8(own->stratum);
+      transectId[i] = of ? utf8(of->id) : Rcpp::String(NA_STRING);
+      const std::string& slopeText = of ? of->slope : own ? own->slope : std::string();
+      slope[i] = slopeText.empty() ? NA_REAL : deadwood::toSlope(slopeText, "уклон");
     }
-    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
+    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1,
+                                        Rcpp::Named("d2") = wholeD2 ? SEXP(Rcpp::IntegerVector(d2)) : SEXP(d2),
                                         Rcpp::Named("length") = length, Rcpp::Named("line") = line,
                                         Rcpp::Named("warnings") = texts(slipWarnings(species, codes)));
     out["plot"] = hasPlot ? SEXP(plot) : R_NilValue;
     out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
-    out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
+    out["transect"] = !hasTransect ? R_NilValue : wholeTransect ? SEXP(Rcpp::IntegerVector(transect)) : SEXP(transect);
     out["stratum"] = hasStratum ? SEXP(stratum) : R_NilValue;
     out["diameter"] = columns && columns->diameter ? SEXP(diameter) : R_NilValue;
     out["tilt"] = columns && columns->tilt ? SEXP(tilt) : R_NilValue;
+    out["transect_id"] = hasTransectId ? SEXP(transectId) : R_NilValue;
+    out["slope"] = hasSlope ? SEXP(slope) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));  // as it is: a "%" in it is no format string
@@ -740,7 +769,7 @@ deadwood::DataFile::PlotText frameText(const Rcpp::List& frame) {
   };
   const char* const sizes[] = {"code", "d1", "d2", "length"};
   const char* const header[] = {"code", "D1", "D2", "length"};
-  const char* const extra[] = {"plot", "decay", "transect_length", "stratum", "diameter", "tilt"};
+  const char* const extra[] = {"plot", "decay", "transect_length", "stratum", "diameter", "tilt", "transect", "slope"};
   std::vector<SEXP> columns;
   std::string text;
   for (int k = 0; k < 4; ++k) {
@@ -896,6 +925,35 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
         Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = texts(warnings));
     out["nothing_crossed"] = report.nothingCrossed;
     out["model2_reason"] = report.model2Reason.empty() ? Rcpp::String(NA_STRING) : utf8(report.model2Reason);
+    out["horizontal_length"] = report.length;
+    // Each transect's own model 1, and the error between them (NA for fewer than 2).
+    {
+      const std::size_t m = result.transects.size();
+      Rcpp::CharacterVector id(m);
+      Rcpp::NumericVector along(m), slope(m), horizontal(m), records(m), carbon(m), pieces(m), volume(m), surface(m),
+          carbonSe(m);
+      for (std::size_t i = 0; i < m; ++i) {
+        const deadwood::study::TransectResult& t = result.transects[i];
+        id[i] = utf8(t.id);
+        along[i] = t.length;
+        slope[i] = t.slope;
+        horizontal[i] = t.horizontal;
+        records[i] = static_cast<double>(t.records);
+        carbon[i] = t.model1.carbon1;
+        pieces[i] = t.model1.pieces1;
+        volume[i] = t.model1.volume1;
+        surface[i] = t.model1.surface1;
+        carbonSe[i] = t.se.carbon;
+      }
+      out["transects"] = Rcpp::List::create(
+          Rcpp::Named("id") = id, Rcpp::Named("length") = along, Rcpp::Named("slope") = slope,
+          Rcpp::Named("horizontal_length") = horizontal, Rcpp::Named("records") = records,
+          Rcpp::Named("carbon") = carbon, Rcpp::Named("pieces") = pieces, Rcpp::Named("volume") = volume,
+          Rcpp::Named("surface") = surface, Rcpp::Named("carbon_se") = carbonSe);
+      const deadwood::Model1Errors none{NA_REAL, NA_REAL, NA_REAL, NA_REAL};
+      const deadwood::Model1Errors& b = result.transectError ? *result.transectError : none;
+      out["se_transects"] = Rcpp::NumericVector::create(b.carbon, b.volume, b.surface, b.pieces);
+    }
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
     if (result.bootstrap) {
@@ -934,6 +992,13 @@ struct StudyColumns {
   std::vector<std::vector<double>> model2Intervals = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
   std::vector<std::string> edges;
   std::vector<std::string> model2Reasons;  // empty: model 2 ran, or the plot failed
+  std::vector<double> transectCounts;      // NA: no transect column
+  // A row per transect of every plot: its plot's row, then its own figures.
+  struct TransectRows {
+    std::vector<double> row, length, slope, horizontal, records, carbon, pieces, volume, surface;
+    std::vector<std::string> id;
+  } transectRows;
+  std::vector<std::vector<double>> transectErrors = std::vector<std::vector<double>>(4);  // carbon, volume, surface, pieces
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
@@ -954,7 +1019,8 @@ struct StudyColumns {
     const deadwood::StartReport& r = result;
     const deadwood::study::Parameters& values = result.parameters;
     const deadwood::DeciduousCodes& deciduousCodes = values.deciduousCodes;
-    const double length = values.length;
+    // The L the plot was estimated with: a field table's decimal as read.
+    const double length = r.length > 0 ? r.length : values.length;
     const double NA = NA_REAL;
     const deadwood::FinalResults& f = r.results;
     errors.emplace_back();
@@ -971,6 +1037,26 @@ struct StudyColumns {
     for (int i = 0; i < 8; ++i) figures[i].push_back(orNA(figureValues[i]));
     edges.push_back(deadwood::edgeName(values.edge));
     model2Reasons.push_back(r.model2Reason);
+    transectCounts.push_back(result.transects.empty() ? NA : static_cast<double>(result.transects.size()));
+    for (const deadwood::study::TransectResult& t : result.transects) {
+      TransectRows& x = transectRows;
+      x.row.push_back(static_cast<double>(files.size()));
+      x.id.push_back(t.id);
+      x.length.push_back(t.length);
+      x.slope.push_back(t.slope);
+      x.horizontal.push_back(t.horizontal);
+      x.records.push_back(static_cast<double>(t.records));
+      x.carbon.push_back(t.model1.carbon1);
+      x.pieces.push_back(t.model1.pieces1);
+      x.volume.push_back(t.model1.volume1);
+      x.surface.push_back(t.model1.surface1);
+    }
+    {
+      const deadwood::Model1Errors none{NA, NA, NA, NA};
+      const deadwood::Model1Errors& b = result.transectError ? *result.transectError : none;
+      const double values[] = {b.carbon, b.volume, b.surface, b.pieces};
+      for (int q = 0; q < 4; ++q) transectErrors[q].push_back(values[q]);
+    }
     {
       const deadwood::study::BootstrapFigure none{NA, NA, NA};
       const deadwood::study::BootstrapFigure* f[] = {
@@ -1037,6 +1123,8 @@ struct StudyColumns {
     for (auto& column : coefficientErrors) column.push_back(NA);
     coefficientVolumes.push_back(R_NilValue);
     model2Reasons.emplace_back();
+    transectCounts.push_back(NA);
+    for (auto& column : transectErrors) column.push_back(NA);
   }
 
   std::size_t callWarnings = 0;
@@ -1286,6 +1374,21 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   for (std::size_t i = 0; i < rows; ++i)
     reasons[i] = c.model2Reasons[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.model2Reasons[i]);
   out["model2_reason"] = reasons;
+  out["transects"] = column(c.transectCounts);
+  Rcpp::List transectErrorColumns(4);
+  for (int i = 0; i < 4; ++i) transectErrorColumns[i] = column(c.transectErrors[i]);
+  out["se_transects"] = transectErrorColumns;
+  {
+    const auto& x = c.transectRows;
+    Rcpp::CharacterVector id(x.id.size());
+    for (std::size_t i = 0; i < x.id.size(); ++i) id[i] = utf8(x.id[i]);
+    out["transect_rows"] = Rcpp::List::create(
+        Rcpp::Named("row") = column(x.row), Rcpp::Named("id") = id, Rcpp::Named("length") = column(x.length),
+        Rcpp::Named("slope") = column(x.slope), Rcpp::Named("horizontal_length") = column(x.horizontal),
+        Rcpp::Named("records") = column(x.records), Rcpp::Named("carbon") = column(x.carbon),
+        Rcpp::Named("pieces") = column(x.pieces), Rcpp::Named("volume") = column(x.volume),
+        Rcpp::Named("surface") = column(x.surface));
+  }
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));

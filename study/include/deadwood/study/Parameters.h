@@ -30,6 +30,7 @@ struct Parameters {
   double coniferSe = 0, deciduousSe = 0, carbonFractionSe = 0;
   double sec = 1;                 // model 1's stock times this (--sec)
   HalfPi halfPi = HalfPi::Rough;  // π/2 of model 1 (--half-pi)
+  double decimalLength = 0;  // m, in place of length as a decimal where above 0 (EstimateParameters)
 };
 
 // A coefficient's standard error as written (an option's text, an R

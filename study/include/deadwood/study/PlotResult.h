@@ -10,6 +10,7 @@
 #include "deadwood/study/Bootstrap.h"
 #include "deadwood/study/CoefficientUncertainty.h"
 #include "deadwood/study/Parameters.h"
+#include "deadwood/study/Transects.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::study {
@@ -56,6 +57,8 @@ struct PlotResult : StartReport {
   std::optional<Model2Bootstrap> bootstrap;  // model 2's interval, when replicates were asked for
   // The carbon's error from the coefficients' own, when some is given.
   std::optional<PlotCoefficientErrors> coefficientErrors;
+  std::vector<TransectResult> transects;     // each transect's own model 1; none without the column
+  std::optional<Model1Errors> transectError;  // model 1's error between its transects, from 2 of them
 };
 
 // From the report of a successful Start: the very doubles the boxes show.
