@@ -419,10 +419,9 @@ void addPositiveIntervals(StudySummary& s, double level) {
       for (FigureSummary& f : *figures) addPositiveInterval(f, level);
 }
 
-}  // namespace
-
-StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
-                       const StudyDesign& design) {
+// Every figure of both models over all the plots.
+StudySummary summariseAll(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
+                          const StudyDesign& design) {
   StudySummary s;
   s.files = given.files;
   s.plotsGiven = given.plots;
@@ -450,6 +449,62 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
       studyCoefficientErrors(plots, parameters, design.strata, s.model1.at(0), s.model2.at(0), s.level);
   if (design.plan) s.plan = planOf(s, plots, design, plotArea);
   addPrecision(s);
+  return s;
+}
+
+// A figure of no plot: not a number throughout.
+FigureSummary noFigure() {
+  FigureSummary f = describe(std::vector<double>{});
+  f.levelLow = f.levelHigh = f.relativeHalfWidth = NotANumber;
+  return f;
+}
+
+// Model 2's figures, its comparison with model 1, its plan and its carbon's
+// coefficient error over `ran`, the plots it ran on; not a number where those
+// cannot be summarised (none, or a stratum left with fewer than 2).
+void model2Over(StudySummary& s, const std::vector<PlotResult>& ran, const StudyCount& given,
+                const Parameters& parameters, const StudyDesign& design) {
+  std::optional<StudySummary> part;
+  if (!ran.empty()) try {
+      part = summariseAll(ran, given, parameters, design);
+    } catch (const Failure&) {
+      part.reset();
+    }
+  for (std::size_t i = 0; i < s.model2.size(); ++i) s.model2[i] = part ? part->model2[i] : noFigure();
+  for (StratumSummary& h : s.strata) {
+    const StratumSummary* own = nullptr;
+    if (part)
+      for (const StratumSummary& k : part->strata)
+        if (k.name == h.name) own = &k;
+    for (std::size_t i = 0; i < h.model2.size(); ++i) h.model2[i] = own ? own->model2[i] : noFigure();
+  }
+  s.comparison = part ? part->comparison : std::vector<Comparison>{};
+  if (s.plan) {
+    for (std::size_t i = 0; i < s.plan->model2.size(); ++i) {
+      s.plan->model2[i] = part && part->plan ? part->plan->model2[i] : FigurePlan{NotANumber, 0, {}, {}};
+      s.plan->runs[i] = part && part->plan ? part->plan->runs[i] : 0;
+    }
+  }
+  if (s.coefficientErrors) {
+    if (part && part->coefficientErrors)
+      s.coefficientErrors->carbon2 = part->coefficientErrors->carbon2;
+    else
+      s.coefficientErrors->carbon2 = CombinedError{NotANumber, NotANumber, NotANumber, NotANumber, NotANumber,
+                                                   NotANumber, NotANumber, NotANumber, NotANumber};
+  }
+}
+
+}  // namespace
+
+StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& given, const Parameters& parameters,
+                       const StudyDesign& design) {
+  StudySummary s = summariseAll(plots, given, parameters, design);
+  // A plot model 2 did not apply to has no model-2 figures: model 2 is the
+  // summary of the plots it ran on, not a mean poisoned by theirs.
+  std::vector<PlotResult> ran;
+  for (const PlotResult& r : plots)
+    if (r.model2Reason.empty()) ran.push_back(r);
+  if (ran.size() != plots.size()) model2Over(s, ran, given, parameters, design);
   return s;
 }
 
