@@ -124,6 +124,8 @@ void Study::add(std::string_view file, const study::PlotResult& result) {
   kept.results = result.results;
   kept.spread = result.spread;  // for the runs a plan asks for
   kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect
+  kept.length = result.length;                        // as its estimate took it (a decimal)
+  kept.model2Reason = result.model2Reason;            // model 2's summary is of the plots it ran on
   kept.stratum = result.stratum;
   kept.coefficientVolumes = result.coefficientVolumes;  // the coefficients' share of the mean
   plots_.push_back(kept);

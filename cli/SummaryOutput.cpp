@@ -280,6 +280,9 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
                     std::to_string(s.plotsGiven) + (singular ? " участка" : " участков");
   if (s.files != s.plotsGiven) out += " (файлов данных: " + std::to_string(s.files) + ")";
   out += "\n";
+  if (s.model2Plots != s.plots)
+    out += "Модель 2 — по " + std::to_string(s.model2Plots) + " участкам из " + std::to_string(s.plots) +
+           ": на остальных она неприменима\n";
   out += figureTable(models, separator, s.level);
   if (s.design == study::Design::SrsFinite)
     out += "Насаждение " + formatGeneral(s.standArea, separator) + " га, участки покрывают его долю " +
@@ -458,6 +461,8 @@ std::string summaryJsonLine(const study::StudySummary& s) {
   appendJsonParameters(out, s.parameters);
   out += ",\"files\":" + std::to_string(s.files) + ",\"plots\":" + std::to_string(s.plots) +
          ",\"failed_plots\":" + std::to_string(s.plotsGiven - s.plots);
+  // Only where model 2 did not run on every plot.
+  if (s.model2Plots != s.plots) out += ",\"model2_plots\":" + std::to_string(s.model2Plots);
   out += ",\"design\":";
   appendJsonString(out, study::designName(s.design));
   const bool stratified = study::isStratified(s.design);

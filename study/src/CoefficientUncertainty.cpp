@@ -17,7 +17,7 @@ namespace {
 
 bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-double areaOf(const PlotResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
+double areaOf(const PlotResult& r) { return plotHectares(r); }
 
 // The group coefficients first: conifer, deciduous.
 std::vector<CoefficientTerm> groupTerms(const std::vector<double>& volumes, const Parameters& p) {

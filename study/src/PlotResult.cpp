@@ -45,6 +45,13 @@ Interval model1Interval(double estimate, double se, std::int64_t records) {
   return {estimate / c, estimate * c};
 }
 
+double plotSide(const PlotResult& r) { return r.length > 0 ? r.length : static_cast<double>(r.parameters.length); }
+
+double plotHectares(const PlotResult& r) {
+  const double side = plotSide(r);
+  return side * side / 10000;
+}
+
 PlotResult plotResult(StartReport report, const Parameters& parameters) {
   PlotResult r;
   static_cast<StartReport&>(r) = std::move(report);

@@ -63,7 +63,7 @@ double pooledRunSd(const std::vector<PlotResult>& plots, double RunSpread::*valu
 constexpr double RunSpread::*RunSpreads[] = {&RunSpread::carbon, &RunSpread::volume, &RunSpread::surface,
                                               &RunSpread::pieces};  // the order of Model2Figures
 
-double areaOf(const PlotResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
+double areaOf(const PlotResult& r) { return plotHectares(r); }
 
 std::string hectares(double v) { return formatGeneral(v, ",") + " га"; }
 
@@ -428,13 +428,12 @@ StudySummary summariseAll(const std::vector<PlotResult>& plots, const StudyCount
   s.plots = plots.size();
   s.parameters = parameters;
   // A plot's own L: a table's transect-length column may set it apart from -L.
-  const std::int16_t length = plots.empty() ? parameters.length : plots.front().parameters.length;
-  const double plotArea = static_cast<double>(length) * length / 10000;  // ha
+  const double length = plots.empty() ? static_cast<double>(parameters.length) : plotSide(plots.front());
+  const double plotArea = length * length / 10000;  // ha
   // Plots of one size are a sample of equal units; of unequal sizes, each
   // stands for its area.
-  const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const PlotResult& r) {
-    return r.parameters.length != plots.front().parameters.length;
-  });
+  const bool unequal = std::any_of(plots.begin(), plots.end(),
+                                   [&](const PlotResult& r) { return plotSide(r) != plotSide(plots.front()); });
   if (design.strata)
     summariseStrata(s, plots, design, unequal);
   else if (unequal)
@@ -504,6 +503,7 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   std::vector<PlotResult> ran;
   for (const PlotResult& r : plots)
     if (r.model2Reason.empty()) ran.push_back(r);
+  s.model2Plots = ran.size();
   if (ran.size() != plots.size()) model2Over(s, ran, given, parameters, design);
   return s;
 }

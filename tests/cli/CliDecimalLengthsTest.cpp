@@ -86,6 +86,18 @@ TEST(CliDecimalLengths, TableShowsTheLengthAsRead) {
   EXPECT_NE(rows[2].find(",15,"), std::string::npos) << rows[2];
 }
 
+// The summary weighs each plot by its area as its estimate took it: 15.24 m
+// and 15.3 m are plots of unequal size, not two of 15 m.
+TEST(CliDecimalLengths, TheSummaryTakesTheirAreas) {
+  TempDir dir;
+  dir.write("t.txt", "Участок;Порода;D1;D2;Длина;Длина трансекты\n4;Е;20;13;3;15,24\n5;Е;25;13;2;15,3\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "5", "--summary", "--stand-area", "1", "t.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json s = objects(run).back().at("summary");
+  EXPECT_EQ(s["design"], "ratio-finite");
+  EXPECT_EQ(s["sampled_fraction"].get<double>(), (15.24 * 15.24 / 10000 + 15.3 * 15.3 / 10000) / 1);
+}
+
 // The seed's four columns keep their whole centimetres: D2 rounded, halves to even.
 TEST(CliDecimalLengths, TheSeedsFileKeepsItsWholeD2) {
   TempDir dir;

@@ -122,6 +122,26 @@ TEST(CliModel2Reason, TextSaysWhyInPlaceOfModel2) {
   EXPECT_GT(run.out.find("Модель 2, прогонов"), second);
 }
 
+// Model 2's summary is of the plots it ran on: plot 1's has no figures.
+TEST(CliModel2Reason, TheSummaryOfModel2IsOfThePlotsItRanOn) {
+  TempDir dir;
+  dir.write("t.txt", TwoTransects + "3;a;Л;25;20;3\n");
+  const CliRun run = runCli(dir.path(), {"--json", "--seed", "3", "-n", "4", "--summary", "t.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto o = objects(run);
+  ASSERT_EQ(o.size(), 4u) << run.out;
+  const json& s = o.back().at("summary");
+  EXPECT_EQ(s["plots"], 3);
+  EXPECT_EQ(s["model2_plots"], 2);
+  const double a = o[1]["model2"]["carbon"], b = o[2]["model2"]["carbon"];
+  EXPECT_EQ(s["model2"]["carbon"]["mean"].get<double>(), (a + b) / 2);
+  const double d = (a - o[1]["model1"]["carbon"].get<double>()) + (b - o[2]["model1"]["carbon"].get<double>());
+  EXPECT_DOUBLE_EQ(s["model2_vs_model1"]["carbon"]["difference"]["mean"].get<double>(), d / 2);
+  const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--summary", "t.txt"});
+  EXPECT_NE(text.out.find("Модель 2 — по 2 участкам из 3: на остальных она неприменима\n"), std::string::npos)
+      << text.out;
+}
+
 struct TransectRefusal {
   const char* name;
   std::string table;

@@ -1502,6 +1502,10 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       return std::find(names.begin(), names.end(), "stratum") != names.end();
     }();
     const Rcpp::CharacterVector stratum = hasStratum ? Rcpp::CharacterVector(table["stratum"]) : Rcpp::CharacterVector();
+    // Model 2's summary is of the plots it ran on.
+    const Rcpp::CharacterVector names = table.names();
+    const bool hasReason = std::find(names.begin(), names.end(), "model2_reason") != names.end();
+    const Rcpp::CharacterVector reason = hasReason ? Rcpp::CharacterVector(table["model2_reason"]) : Rcpp::CharacterVector();
     std::vector<study::PlotResult> plots;
     for (R_xlen_t i = 0; i < error.size(); ++i) {
       if (error[i] != NA_STRING) continue;
@@ -1515,6 +1519,8 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
         r.spread = study::RunSpread{sd("model2_carbon_sd"), sd("model2_volume_sd"), sd("model2_surface_sd"),
                                     sd("model2_pieces_sd")};
       r.parameters.length = static_cast<std::int16_t>(length[i]);
+      r.length = length[i];  // as the estimate took it, a decimal too
+      if (hasReason && reason[i] != NA_STRING) r.model2Reason = Rf_translateCharUTF8(reason[i]);
       if (hasStratum && stratum[i] != NA_STRING) r.stratum = Rf_translateCharUTF8(stratum[i]);
       // study()'s split by coefficient, where some coefficient has an error.
       if (!Rf_isNull(coefficients)) {

@@ -61,6 +61,12 @@ struct PlotResult : StartReport {
   std::optional<Model1Errors> transectError;  // model 1's error between its transects, from 2 of them
 };
 
+// The side of the plot, m, for the summary: the length its estimate took (a
+// decimal as read, a slope's horizontal length, several transects' total),
+// else its parameters' L; and its area L² / 10000, ha.
+double plotSide(const PlotResult& r);
+double plotHectares(const PlotResult& r);
+
 // From the report of a successful Start: the very doubles the boxes show.
 PlotResult plotResult(StartReport report, const Parameters& parameters);
 

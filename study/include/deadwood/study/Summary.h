@@ -143,6 +143,7 @@ struct StudySummary {
   std::size_t files = 0;       // data files given
   std::size_t plotsGiven = 0;  // the plots of those files
   std::size_t plots = 0;       // of them, those that succeeded
+  std::size_t model2Plots = 0;  // of those, the plots model 2 ran on (its figures' plots)
   Parameters parameters;
   Design design = Design::Srs;
   double standArea = 0, fraction = 0;
