@@ -6,6 +6,7 @@
 #include "JsonOutput.h"
 #include "deadwood/study/PlotFigures.h"
 #include "TreeCodes.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::cli {
 namespace {
@@ -102,10 +103,10 @@ constexpr Model2Interval Model2Intervals[] = {
     {"pieces", &study::Model2Bootstrap::pieces},
 };
 
-void model2IntervalHeader(Row& row) {
+void model2IntervalHeader(Row& row, Units units) {
   row.text("edge");
   for (const Model2Interval& m : Model2Intervals)
-    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model2_") + m.quantity + what);
+    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(study::figureColumn("model2", m.quantity, units, what));
 }
 
 }  // namespace
@@ -148,20 +149,20 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
       if (out[i] == '.') out[i] = ',';
 }
 
-std::string csvHeader(CsvStyle style) {
+std::string csvHeader(CsvStyle style, Units units) {
   Row row(style);
   for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "densities", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
-  for (const study::PlotFigure& f : study::Model1Figures) row.text(f.column);
-  for (const study::PlotFigure& f : study::Model2Figures) row.text(f.column);
+  for (const study::PlotFigure& f : study::Model1Figures) row.text(study::figureColumn(f.model, f.quantity, units));
+  for (const study::PlotFigure& f : study::Model2Figures) row.text(study::figureColumn(f.model, f.quantity, units));
   for (const Spread& s : Spreads)
-    for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
+    for (const char* what : {"_sd", "_q025", "_q975"}) row.text(study::figureColumn("model2", s.quantity, units, what));
   row.text("warnings");
   row.text("error");
   for (const Model1Spread& s : Model1Spreads)
-    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
-  model2IntervalHeader(row);
+    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(study::figureColumn("model1", s.quantity, units, what));
+  model2IntervalHeader(row, units);
   return row.done();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Parameters.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/study/PlotResult.h"
 
 namespace deadwood::cli {
@@ -21,7 +22,8 @@ struct CsvStyle {
 // form, so a spreadsheet takes the text as UTF-8; nothing otherwise.
 std::string_view csvStart(CsvStyle style);
 
-std::string csvHeader(CsvStyle style);
+// In US units the figures' columns say their unit (model1_carbon_short_tons_per_acre).
+std::string csvHeader(CsvStyle style, Units units = Units::Metric);
 // The headers of tables written before the latest columns (model 2's edge
 // and interval; before them the plot, deciduous_codes, densities and
 // warnings): such a table may be replaced as well.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TreeCodes.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::cli {
 namespace {
@@ -108,22 +109,22 @@ void appendJsonString(std::string& out, std::string_view text) {
 namespace {
 
 // The stock keys that the model-2 object and every run share.
-void appendStock(std::string& out, double carbon, double volume, double surface) {
-  appendKey(out, "carbon");
+void appendStock(std::string& out, double carbon, double volume, double surface, Units u) {
+  appendKey(out, study::unitKey("carbon", u));
   appendJsonNumber(out, carbon);
   out += ',';
-  appendKey(out, "volume");
+  appendKey(out, study::unitKey("volume", u));
   appendJsonNumber(out, volume);
   out += ',';
-  appendKey(out, "surface");
+  appendKey(out, study::unitKey("surface", u));
   appendJsonNumber(out, surface);
 }
 
-void appendQuantity(std::string& out, const study::RunQuantile& q) {
+void appendQuantity(std::string& out, const study::RunQuantile& q, Units u) {
   out += '{';
-  appendStock(out, q.carbon, q.volume, q.surface);
+  appendStock(out, q.carbon, q.volume, q.surface, u);
   out += ',';
-  appendKey(out, "pieces");
+  appendKey(out, study::unitKey("pieces", u));
   appendJsonNumber(out, q.pieces);
   out += '}';
 }
@@ -188,6 +189,11 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     out += ',';
     appendKey(out, "bootstrap");
     appendInteger(out, p.bootstrap);
+  }
+  if (p.units != Units::Metric) {
+    out += ',';
+    appendKey(out, "units");
+    appendJsonString(out, unitsName(p.units));
   }
   out += '}';
 }
@@ -260,29 +266,30 @@ void appendWarnings(std::string& out, const std::vector<std::string>& warnings) 
 
 // Model 1's figures, their standard errors and 95% intervals.
 void appendModel1(std::string& out, const study::PlotResult& r) {
+  const Units u = r.parameters.units;
   appendKey(out, "model1");
   out += '{';
-  appendKey(out, "carbon");
+  appendKey(out, study::unitKey("carbon", u));
   appendJsonNumber(out, r.results.carbon1);
   out += ',';
-  appendKey(out, "pieces");
+  appendKey(out, study::unitKey("pieces", u));
   appendJsonWhole(out, r.results.pieces1);
   out += ',';
-  appendKey(out, "volume");
+  appendKey(out, study::unitKey("volume", u));
   appendJsonNumber(out, r.results.volume1);
   out += ',';
-  appendKey(out, "surface");
+  appendKey(out, study::unitKey("surface", u));
   appendJsonNumber(out, r.results.surface1);
   out += ',';
   appendKey(out, "se");
   const Model1Errors& e = r.model1Error;
-  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces}, u);
   out += ',';
   appendKey(out, "ci95");
   out += '{';
   const auto interval = [&](const char* key, double study::Model1Bound::*value, bool first) {
     if (!first) out += ',';
-    appendKey(out, key);
+    appendKey(out, study::unitKey(key, u));
     out += '[';
     appendJsonNumber(out, r.ciLow.*value);
     out += ',';
@@ -297,12 +304,12 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
 }
 
 // The runs' standard deviations: null for a single run.
-void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& spread) {
+void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& spread, Units u) {
   appendKey(out, "sd");
   out += '{';
   const auto value = [&](const char* key, double study::RunSpread::*field, bool first) {
     if (!first) out += ',';
-    appendKey(out, key);
+    appendKey(out, study::unitKey(key, u));
     if (spread)
       appendJsonNumber(out, (*spread).*field);
     else
@@ -315,16 +322,16 @@ void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& sp
   out += '}';
 }
 
-void appendRuns(std::string& out, const std::vector<RunRecord>& runs) {
+void appendRuns(std::string& out, const std::vector<RunRecord>& runs, Units u) {
   appendKey(out, "runs");
   out += '[';
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RunRecord& run = runs[i];
     if (i > 0) out += ',';
     out += '{';
-    appendStock(out, run.carbon, run.volume, run.surface);
+    appendStock(out, run.carbon, run.volume, run.surface, u);
     out += ',';
-    appendKey(out, "pieces");
+    appendKey(out, study::unitKey("pieces", u));
     appendJsonNumber(out, run.pieces);
     out += ',';
     appendKey(out, "drawn");
@@ -336,7 +343,7 @@ void appendRuns(std::string& out, const std::vector<RunRecord>& runs) {
 
 // Model 2's interval from its replicates: the standard error and the 95 %
 // interval of each figure, and how many replicates.
-void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
+void appendBootstrap(std::string& out, const study::Model2Bootstrap& b, Units u) {
   const std::pair<const char*, const study::BootstrapFigure*> figures[] = {
       {"carbon", &b.carbon}, {"volume", &b.volume}, {"surface", &b.surface}, {"pieces", &b.pieces}};
   out += ',';
@@ -347,7 +354,7 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
   out += '{';
   for (std::size_t i = 0; i < std::size(figures); ++i) {
     if (i > 0) out += ',';
-    appendKey(out, figures[i].first);
+    appendKey(out, study::unitKey(figures[i].first, u));
     appendJsonNumber(out, figures[i].second->se);
   }
   out += "},";
@@ -355,7 +362,7 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
   out += '{';
   for (std::size_t i = 0; i < std::size(figures); ++i) {
     if (i > 0) out += ',';
-    appendKey(out, figures[i].first);
+    appendKey(out, study::unitKey(figures[i].first, u));
     out += '[';
     appendJsonNumber(out, figures[i].second->low);
     out += ',';
@@ -368,23 +375,24 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
 // Model 2's averages, the runs' spread and quantiles, each run, and with
 // replicates its interval.
 void appendModel2(std::string& out, const study::PlotResult& r) {
+  const Units u = r.parameters.units;
   appendKey(out, "model2");
   out += '{';
-  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2);
+  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2, u);
   out += ',';
-  appendKey(out, "pieces");
+  appendKey(out, study::unitKey("pieces", u));
   appendJsonWhole(out, r.results.pieces2);
   out += ',';
-  appendRunSpread(out, r.spread);
+  appendRunSpread(out, r.spread, u);
   out += ',';
   appendKey(out, "q025");
-  appendQuantity(out, r.low);
+  appendQuantity(out, r.low, u);
   out += ',';
   appendKey(out, "q975");
-  appendQuantity(out, r.high);
+  appendQuantity(out, r.high, u);
   out += ',';
-  appendRuns(out, r.runs);
-  if (r.bootstrap) appendBootstrap(out, *r.bootstrap);
+  appendRuns(out, r.runs, u);
+  if (r.bootstrap) appendBootstrap(out, *r.bootstrap, u);
   out += '}';
 }
 

@@ -135,7 +135,7 @@ constexpr const char* RunningGroup = "Запуск";
 
 // The options read as texts first, their values taken once the line is parsed.
 struct OptionTexts {
-  std::string seed, csv, summaryCsv, standArea, plan, jobs, edge, bootstrap;
+  std::string seed, csv, summaryCsv, standArea, plan, jobs, edge, bootstrap, units;
 };
 
 CLI::Validator fileNameGiven(const char* name) {
@@ -151,7 +151,7 @@ CLI::Validator positive(const char* name) {
       "", name);
 }
 
-void addInputOptions(CLI::App& app, Options& o) {
+void addInputOptions(CLI::App& app, Options& o, OptionTexts& t) {
   app.add_option("--deciduous-codes", o.deciduousCodes,
                  "коды пород лиственных через запятую (по умолчанию Л; например Б,Ос); все прочие коды хвойные")
       ->type_name("TEXT")
@@ -160,6 +160,13 @@ void addInputOptions(CLI::App& app, Options& o) {
                  "таблица плотностей по породам и стадиям разложения (Код;Стадия;Плотность)")
       ->type_name("FILE")
       ->check(fileNameGiven("densities"))
+      ->group(InputGroup);
+  app.add_option("--units", t.units,
+                 "единицы: metric — см, м, на гектар (по умолчанию); us — диаметры в дюймах, длины в футах, "
+                 "показатели на акр (кор. тонны углерода, фут3, фут2, фрагменты)")
+      ->type_name("metric|us")
+      ->check(CLI::Validator(
+          [](std::string& text) { return unitsNamed(text) ? std::string() : unknownUnits(text); }, "", "units"))
       ->group(InputGroup);
   app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
 }
@@ -267,7 +274,7 @@ void addRunningOptions(CLI::App& app, OptionTexts& t) {
 
 // The groups in the help's order: CLI11 shows them as they are first met.
 void addOptions(CLI::App& app, Options& o, OptionTexts& t) {
-  addInputOptions(app, o);
+  addInputOptions(app, o, t);
   addModelOptions(app, o, t);
   addOutputOptions(app, o, t);
   addStudyOptions(app, o, t);
@@ -280,6 +287,7 @@ void addOptions(CLI::App& app, Options& o, OptionTexts& t) {
 void takeValues(const CLI::App& app, const OptionTexts& t, Options& o) {
   if (app.count("--seed") > 0) o.seed = parseSeed(t.seed);
   if (app.count("--edge") > 0) o.edge = *edgeNamed(t.edge);
+  if (app.count("--units") > 0) o.units = *unitsNamed(t.units);
   if (app.count("--bootstrap") > 0) o.bootstrap = *parseReplicates(t.bootstrap);
   if (app.count("--jobs") > 0) o.jobs = *parseJobs(t.jobs);
   if (app.count("--csv") > 0) o.csvPath = t.csv;

@@ -10,6 +10,7 @@
 #include "Parameters.h"
 #include "deadwood/Boxes.h"
 #include "deadwood/Edge.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Strata.h"
 
 namespace deadwood::cli {
@@ -39,6 +40,7 @@ struct Options {
   unsigned jobs = 0;                   // files estimated at a time; 0: one per core
   Edge edge = Edge::Clip;              // --edge: what model 2 does at the plot's edge
   unsigned bootstrap = 0;              // --bootstrap: model 2's replicates per plot; 0: none
+  Units units = Units::Metric;         // --units: of the data and the figures
   std::vector<std::string> files;
 };
 

@@ -99,7 +99,7 @@ Study::Study(const Options& o, std::FILE* out) : options_(o) {
   ownsOut_ = o.csvPath == "-" || o.summaryCsvPath == "-";
   if (o.csvPath) {
     table_ = std::make_unique<Table>(*o.csvPath, out, "--csv", false);
-    table_->write(std::string(csvStart(style_)) + csvHeader(style_));
+    table_->write(std::string(csvStart(style_)) + csvHeader(style_, o.parameters.units));
   }
   if (o.summaryCsvPath) summaryTable_ = std::make_unique<Table>(*o.summaryCsvPath, out, "--summary-csv", true);
 }

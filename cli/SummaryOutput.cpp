@@ -6,6 +6,7 @@
 
 #include "JsonOutput.h"
 #include "deadwood/study/PlotFigures.h"
+#include "deadwood/study/Units.h"
 #include "TerminalText.h"
 #include "deadwood/NumberFormat.h"
 
@@ -99,7 +100,7 @@ std::string planBlock(const study::StudySummary& s, const std::string& separator
   const Model models[] = {{"Модель 1", study::Model1Figures, s.model1}, {"Модель 2", study::Model2Figures, s.model2}};
   std::size_t labelColumn = 0;
   for (const Model& m : models)
-    for (const study::PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(f.label));
+    for (const study::PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(study::unitLabel(f.label, s.parameters.units)));
   labelColumn += 4;
   for (const Model& m : models) {
     const bool second = m.figures.data() == std::data(study::Model2Figures);
@@ -108,7 +109,7 @@ std::string planBlock(const study::StudySummary& s, const std::string& separator
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
       const study::FigurePlan& p = second ? plan.model2[i] : plan.model1[i];
       out += "  ";
-      appendPadded(out, m.figures[i].label, labelColumn - 2);
+      appendPadded(out, study::unitLabel(m.figures[i].label, s.parameters.units), labelColumn - 2);
       out += "коэф. вариации " + number(p.cv) + ", участков: " + count(p.plots);
       if (second) out += ", прогонов на участок: " + count(plan.runs[i]);
       out += '\n';
@@ -123,7 +124,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
   std::vector<TableSection> models;
   for (const Model& m : {Model{"Модель 1", study::Model1Figures, s.model1}, Model{"Модель 2", study::Model2Figures, s.model2}}) {
     TableSection section{m.caption, {}};
-    for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
+    for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({study::unitLabel(m.figures[i].label, s.parameters.units), &m.values[i]});
     models.push_back(std::move(section));
   }
 
@@ -157,7 +158,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
                                ", покрыто " + formatGeneral(st.fraction, separator);
       for (const Model& m : {Model{"Модель 1", study::Model1Figures, st.model1}, Model{"Модель 2", study::Model2Figures, st.model2}}) {
         TableSection section{head + ", " + m.caption, {}};
-        for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
+        for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({study::unitLabel(m.figures[i].label, s.parameters.units), &m.values[i]});
         strata.push_back(std::move(section));
       }
     }
@@ -168,8 +169,9 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
   TableSection differences{"Модель 2 - модель 1, разность по участкам", {}},
       ratios{"Модель 2 / модель 1, отношение по участкам", {}};
   for (std::size_t i = 0; i < s.comparison.size(); ++i) {
-    differences.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].difference});
-    ratios.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].ratio});
+    const std::string label = study::unitLabel(study::Model2Figures[i].label, s.parameters.units);
+    differences.rows.push_back({label, &s.comparison[i].difference});
+    ratios.rows.push_back({label, &s.comparison[i].ratio});
   }
   if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator);
   if (s.plan) out += planBlock(s, separator);
@@ -180,7 +182,7 @@ namespace {
 
 // ,"model1":{...},"model2":{...}: each figure's summary, its degrees of freedom where asked.
 void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>& model1,
-                      const std::vector<study::FigureSummary>& model2, bool withDf) {
+                      const std::vector<study::FigureSummary>& model2, bool withDf, Units units) {
   const Model models[] = {{"model1", study::Model1Figures, model1}, {"model2", study::Model2Figures, model2}};
   for (const Model& m : models) {
     out += ",\"";
@@ -189,7 +191,7 @@ void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>&
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
       if (i > 0) out += ',';
       out += '"';
-      out += m.figures[i].quantity;
+      out += study::unitKey(m.figures[i].quantity, units);
       out += "\":";
       appendJsonFigure(out, m.values[i], withDf);
     }
@@ -197,7 +199,7 @@ void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>&
   }
 }
 
-void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>& strata) {
+void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>& strata, Units units) {
   out += ",\"strata\":[";
   for (std::size_t h = 0; h < strata.size(); ++h) {
     const study::StratumSummary& st = strata[h];
@@ -211,17 +213,17 @@ void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>
     out += ",\"plots\":" + std::to_string(st.plots);
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, st.fraction);
-    appendJsonModels(out, st.model1, st.model2, false);
+    appendJsonModels(out, st.model1, st.model2, false, units);
     out += '}';
   }
   out += ']';
 }
 
-void appendJsonComparison(std::string& out, const std::vector<study::Comparison>& comparison) {
+void appendJsonComparison(std::string& out, const std::vector<study::Comparison>& comparison, Units units) {
   out += ",\"model2_vs_model1\":{";
   for (std::size_t i = 0; i < comparison.size(); ++i) {
     if (i > 0) out += ',';
-    appendJsonString(out, study::Model2Figures[i].quantity);
+    appendJsonString(out, study::unitKey(study::Model2Figures[i].quantity, units));
     out += ":{\"difference\":";
     appendJsonFigure(out, comparison[i].difference);
     out += ",\"ratio\":";
@@ -293,9 +295,9 @@ std::string summaryJsonLine(const study::StudySummary& s) {
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, s.fraction);
   }
-  appendJsonModels(out, s.model1, s.model2, stratified);
-  if (stratified) appendJsonStrata(out, s.strata);
-  appendJsonComparison(out, s.comparison);
+  appendJsonModels(out, s.model1, s.model2, stratified, s.parameters.units);
+  if (stratified) appendJsonStrata(out, s.strata, s.parameters.units);
+  appendJsonComparison(out, s.comparison, s.parameters.units);
   if (s.plan) appendJsonPlan(out, *s.plan);
   out += "}}";
   return out;
@@ -317,7 +319,7 @@ std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
   for (const Model& m : models)
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
       const study::FigureSummary& f = m.values[i];
-      appendCsvText(out, m.figures[i].column, style);
+      appendCsvText(out, study::figureColumn(m.figures[i].model, m.figures[i].quantity, s.parameters.units), style);
       out += sep;
       out += std::to_string(f.n);
       for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
@@ -332,7 +334,7 @@ std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
     for (const Model& m : strata)
       for (std::size_t i = 0; i < m.figures.size(); ++i) {
         const study::FigureSummary& f = m.values[i];
-        appendCsvText(out, std::string(m.figures[i].column) + "@" + st.name, style);
+        appendCsvText(out, study::figureColumn(m.figures[i].model, m.figures[i].quantity, s.parameters.units) + "@" + st.name, style);
         out += sep;
         out += std::to_string(f.n);
         for (double v : {f.mean, f.sd, f.se, f.ciLow, f.ciHigh}) {
@@ -346,7 +348,9 @@ std::string summaryCsv(const study::StudySummary& s, CsvStyle style) {
   for (std::size_t i = 0; i < s.comparison.size(); ++i)
     for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},
                                     std::pair{"model2_over_model1_", &s.comparison[i].ratio}}) {
-      appendCsvText(out, std::string(prefix) + study::Model2Figures[i].quantity, style);
+      // A difference is in the figure's unit, a ratio in none.
+      const Units units = f == &s.comparison[i].difference ? s.parameters.units : Units::Metric;
+      appendCsvText(out, std::string(prefix) + study::unitKey(study::Model2Figures[i].quantity, units), style);
       out += sep;
       out += std::to_string(f->n);
       for (double v : {f->mean, f->sd, f->se, f->ciLow, f->ciHigh}) {

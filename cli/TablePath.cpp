@@ -37,10 +37,11 @@ bool startsAsOurTable(const fs::path& path, bool summary) {
   start.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return false;
   if (start.empty() || start.starts_with(heads[0]) || start.starts_with(heads[1])) return true;
-  // A table of this program from before its latest columns.
+  // A table of this program from before its latest columns, or in US units.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
     if (summary) continue;
+    if (start.starts_with(std::string(csvStart(style)) + csvHeader(style, Units::Us))) return true;
     for (const std::string& earlier : earlierCsvHeaders(style))
       if (start.starts_with(std::string(csvStart(style)) + earlier)) return true;
   }

@@ -2,6 +2,7 @@
 
 #include "deadwood/Failure.h"
 #include "deadwood/study/Bootstrap.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::study {
 
@@ -41,6 +42,9 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
     r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, parameters, settings, r.seed,
                                                          static_cast<int>(parameters.bootstrap), replicateJobs));
   }
+  // Once, after everything of the plot is estimated: what is made of the
+  // plots later is then in their units.
+  convertFigures(r);
   return r;
 }
 

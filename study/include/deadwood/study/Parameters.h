@@ -10,6 +10,7 @@
 #include "deadwood/Edge.h"
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/EstimateParameters.h"
+#include "deadwood/MeasureUnits.h"
 
 namespace deadwood::study {
 
@@ -24,6 +25,7 @@ struct Parameters {
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
   Edge edge = Edge::Clip;   // what model 2 does at the plot's edge (--edge)
   unsigned bootstrap = 0;   // model 2's replicates for its interval (--bootstrap); 0: none
+  Units units = Units::Metric;  // of the data read and the figures given (--units)
 };
 
 // The five numbers as a front end has them written (an option's text, an R

@@ -1,0 +1,25 @@
+#include "deadwood/MeasureUnits.h"
+
+#include "deadwood/QuotedText.h"
+
+namespace deadwood {
+
+std::optional<Units> unitsNamed(std::string_view name) {
+  if (name == "metric") return Units::Metric;
+  if (name == "us") return Units::Us;
+  return std::nullopt;
+}
+
+const char* unitsName(Units units) { return units == Units::Us ? "us" : "metric"; }
+
+std::string unknownUnits(std::string_view text) {
+  return quotedForMessage(text) + " — нет таких единиц: metric (метрические) или us (дюймы, футы, акры)";
+}
+
+double diameterInCentimetres(double measured, Units units) {
+  return units == Units::Us ? measured * CentimetresPerInch : measured;
+}
+
+double lengthInMetres(double measured, Units units) { return units == Units::Us ? measured * MetresPerFoot : measured; }
+
+}  // namespace deadwood

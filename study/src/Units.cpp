@@ -1,0 +1,98 @@
+#include "deadwood/study/Units.h"
+
+#include <array>
+#include <utility>
+
+namespace deadwood::study {
+namespace {
+
+struct QuantityUnit {
+  std::string_view quantity;
+  double factor;
+  const char* suffix;
+};
+
+constexpr std::array<QuantityUnit, 4> QuantityUnits{{
+    {"carbon", CarbonPerAcre, "_short_tons_per_acre"},
+    {"volume", VolumePerAcre, "_ft3_per_acre"},
+    {"surface", SurfacePerAcre, "_ft2_per_acre"},
+    {"pieces", PiecesPerAcre, "_per_acre"},
+}};
+
+const QuantityUnit* quantityUnit(std::string_view quantity) {
+  for (const QuantityUnit& q : QuantityUnits)
+    if (q.quantity == quantity) return &q;
+  return nullptr;
+}
+
+// The four quantities of one kind of figure, each times its factor.
+template <typename Figures>
+void convertFour(Figures& f) {
+  f.carbon *= CarbonPerAcre;
+  f.volume *= VolumePerAcre;
+  f.surface *= SurfacePerAcre;
+  f.pieces *= PiecesPerAcre;
+}
+
+}  // namespace
+
+double unitFactor(std::string_view quantity, Units units) {
+  const QuantityUnit* q = quantityUnit(quantity);
+  return units == Units::Us && q ? q->factor : 1;
+}
+
+std::string unitKey(std::string_view quantity, Units units) {
+  const QuantityUnit* q = quantityUnit(quantity);
+  return std::string(quantity) + (units == Units::Us && q ? q->suffix : "");
+}
+
+std::string figureColumn(std::string_view model, std::string_view quantity, Units units, std::string_view what) {
+  std::string column(model);
+  column += '_';
+  column += unitKey(quantity, units);
+  column += what;
+  return column;
+}
+
+std::string unitLabel(std::string_view metricLabel, Units units) {
+  std::string label(metricLabel);
+  if (units == Units::Metric) return label;
+  constexpr std::pair<std::string_view, std::string_view> Replaced[] = {
+      {"тС/га", "кор. тС/акр"}, {"м3/га", "фут3/акр"}, {"м2/га", "фут2/акр"}, {"/га", "/акр"}};
+  for (const auto& [metric, us] : Replaced)
+    if (const auto at = label.find(metric); at != std::string::npos) return label.replace(at, metric.size(), us);
+  return label;
+}
+
+void convertFigures(PlotResult& r) {
+  if (r.parameters.units == Units::Metric) return;
+  FinalResults& f = r.results;
+  f.carbon1 *= CarbonPerAcre;
+  f.pieces1 *= PiecesPerAcre;
+  f.volume1 *= VolumePerAcre;
+  f.surface1 *= SurfacePerAcre;
+  f.carbon2 *= CarbonPerAcre;
+  f.volume2 *= VolumePerAcre;
+  f.surface2 *= SurfacePerAcre;
+  f.pieces2 *= PiecesPerAcre;
+  for (RunRecord& run : r.runs) convertFour(run);
+  convertFour(r.model1Error);
+  convertFour(r.ciLow);
+  convertFour(r.ciHigh);
+  convertFour(r.low);
+  convertFour(r.high);
+  if (r.spread) convertFour(*r.spread);
+  if (r.bootstrap) {
+    const auto scale = [](BootstrapFigure& b, double factor) {
+      b.se *= factor;
+      b.low *= factor;
+      b.high *= factor;
+    };
+    scale(r.bootstrap->carbon, CarbonPerAcre);
+    scale(r.bootstrap->volume, VolumePerAcre);
+    scale(r.bootstrap->surface, SurfacePerAcre);
+    scale(r.bootstrap->pieces, PiecesPerAcre);
+  }
+}
+
+}  // namespace deadwood::study
