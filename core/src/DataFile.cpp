@@ -358,7 +358,9 @@ void DataFile::convertFields(DebrisRecord& record) {
   };
 
   record.SpeciesCode = fields_[field::SpeciesCode].text;
-  record.D1 = number(field::D1);
+  // The one place sizes measured in US units become the metric ones the
+  // estimate is made of.
+  record.D1 = diameterInCentimetres(number(field::D1), units_);
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
   const Field& d2 = fields_[field::D2];
@@ -369,7 +371,7 @@ void DataFile::convertFields(DebrisRecord& record) {
   if (!whole || *whole < -32768 || *whole > 32767)
     failField(field::D2, d2.line, quotedForMessage(d2.text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(*whole);
-  record.PieceLen = number(field::PieceLen);
+  record.PieceLen = lengthInMetres(number(field::PieceLen), units_);
 }
 
 // A row whose code and sizes are all empty: a plot named with nothing on it,

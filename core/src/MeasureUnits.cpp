@@ -17,9 +17,9 @@ std::string unknownUnits(std::string_view text) {
 }
 
 double diameterInCentimetres(double measured, Units units) {
-  return units == Units::Us ? measured * CentimetresPerInch : measured;
+  return units == Units::Us ? measured * 254 / 100 : measured;
 }
 
-double lengthInMetres(double measured, Units units) { return units == Units::Us ? measured * MetresPerFoot : measured; }
+double lengthInMetres(double measured, Units units) { return units == Units::Us ? measured * 3048 / 10000 : measured; }
 
 }  // namespace deadwood

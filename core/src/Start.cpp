@@ -185,6 +185,7 @@ class Estimate {
       data_.emplace(paths_.data, *settings_.dataText, settings_.dataLines);
     else
       data_.emplace(paths_.data);
+    data_->setUnits(settings_.units);
     DataFile& file = *data_;
     DataFile::Plot own;
     if (file.columns() && file.columns()->plot) {

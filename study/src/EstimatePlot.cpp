@@ -23,6 +23,8 @@ void plotParameters(const Parameters& call, const FilePlots& plots, std::size_t 
 PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters& parameters, StartSettings settings,
                         Window& window, unsigned replicateJobs) {
   const DataFile::Plot& plot = plots.plots.at(j);
+  // The plot's sizes are read in the study's units, whatever front end made the settings.
+  settings.units = parameters.units;
   if (plots.table) {
     DataFile::PlotText text = plots.file->plotText(plot);
     settings.dataText = std::move(text.text);
@@ -34,11 +36,14 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
   r.plot = plots.table ? plot.name : std::string();
   r.stratum = plot.stratum;
   if (parameters.bootstrap > 0) {
-    const std::vector<DebrisRecord> records =
-        settings.dataText ? recordsOf(DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
-                                               settings.dataLines))
-        : plots.file      ? recordsOf(*plots.file)
-                          : std::vector<DebrisRecord>{};
+    std::vector<DebrisRecord> records;
+    if (settings.dataText || plots.file) {
+      DataFile data = settings.dataText ? DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
+                                                   settings.dataLines)
+                                        : *plots.file;
+      data.setUnits(settings.units);  // as Start read them
+      records = recordsOf(std::move(data));
+    }
     r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, parameters, settings, r.seed,
                                                          static_cast<int>(parameters.bootstrap), replicateJobs));
   }

@@ -26,7 +26,11 @@ inline constexpr double CentimetresPerInch = 2.54;
 inline constexpr double MetresPerFoot = 0.3048;
 
 // A diameter as measured, in centimetres; a length as measured, in metres.
-// Metric values come back as they are, to the bit.
+// In US units times 254 then divided by 100 (times 3048, divided by 10000):
+// the product of a whole or short decimal measure is exact, so the one
+// rounding left gives the double nearest the exact metric value, the one a
+// crew typing that value gets (5 in: 12.7 cm; 24 ft: 7.3152 m). Metric
+// values come back as they are, to the bit.
 double diameterInCentimetres(double measured, Units units);
 double lengthInMetres(double measured, Units units);
 

@@ -14,6 +14,7 @@
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
 #include "deadwood/Mathem.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {
@@ -42,6 +43,8 @@ struct StartSettings {
   // The parameters read already (EstimateParameters.h): Start then reads no
   // box and no check. None: the window's boxes, each read when Start needs it.
   std::optional<EstimateParameters> parameters = std::nullopt;
+  // The units the data file's sizes were measured in (--units); the window keeps Metric.
+  Units units = Units::Metric;
 };
 
 // One simulation run's values, as the results file line holds them.
