@@ -48,8 +48,12 @@ constexpr Spread Spreads[] = {
     {"pieces", &study::RunSpread::pieces, &study::RunQuantile::pieces},
 };
 
-void parameterFields(Row& row, const Parameters& p, bool lengthRead = true) {
-  if (lengthRead)
+// length: the L the plot was estimated with (a field table's decimal as
+// read); 0: the parameter's.
+void parameterFields(Row& row, const Parameters& p, bool lengthRead = true, double length = 0) {
+  if (length > 0)
+    row.number(length);
+  else if (lengthRead)
     row.integer(p.length);
   else
     row.empty();
@@ -163,6 +167,7 @@ std::string csvHeader(CsvStyle style, Units units) {
   for (const Model1Spread& s : Model1Spreads)
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(study::figureColumn("model1", s.quantity, units, what));
   model2IntervalHeader(row, units);
+  row.text("model2_reason");
   return row.done();
 }
 
@@ -186,7 +191,11 @@ std::vector<std::string> earlierCsvHeaders(CsvStyle style) {
   std::string beforeEdge = csvHeader(style);
   const std::string edge = std::string(1, style.separator()) + "edge";
   beforeEdge.erase(beforeEdge.find(edge), beforeEdge.size() - 1 - beforeEdge.find(edge));
-  return {beforeEdge, earliestCsvHeader(style)};
+  // Before the reason model 2 was not run.
+  std::string beforeReason = csvHeader(style);
+  const std::string reason = std::string(1, style.separator()) + "model2_reason";
+  beforeReason.erase(beforeReason.find(reason), reason.size());
+  return {beforeReason, beforeEdge, earliestCsvHeader(style)};
 }
 
 std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle style) {
@@ -194,7 +203,7 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
   row.text(file);
   row.text(r.plot);
   row.integer(r.seed);
-  parameterFields(row, r.parameters);
+  parameterFields(row, r.parameters, true, r.length);
   row.integer(r.results.records);
   const SpeciesGroups groups = speciesGroups(r.species, r.parameters.deciduousCodes);
   row.integer(groups.deciduous);
@@ -236,6 +245,7 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
     row.number(f.low);
     row.number(f.high);
   }
+  row.text(r.model2Reason);
   return row.done();
 }
 
@@ -252,6 +262,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   for (std::size_t i = 0; i < 3 * std::size(Model1Spreads); ++i) row.empty();
   row.text(edgeName(parameters.edge));
   for (std::size_t i = 0; i < 3 * std::size(Model2Intervals); ++i) row.empty();
+  row.empty();  // model 2's reason: of a file that ran
   return row.done();
 }
 

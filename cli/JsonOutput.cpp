@@ -227,6 +227,12 @@ void appendIdentity(std::string& out, std::string_view file, const study::PlotRe
   out += ',';
   appendKey(out, "records");
   appendInteger(out, r.results.records);
+  // Where a field table's own length, as read, stands in for the parameter's.
+  if (r.length > 0 && r.length != r.parameters.length) {
+    out += ',';
+    appendKey(out, "horizontal_length");
+    appendJsonNumber(out, r.length);
+  }
 }
 
 // The records of each group and of each code.
@@ -373,10 +379,16 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b, Units u)
 }
 
 // Model 2's averages, the runs' spread and quantiles, each run, and with
-// replicates its interval.
+// replicates its interval; null and the reason where it was not run.
 void appendModel2(std::string& out, const study::PlotResult& r) {
   const Units u = r.parameters.units;
   appendKey(out, "model2");
+  if (!r.model2Reason.empty()) {
+    out += "null,";
+    appendKey(out, "model2_reason");
+    appendJsonString(out, r.model2Reason);
+    return;
+  }
   out += '{';
   appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2, u);
   out += ',';

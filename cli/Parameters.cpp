@@ -13,7 +13,7 @@ Parameters readParameters(const Options& o) {
   p.deciduousCodes = parseDeciduousCodes(o.deciduousCodes, "--deciduous-codes");
   p.edge = o.edge;
   p.bootstrap = o.bootstrap;
-  p.units = o.units;
+  study::takeUnits(p, o.units);
   if (!o.densitiesPath.empty()) {
     try {
       study::takeDensities(p, DensityTable::read(o.densitiesPath));

@@ -145,6 +145,10 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
   std::string out;
   appendHead(out, file, r, w);
   appendModel1(out, model1, r, columns, separator);
+  if (!r.model2Reason.empty()) {
+    out += "Модель 2 не применима: " + r.model2Reason + "\n";
+    return out;
+  }
   appendModel2(out, model2, r.runs.size(), spread, columns);
   appendEdgeAndInterval(out, r, separator);
   return out;

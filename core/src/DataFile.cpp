@@ -364,13 +364,31 @@ void DataFile::convertFields(DebrisRecord& record) {
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.
   const Field& d2 = fields_[field::D2];
-  number(field::D2);
+  const double d2Value = number(field::D2);
   std::string d2Text = d2.text;
   std::replace(d2Text.begin(), d2Text.end(), ',', '.');
   const std::optional<std::int64_t> whole = roundDecimalToWhole(d2Text);
   if (!whole || *whole < -32768 || *whole > 32767)
     failField(field::D2, d2.line, quotedForMessage(d2.text) + " вне диапазона -32768..32767");
   record.D2 = static_cast<std::int16_t>(*whole);
+  // A field table's D2 is used as read: a whole one is D2 itself.
+  if (columns_ && d2Value != static_cast<double>(record.D2))
+    record.D2Exact = d2Value;
+  else
+    record.D2Exact.reset();
+  if (units_ != Units::Metric) {
+    // Inches: the centimetres as they come, and the nearest whole one
+    // (halves to even) for model 2's classes.
+    const double cm = diameterInCentimetres(d2Value, units_);
+    const double rounded = std::nearbyint(cm);
+    if (!(rounded >= -32768 && rounded <= 32767))
+      failField(field::D2, d2.line, quotedForMessage(d2.text) + " дюйм. вне диапазона -32768..32767 см");
+    record.D2 = static_cast<std::int16_t>(rounded);
+    if (cm != rounded)
+      record.D2Exact = cm;
+    else
+      record.D2Exact.reset();
+  }
   record.PieceLen = lengthInMetres(number(field::PieceLen), units_);
 }
 
@@ -481,7 +499,46 @@ bool sameValue(const std::string& a, const std::string& b) {
   return x && y && *x == *y;
 }
 
+// A value a plot or transect gives once: the first given is kept, and
+// another is refused by the rule. Why it is refused; empty: it is not.
+std::string givenOnce(std::string_view given, std::string& value, std::int64_t& first, std::int64_t line,
+                      const std::string& what, const char* rule) {
+  if (given.empty()) return {};
+  if (value.empty()) {
+    value = std::string(given);
+    first = line;
+    return {};
+  }
+  if (sameValue(std::string(given), value)) return {};
+  return what + " " + quotedForMessage(std::string(given)) + ", а в строке " + std::to_string(first) + " — " +
+         quotedForMessage(value) + ": " + rule;
+}
+
 }  // namespace
+
+std::string DataFile::transectRow(Plot& plot, const std::vector<std::string_view>& fields, const Row& row,
+                                  std::int64_t shown, bool piece, const std::string& whose) const {
+  const TableColumns& c = *columns_;
+  const std::string id = *c.transectId < fields.size() ? std::string(fields[*c.transectId]) : std::string();
+  if (id.empty())
+    return piece ? "не указана трансекта (столбец «" + c.names[*c.transectId] + "»)" : std::string();
+  auto t = std::find_if(plot.transects.begin(), plot.transects.end(), [&](const Plot::Transect& x) { return x.id == id; });
+  if (t == plot.transects.end()) {
+    plot.transects.push_back(Plot::Transect{id, shown, {}, 0, {}, 0, {}});
+    t = plot.transects.end() - 1;
+  }
+  t->rows.push_back(row);
+  const auto at = [&](const std::optional<std::size_t>& column) {
+    return column && *column < fields.size() ? fields[*column] : std::string_view();
+  };
+  const std::string whoseTransect = "трансекты " + quotedForMessage(id) + whose;
+  if (std::string e = givenOnce(at(c.transect), t->length, t->lengthLine, shown, "длина " + whoseTransect,
+                                "у трансекты одна длина");
+      !e.empty())
+    return e;
+  return givenOnce(at(c.slope), t->slope, t->slopeLine, shown, "уклон " + whoseTransect,
+                   "уклон постоянен вдоль трансекты");
+}
 
 std::vector<DataFile::Plot> DataFile::plots() const {
   std::vector<Plot> out;
@@ -550,7 +607,14 @@ std::vector<DataFile::Plot> DataFile::plots() const {
                                           " — " + quotedForMessage(value) + ": " + rule);
           }
         };
-        once(c.transect, plot.transect, plot.transectLine, "длина трансекты", "у участка одна длина трансекты");
+        if (c.transectId) {
+          const std::string e = transectRow(plot, fields, row, shownLine(line), !holdsNoPiece(raw),
+                                            " участка " + quotedForMessage(name));
+          if (!e.empty() && plot.error.empty()) plot.error = atLine(line, e);
+        } else {
+          once(c.transect, plot.transect, plot.transectLine, "длина трансекты", "у участка одна длина трансекты");
+          once(c.slope, plot.slope, plot.slopeLine, "уклон", "уклон постоянен вдоль трансекты");
+        }
         once(c.stratum, plot.stratum, plot.stratumLine, "страт", "участок лежит в одном страте");
       }
     }
@@ -561,10 +625,10 @@ std::vector<DataFile::Plot> DataFile::plots() const {
 
 DataFile::Plot DataFile::wholeFile() const {
   Plot out;
-  if (!columns_ || (!columns_->stratum && !columns_->transect)) return out;
+  if (!columns_ || (!columns_->stratum && !columns_->transect && !columns_->transectId && !columns_->slope)) return out;
   std::size_t pos = start_;
   std::int64_t line = startLine_;
-  OncePerPlot stratum, transect;
+  OncePerPlot stratum, transect, slope;
   const auto once = [&](const std::vector<std::string_view>& fields, const std::optional<std::size_t>& column,
                         OncePerPlot& first, const char* what, const char* rule) {
     if (!column || *column >= fields.size() || fields[*column].empty()) return;
@@ -579,9 +643,18 @@ DataFile::Plot DataFile::wholeFile() const {
     const std::size_t end = rowEnd(pos);
     const auto fields = splitLine(std::string_view(text_).substr(pos, end - pos), separator_);
     once(fields, columns_->stratum, stratum, "страт", "в файле одного участка страт один");
-    once(fields, columns_->transect, transect, "длина трансекты", "в файле одного участка длина трансекты одна");
+    if (columns_->transectId) {
+      const std::string_view raw = std::string_view(text_).substr(pos, end - pos);
+      const std::string e = transectRow(out, fields, Row{pos, end, line}, shownLine(line), !holdsNoPiece(raw), "");
+      if (!e.empty()) failLine(line, e);
+    } else {
+      once(fields, columns_->transect, transect, "длина трансекты", "в файле одного участка длина трансекты одна");
+      once(fields, columns_->slope, slope, "уклон", "уклон постоянен вдоль трансекты");
+    }
     consumeRow(pos, line);
   }
+  out.slope = slope.value;
+  out.slopeLine = slope.line;
   out.stratum = stratum.value;
   out.stratumLine = stratum.line;
   out.transect = transect.value;

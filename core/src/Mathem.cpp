@@ -8,8 +8,8 @@ namespace deadwood {
 
 void Mathem(EstimateState& st) {
   const DebrisRecord& rec = st.Record;
-  const double L = st.TransectLen;
-  const double d2 = rec.D2;
+  const double L = modelLength(st);
+  const double d2 = rec.D2Exact ? *rec.D2Exact : rec.D2;
 
   st.RepFactor = (L * HalfPiRough) / rec.PieceLen;
 
@@ -47,7 +47,8 @@ void Mathem(EstimateState& st) {
 }
 
 Model1Errors model1Errors(const EstimateState& st) {
-  const double L2 = static_cast<double>(st.TransectLen) * st.TransectLen;
+  const double L = modelLength(st);
+  const double L2 = L * L;
   // The same scalings as the figures: the stock times 10000 over L², the
   // pieces times the quotient.
   const auto stock = [&](double squares) { return (std::sqrt(squares) * 10000) / L2; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -96,6 +97,23 @@ std::int16_t toTransectLength(std::string_view text, std::string_view label) {
   if (length < 1)
     throw Failure(std::string(label) + ": длина должна быть не меньше 1 м, задано " + std::to_string(length));
   return length;
+}
+
+double toDecimal(std::string_view text, std::string_view label) {
+  const std::string n = normalise(text, label);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+  if (ec != std::errc() || end != n.data() + n.size() || !std::isfinite(value))
+    refuse(label, text, "вне диапазона чисел");
+  return value;
+}
+
+double toDecimalLength(std::string_view text, std::string_view label) {
+  const double value = toDecimal(text, label);
+  if (!(value <= 32767)) refuse(label, text, "вне диапазона 1..32767");
+  if (!(value >= 1))
+    throw Failure(std::string(label) + ": длина должна быть не меньше 1 м, задано " + std::string(text));
+  return value;
 }
 
 std::int16_t toRunCount(std::string_view text, std::string_view label) {

@@ -163,7 +163,7 @@ bool outsidePlot(const SimPiece& p, double L) {
 
 void border(EstimateState& st) {
   SimPiece& p = st.Piece;
-  const double L = st.TransectLen;
+  const double L = modelLength(st);
   Segment s{p.X1, p.Y1, p.X2, p.Y2, p.D1m, p.SimLen};
 
   if (s.X1 < 0 || s.X2 < 0 || s.Y1 < 0 || s.Y2 < 0) {
@@ -191,8 +191,9 @@ void Pict(EstimateState& st, Uniform& random, Window& window) {
 void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, bool draw) {
   if (st.EdgeRule == Edge::Torus) return PictTorus(st, random, window, ahead, draw);
   if (st.EdgeRule == Edge::Buffer) return PictBuffer(st, random, window, ahead, draw);
-  const float Lf = st.TransectLen;
-  const double half = static_cast<double>(st.TransectLen) / 2;
+  const double L = modelLength(st);
+  const float Lf = static_cast<float>(L);
+  const double half = L / 2;
   SimPiece& p = st.Piece;
 
   if (draw) drawPlotAndTransect(window, Lf, half);
@@ -200,7 +201,7 @@ void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, b
   const double theta = placePiece(p, Lf, random, ahead);
 
   // Most pieces lie inside the plot, and border would only look at them.
-  if (outsidePlot(p, st.TransectLen)) {
+  if (outsidePlot(p, L)) {
     border(st);
     ahead.PieceWhole = false;  // its class's stock no longer fits it
   }
@@ -222,11 +223,11 @@ void Pict(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, b
     drawSegment(window, p.X1, p.Y1, p.X2, p.Y2);
   }
 
-  if (crossesTransect(p, st.TransectLen)) st.Crossings = st.Crossings + 1;
+  if (crossesTransect(p, L)) st.Crossings = st.Crossings + 1;
 }
 
-bool crossesTransect(const SimPiece& p, std::int16_t transectLen) {
-  const double half = static_cast<double>(transectLen) / 2;
+bool crossesTransect(const SimPiece& p, double transectLen) {
+  const double half = transectLen / 2;
   // Whether end 1 lies left of the transect is a coin toss: evaluated
   // without short cuts, the test needs no branch to be mispredicted.
   return ((p.X1 < half) & (p.X2 > half)) | ((p.X1 > half) & (p.X2 < half));

@@ -14,8 +14,8 @@ namespace deadwood {
 // that misses the plot counts for nothing but its drop. The draws are those
 // of Pict, end 1 spread over the larger square.
 void PictBuffer(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, bool draw) {
-  const float Lf = st.TransectLen;
-  const double L = st.TransectLen;
+  const double L = modelLength(st);
+  const float Lf = static_cast<float>(L);
   const double half = L / 2;
   const double b = st.BufferWidth;
   const double side = L + 2 * b;
@@ -60,7 +60,7 @@ void PictBuffer(EstimateState& st, Uniform& random, Window& window, RunAhead& ah
     drawTick(window, p.X1, p.Y1, p.D1m, theta);
     drawSegment(window, p.X1, p.Y1, p.X2, p.Y2);
   }
-  if (crossesTransect(p, st.TransectLen)) st.Crossings = st.Crossings + 1;
+  if (crossesTransect(p, L)) st.Crossings = st.Crossings + 1;
 }
 
 }  // namespace deadwood

@@ -13,8 +13,8 @@ namespace deadwood {
 // is counted, while it crosses the transect (or its copy one plot over) as
 // often as a piece of the stand would. The draws are those of Pict.
 void PictTorus(EstimateState& st, Uniform& random, Window& window, RunAhead& ahead, bool draw) {
-  const float Lf = st.TransectLen;
-  const double L = st.TransectLen;
+  const double L = modelLength(st);
+  const float Lf = static_cast<float>(L);
   const double half = L / 2;
   SimPiece& p = st.Piece;
   if (draw) drawPlotAndTransect(window, Lf, half);

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -11,7 +12,9 @@
 #include "deadwood/DataFile.h"
 #include "deadwood/DataPaths.h"
 #include "deadwood/detail/EventPacer.h"
+#include "deadwood/FieldLength.h"
 #include "deadwood/Mathem.h"
+#include "deadwood/Model2Reason.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/QuotedText.h"
@@ -26,7 +29,7 @@
 namespace deadwood {
 namespace {
 
-double squared(std::int16_t L) { return static_cast<double>(L) * L; }
+double squared(double L) { return L * L; }
 
 // Model 1's two scalings group differently: the carbon sum is multiplied by
 // 10000 first, the piece count by the quotient 10000 / L², then floored.
@@ -49,6 +52,12 @@ class Estimate {
     if (report_.nothingCrossed) {
       resultsFile();
       nothingToSimulate();
+      if (!report_.model2Reason.empty()) model2NotApplicable();
+      return std::move(report_);
+    }
+    if (!report_.model2Reason.empty() || settings_.model1Only) {
+      resultsFile();
+      model1Alone();
       return std::move(report_);
     }
     classTable();
@@ -135,11 +144,13 @@ class Estimate {
   // is set.
   void model1(const DataFile& file) {
     Mathem(st_);
-    const double L2 = squared(st_.TransectLen);
+    const double L2 = squared(modelLength(st_));
     if (!std::isfinite(st_.Carbon1) || !std::isfinite(st_.Pieces1) ||
         !std::isfinite(carbonPerHectare(st_.Carbon1, L2)) || !std::isfinite(piecesPerHectare(st_.Pieces1, L2)))
       throw Failure(file.where() + ": модель 1 не даёт конечного числа, размеры вне разумных пределов (D1 " +
-                    formatGeneral(st_.Record.D1, ".") + ", D2 " + std::to_string(st_.Record.D2) + ", длина " +
+                    formatGeneral(st_.Record.D1, ".") + ", D2 " +
+                    (st_.Record.D2Exact ? formatGeneral(*st_.Record.D2Exact, ".") : std::to_string(st_.Record.D2)) +
+                    ", длина " +
                     formatGeneral(st_.Record.PieceLen, ".") + ")");
   }
 
@@ -203,6 +214,8 @@ class Estimate {
       own = file.wholeFile();
     }
     transectAsTheBox(own);
+    lengthAsRead(own);
+    report_.model2Reason = model2Reason(file, own);
     if (file.atEnd()) {
       // Not a file gone wrong: a plot whose transect crossed nothing.
       report_.nothingCrossed = true;
@@ -229,7 +242,7 @@ class Estimate {
     st_.MaxLen = top.MaxLen;
     st_.BufferWidth = st_.EdgeRule == Edge::Buffer ? st_.MaxLen : 0;
 
-    const double L2 = squared(st_.TransectLen);
+    const double L2 = squared(modelLength(st_));
     st_.Carbon1 = carbonPerHectare(st_.Carbon1, L2);
     // Volume and surface are scaled as the carbon is.
     st_.Volume1 = (st_.Volume1 * 10000) / L2;
@@ -247,6 +260,19 @@ class Estimate {
     if (column != st_.TransectLen)
       throw Failure(at + ": длина трансекты " + quotedForMessage(own.transect) + ", а задана другая: " +
                     givenLength() + "; у участка одна длина трансекты");
+  }
+
+  // A field table's length as read, or one given as a decimal, in place of
+  // the box's whole metres.
+  void lengthAsRead(const DataFile::Plot& own) {
+    const double decimal = given() ? given()->decimalLength : 0;
+    st_.FieldLen = fieldLength(own, shownPath(paths_.data), decimal > 0 ? decimal : st_.TransectLen, settings_.units);
+    if (st_.FieldLen == 0) st_.FieldLen = decimal;
+    report_.length = modelLength(st_);
+    if (st_.FieldLen > 0 && st_.FieldLen != st_.TransectLen) {
+      const float scale = static_cast<float>(st_.FieldLen + 2);
+      window_.setPlotScale(scale, scale);
+    }
   }
 
   void classTable() {
@@ -294,10 +320,11 @@ class Estimate {
     st_.SumCarbon = st_.SumVolume = st_.SumSurface = st_.SumPieces = 0;
     report_.runs.reserve(static_cast<std::size_t>(st_.RunCount));
 
-    const double L2 = static_cast<double>(st_.TransectLen) * st_.TransectLen;
+    const double L = modelLength(st_);
+    const double L2 = L * L;
     // The pieces were dropped over this area: the plot, or with a buffer the
     // larger square around it.
-    const double dropSide = st_.TransectLen + 2 * st_.BufferWidth;
+    const double dropSide = L + 2 * st_.BufferWidth;
     const double dropArea = st_.EdgeRule == Edge::Buffer ? dropSide * dropSide : L2;
     EventPacer events(window_.eventInterval());
     const WindowUse use(window_);
@@ -325,16 +352,11 @@ class Estimate {
 
     const double n = st_.RunCount;
     FinalResults& f = report_.results;
-    f.carbon1 = st_.Carbon1;
-    f.volume1 = st_.Volume1;
-    f.surface1 = st_.Surface1;
+    model1Results();
     f.carbon2 = st_.SumCarbon / n;
     f.volume2 = st_.SumVolume / n;
     f.surface2 = st_.SumSurface / n;
     f.pieces2 = std::floor(st_.SumPieces / n);
-    f.pieces1 = piecesPerHectare(st_.Pieces1, L2);
-    f.records = st_.RecordCount;
-    report_.model1Error = model1Errors(st_);
     window_.setResult(ResultBox::Text6, format(f.carbon2));
     window_.setResult(ResultBox::Text12, format(f.volume2));
     window_.setResult(ResultBox::Text13, format(f.surface2));
@@ -356,6 +378,36 @@ class Estimate {
       window_.setResult(box, zero);
     window_.setResult(ResultBox::Text9, "0");
     results_.reset();
+  }
+
+  // Model 1's figures per hectare and their errors, after the first pass.
+  void model1Results() {
+    FinalResults& f = report_.results;
+    f.carbon1 = st_.Carbon1;
+    f.volume1 = st_.Volume1;
+    f.surface1 = st_.Surface1;
+    f.pieces1 = piecesPerHectare(st_.Pieces1, squared(modelLength(st_)));
+    f.records = st_.RecordCount;
+    report_.model1Error = model1Errors(st_);
+  }
+
+  // Model 1 of a plot model 2 does not apply to: its figures, and model 2's
+  // boxes empty.
+  void model1Alone() {
+    const FinalResults& f = report_.results;
+    model1Results();
+    window_.clearPlot();
+    window_.setResult(ResultBox::Text11, format(f.pieces1));
+    window_.setResult(ResultBox::Text9, std::to_string(f.records));
+    model2NotApplicable();
+    results_.reset();
+  }
+
+  void model2NotApplicable() {
+    FinalResults& f = report_.results;
+    f.carbon2 = f.volume2 = f.surface2 = f.pieces2 = std::numeric_limits<double>::quiet_NaN();
+    for (const ResultBox box : {ResultBox::Text6, ResultBox::Text12, ResultBox::Text13, ResultBox::Text7})
+      window_.setResult(box, "");
   }
 
   EstimateState& st_;

@@ -78,6 +78,10 @@ const Name Names[] = {
     {"transectlength", Column::Transect},
     {"страт", Column::Stratum},
     {"stratum", Column::Stratum},
+    {"трансекта", Column::TransectId},
+    {"transect", Column::TransectId},
+    {"уклон", Column::Slope},
+    {"slope", Column::Slope},
 };
 
 }  // namespace
@@ -95,7 +99,7 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   HeaderReading r;
   TableColumns t;
   t.count = fields.size();
-  std::array<std::optional<std::size_t>, 8> at;
+  std::array<std::optional<std::size_t>, static_cast<std::size_t>(Column::Other)> at;
   std::size_t named = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     t.names.emplace_back(fields[i]);
@@ -122,6 +126,8 @@ HeaderReading readHeader(const std::vector<std::string_view>& fields) {
   t.decay = at[5];
   t.transect = at[6];
   t.stratum = at[7];
+  t.transectId = at[static_cast<std::size_t>(Column::TransectId)];
+  t.slope = at[static_cast<std::size_t>(Column::Slope)];
   r.columns = std::move(t);
   return r;
 }

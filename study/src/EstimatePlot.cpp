@@ -35,7 +35,9 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
   PlotResult r = plotResult(Start(state, window, settings), parameters);
   r.plot = plots.table ? plot.name : std::string();
   r.stratum = plot.stratum;
-  if (parameters.bootstrap > 0) {
+  r.transects = transectResults(plots, j, settings);
+  r.transectError = betweenTransects(r.transects, r.results);
+  if (parameters.bootstrap > 0 && r.model2Reason.empty()) {
     std::vector<DebrisRecord> records;
     if (settings.dataText || plots.file) {
       DataFile data = settings.dataText ? DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
@@ -44,7 +46,10 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
       data.setUnits(settings.units);  // as Start read them
       records = recordsOf(std::move(data));
     }
-    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, parameters, settings, r.seed,
+    // The replicates' plot is the plot's own, of the L its model 2 had.
+    Parameters own = parameters;
+    own.decimalLength = r.length;
+    r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, own, settings, r.seed,
                                                          static_cast<int>(parameters.bootstrap), replicateJobs));
   }
   // Once, after everything of the plot is estimated: what is made of the

@@ -33,8 +33,8 @@ FilePlots filePlots(DataFile file) {
 
 void takeTransect(Parameters& p, const std::string& transect, const std::string& label) {
   if (transect.empty()) return;
+  // Checked by the box's rules; the estimate takes the decimal as read (FieldLength.h).
   p.length = toTransectLength(transect, label);
-  if (const std::string w = roundedWarning(transect, label, p.length); !w.empty()) p.warnings.push_back(w);
 }
 
 }  // namespace deadwood::study

@@ -70,6 +70,10 @@ PlotResult plotResult(StartReport report, const Parameters& parameters) {
     r.low = quantiles(r.runs, 0.025);
     r.high = quantiles(r.runs, 0.975);
   }
+  if (!r.model2Reason.empty()) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    r.low = r.high = RunQuantile{NaN, NaN, NaN, NaN};
+  }
   return r;
 }
 

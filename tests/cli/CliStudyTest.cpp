@@ -139,8 +139,8 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.at(errorColumn), "error");
-    // file, plot, densities, warnings, error; edge and model 2's interval (3 × 4)
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5 + 13);
+    // file, plot, densities, warnings, error; edge and model 2's interval (3 × 4); model 2's reason
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5 + 13 + 1);
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -166,6 +166,11 @@ class CliStudy : public ::testing::Test {
             (column.ends_with("_se") || column.ends_with("_ci_low") || column.ends_with("_ci_high"))) {
           EXPECT_EQ(row[c], "");  // no replicates asked for
           EXPECT_FALSE(j.contains("/model2/se"_json_pointer));
+          continue;
+        }
+        if (column == "model2_reason") {
+          EXPECT_EQ(row[c], "");  // model 2 ran on every plot
+          EXPECT_FALSE(j.contains("model2_reason"));
           continue;
         }
         if (column == "densities") {

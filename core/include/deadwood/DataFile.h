@@ -83,6 +83,20 @@ class DataFile {
     std::string stratum;   // its stratum as written; empty: none given
     std::int64_t stratumLine = 0;  // where the stratum is first given
     std::vector<Row> rows;
+    std::string slope;  // per cent as written, of a table without a «Трансекта» column; empty: level
+    std::int64_t slopeLine = 0;
+    // A transect of a table with a «Трансекта» column: its own length and
+    // slope, each given once, and its rows.
+    struct Transect {
+      std::string id;  // as written
+      std::int64_t firstLine = 0;
+      std::string length;  // as written; empty: none given
+      std::int64_t lengthLine = 0;
+      std::string slope;  // per cent as written; empty: level
+      std::int64_t slopeLine = 0;
+      std::vector<Row> rows;
+    };
+    std::vector<Transect> transects;  // in the order first met; empty without the column
     // Why the plot cannot be estimated (a second transect length or stratum,
     // rows naming no plot), naming the line; empty: it can.
     std::string error;
@@ -148,6 +162,10 @@ class DataFile {
   std::int64_t recordLine_ = 0;
   std::vector<Field> fields_;  // of the record being read, kept for its storage
 
+  // Takes a row into its transect of plot (a table with a «Трансекта»
+  // column); why it cannot be, without the line; empty: it can.
+  std::string transectRow(Plot& plot, const std::vector<std::string_view>& fields, const Row& row,
+                          std::int64_t shownLine, bool piece, const std::string& whose) const;
   void readTableRecord(DebrisRecord& record);
   void convertFields(DebrisRecord& record);
   bool holdsNoPiece(std::string_view line) const;

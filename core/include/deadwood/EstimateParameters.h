@@ -16,6 +16,9 @@ struct EstimateParameters {
   std::int16_t runs = 0;            // model 2's runs (Text5)
   std::string dataFileName;         // in the data folder, or a full path (Text4)
   bool resultsFile = false;         // write Carbon_<name> beside the data (Check1)
+  // m, a length in place of transectLength as a decimal (one converted from
+  // another unit) where above 0 and the table gives none of its own.
+  double decimalLength = 0;
 };
 
 // Throws Failure when a value is outside what the boxes' rules let through

@@ -27,6 +27,9 @@ struct SimPiece {
 struct EstimateState {
   // Parameters, taken once per Start.
   std::int16_t TransectLen = 0;  // m; also the side of the square plot
+  // m, a field table's transect length as read (FieldLength.h), in place of
+  // TransectLen for model 1's L and model 2's side; 0: none, TransectLen.
+  double FieldLen = 0;
   float DensConifer = 0;         // t/m³, volume to mass, conifer
   float DensDecid = 0;           // t/m³, volume to mass, deciduous
   float CarbonFrac = 0;          // mass to carbon
@@ -72,5 +75,8 @@ struct EstimateState {
   double RunPieces = 0;        // pieces drawn, until scaled per hectare
   double SumCarbon = 0, SumVolume = 0, SumSurface = 0, SumPieces = 0;  // over runs
 };
+
+// m, model 1's L and the side of model 2's square plot.
+inline double modelLength(const EstimateState& st) { return st.FieldLen > 0 ? st.FieldLen : st.TransectLen; }
 
 }  // namespace deadwood

@@ -27,6 +27,10 @@ float toSingle(std::string_view text, std::string_view label);
 // (label: the box's, boxLabel, or the option's): a transect length and a run
 // count of at least 1, a coefficient not below 0.
 std::int16_t toTransectLength(std::string_view text, std::string_view label);
+// A field table's transect length, used as read, decimals and all: at least 1 m.
+double toDecimalLength(std::string_view text, std::string_view label);
+// A number as read, with a point or a decimal comma, as a double.
+double toDecimal(std::string_view text, std::string_view label);
 std::int16_t toRunCount(std::string_view text, std::string_view label);
 float toCoefficient(std::string_view text, std::string_view label);
 // A share of the wood's mass: a coefficient, and not above 1 (50 for 50 % is

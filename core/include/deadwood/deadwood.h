@@ -43,6 +43,9 @@ struct StartSettings {
   // The parameters read already (EstimateParameters.h): Start then reads no
   // box and no check. None: the window's boxes, each read when Start needs it.
   std::optional<EstimateParameters> parameters = std::nullopt;
+  // Model 1 alone, no run of model 2 (a transect's own estimate within its
+  // plot): as where model 2 does not apply, without a reason.
+  bool model1Only = false;
   // The units the data file's sizes were measured in (--units); the window keeps Metric.
   Units units = Units::Metric;
 };
@@ -95,6 +98,12 @@ struct StartReport {
   std::vector<std::string> parameterWarnings;
   // For each row of StartSettings::densities, whether a record took it.
   std::vector<bool> densityRowsUsed;
+  // Why model 2 was not run (Model2Reason.h): then its figures are not a
+  // number, there are no runs and model 1 stands alone. Empty: it ran.
+  std::string model2Reason;
+  // m, the L model 1 divided by and the side of model 2's plot: the given
+  // length, or a field table's as read (modelLength).
+  double length = 0;
 };
 
 // Data file location when none is configured: ORVE/debris/ in the user's home

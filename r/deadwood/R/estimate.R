@@ -63,8 +63,11 @@
 #'   far outside the plot's or any field's, a code that looks like a note;
 #'   each also an R warning), `nothing_crossed` (`TRUE` for an empty or
 #'   header-only file: a plot that crossed nothing, every figure 0 and `runs`
-#'   empty, told by a message), `file` (the data file, `NA` for a data frame) and `drawing` (the
-#'   last run's lines, or `NULL`). A species code that looks like a slip for
+#'   empty, told by a message), `file` (the data file, `NA` for a data frame), `drawing` (the
+#'   last run's lines, or `NULL`) and `model2_reason`: why model 2 was not run
+#'   (a plot of several transects), its figures then `NA` and `runs` empty;
+#'   `NA` where it ran; `horizontal_length`, the L (m) the figures are per: the
+#'   `length` given, or a field table's transect length as read. A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
 #'   Each figure carries its unit as the attribute `units` (`model1`, `model2`,
 #'   `se`, `ci95`, `runs`): carbon t C/ha, volume m3/ha, surface m2/ha, pieces
@@ -103,6 +106,7 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
                               densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap))
   Encoding(r$warnings) <- "UTF-8"
+  Encoding(r$model2_reason) <- "UTF-8"
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
   if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
@@ -125,7 +129,8 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                                       first_line = as.integer(r$species$first_line), stringsAsFactors = FALSE),
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
                                              "deciduous_codes", "densities", "edge", "bootstrap")],
-                 warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing),
+                 warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
+                 model2_reason = r$model2_reason, horizontal_length = r$horizontal_length),
             class = "deadwood_estimate")
 }
 
@@ -163,6 +168,7 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
   figures <- rbind(model1 = x$model1, model2 = x$model2)
   colnames(figures) <- units
   print(figures, digits = digits)
+  if (!is.na(x$model2_reason)) cat("model2: ", x$model2_reason, "\n", sep = "")
   # Model 1's precision on the plot apart: its rows are not whole numbers.
   q <- names(x$model1)
   precision <- rbind(model1_se = x$se[q], model1_ci95_low = x$ci95[q, "low"], model1_ci95_high = x$ci95[q, "high"])

@@ -9,14 +9,16 @@
 #'   code that looks like a slip for `"Л"` is warned of only while `"Л"` is one.
 #' @return A data frame with one row per record: `code` (the species code;
 #'   `"Л"` is deciduous, any other code conifer), `d1` (cm), `d2` (cm, a whole
-#'   number as the program holds it), `length` (m). The attribute `line` gives
+#'   number as the program holds it; a field table's decimals as read, and
+#'   then a double vector), `length` (m). The attribute `line` gives
 #'   the line of the file where each record begins. A species code that
 #'   looks like a slip for `"Л"` (Latin L, lower-case, with a blank or a dot)
 #'   gives a warning naming it, its count and its first line: such records
 #'   count as conifer, as in the program. A table whose header names them
 #'   adds the columns `plot` (text), `decay` (the decay class, 1-5, `NA`
 #'   where empty), `transect_length` (the plot's
-#'   transect length, m, as the program rounds it; `NA` where not given) and
+#'   transect length, m, as read: a whole number an integer, a decimal as
+#'   the program uses it; `NA` where not given) and
 #'   `stratum` (the plot's stratum, `NA` where not given). A plot named only
 #'   on rows with nothing on them (it crossed nothing) is one row of its plot
 #'   with `NA` code and sizes, so that [study()] of the records counts its zero.

@@ -45,7 +45,9 @@
 #'   (`NA` for a file that succeeded), and for each of model 1's figures
 #'   carbon, volume, surface, pieces its standard error and 95 % interval
 #'   (`model1_carbon_se`, `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...;
-#'   see [estimate()]'s `se` and `ci95`).
+#'   see [estimate()]'s `se` and `ci95`). Last, `model2_reason`: why model 2
+#'   was not run on the plot (a plot of several transects), its columns then
+#'   `NA`; `NA` where it ran.
 #' @seealso [summary.deadwood_study()] for the summary across the plots.
 #' @examples
 #' plots <- system.file("extdata", "study", package = "deadwood")
@@ -105,6 +107,10 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$edge <- r$edge
   model2 <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model2)) table[[model2[i]]] <- r$model2_intervals[[i]]
+  # Why model 2 was not run on a plot (its figures NA), as deadwood-cli's
+  # last column; NA where it ran.
+  Encoding(r$model2_reason) <- "UTF-8"
+  table$model2_reason <- r$model2_reason
   # Beside deadwood-cli's columns: the stratum of each plot (the field
   # table's «Страт»), for summary(strata = ).
   table$stratum <- r$stratum

@@ -91,8 +91,11 @@ them, with \code{deciduous_codes} and the \code{densities} as a data frame),
 far outside the plot's or any field's, a code that looks like a note; each
 also an R warning), \code{nothing_crossed} (\code{TRUE} for an empty or
 header-only file: a plot that crossed nothing, every figure 0 and \code{runs}
-empty, told by a message), \code{file} (the data file, \code{NA} for a data frame) and \code{drawing} (the
-last run's lines, or \code{NULL}). A species code that looks like a slip for
+empty, told by a message), \code{file} (the data file, \code{NA} for a data frame), \code{drawing} (the
+last run's lines, or \code{NULL}) and \code{model2_reason}: why model 2 was not run
+(a plot of several transects), its figures then \code{NA} and \code{runs} empty;
+\code{NA} where it ran; \code{horizontal_length}, the L (m) the figures are per: the
+\code{length} given, or a field table's transect length as read. A species code that looks like a slip for
 \code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
 Each figure carries its unit as the attribute \code{units} (\code{model1}, \code{model2},
 \code{se}, \code{ci95}, \code{runs}): carbon t C/ha, volume m3/ha, surface m2/ha, pieces per ha;

@@ -14,14 +14,16 @@ code that looks like a slip for \code{"Л"} is warned of only while \code{"Л"} 
 \value{
 A data frame with one row per record: \code{code} (the species code;
 \code{"Л"} is deciduous, any other code conifer), \code{d1} (cm), \code{d2} (cm, a whole
-number as the program holds it), \code{length} (m). The attribute \code{line} gives
+number as the program holds it; a field table's decimals as read, and
+then a double vector), \code{length} (m). The attribute \code{line} gives
 the line of the file where each record begins. A species code that
 looks like a slip for \code{"Л"} (Latin L, lower-case, with a blank or a dot)
 gives a warning naming it, its count and its first line: such records
 count as conifer, as in the program. A table whose header names them
 adds the columns \code{plot} (text), \code{decay} (the decay class, 1--5, \code{NA}
 where empty), \code{transect_length} (the plot's
-transect length, m, as the program rounds it; \code{NA} where not given) and
+transect length, m, as read: a whole number an integer, a decimal as
+the program uses it; \code{NA} where not given) and
 \code{stratum} (the plot's stratum, \code{NA} where not given). A plot named only
 on rows with nothing on them (it crossed nothing) is one row of its plot with
 \code{NA} code and sizes, so that \code{\link[=study]{study()}} of the records counts its zero.

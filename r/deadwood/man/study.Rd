@@ -95,6 +95,8 @@ After model 1's interval columns, \code{edge} (the edge rule) and model 2's
 interval from replicates, \code{model2_carbon_se}, \code{model2_carbon_ci_low},
 \code{model2_carbon_ci_high} and the same for \code{volume}, \code{surface},
 \code{pieces} (\code{NA} without \code{bootstrap}), as deadwood-cli's table.
+Then \code{model2_reason}: why model 2 was not run on the plot (a plot of
+several transects), its columns then \code{NA}; \code{NA} where it ran.
 }
 \description{
 Estimates each data file as one estimate on a fresh state, with the same

@@ -604,9 +604,12 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
     const std::size_t n = rows.size();
     Rcpp::CharacterVector code(n), plot(n), stratum(n);
-    Rcpp::IntegerVector transect(n);
+    // Whole numbers as integers, as ever; a field table's decimals as read.
+    Rcpp::NumericVector transect(n);
     Rcpp::NumericVector d1(n), length(n), line(n);
-    Rcpp::IntegerVector d2(n), decay(n);
+    Rcpp::NumericVector d2(n);
+    Rcpp::IntegerVector decay(n);
+    bool wholeD2 = true, wholeTransect = true;
     for (std::size_t i = 0; i < n; ++i) {
       const Row& row = rows[i];
       line[i] = row.line;
@@ -616,29 +619,35 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
         const deadwood::DebrisRecord& r = records[row.record];
         code[i] = utf8(r.SpeciesCode);
         d1[i] = r.D1;
-        d2[i] = r.D2;
+        d2[i] = r.D2Exact ? *r.D2Exact : r.D2;
+        wholeD2 = wholeD2 && !r.D2Exact;
         length[i] = r.PieceLen;
         plot[i] = utf8(plots[row.record]);
         decay[i] = decays[row.record].empty() ? NA_INTEGER : decays[row.record][0] - '0';
       } else {
         code[i] = NA_STRING;
-        d1[i] = length[i] = NA_REAL;
-        d2[i] = decay[i] = NA_INTEGER;
+        d1[i] = length[i] = d2[i] = NA_REAL;
+        decay[i] = NA_INTEGER;
         plot[i] = utf8(own->name);
       }
-      transect[i] = NA_INTEGER;
+      transect[i] = NA_REAL;
       stratum[i] = NA_STRING;
-      if (own && !own->transect.empty())
-        transect[i] = deadwood::toTransectLength(
-            own->transect, own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты");
+      if (own && !own->transect.empty()) {
+        const std::string label =
+            own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты";
+        deadwood::toTransectLength(own->transect, label);  // the box's refusals first
+        transect[i] = deadwood::toDecimalLength(own->transect, label);
+        wholeTransect = wholeTransect && transect[i] == std::floor(transect[i]);
+      }
       if (own && !own->stratum.empty()) stratum[i] = utf8(own->stratum);
     }
-    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1, Rcpp::Named("d2") = d2,
+    Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1,
+                                        Rcpp::Named("d2") = wholeD2 ? SEXP(Rcpp::IntegerVector(d2)) : SEXP(d2),
                                         Rcpp::Named("length") = length, Rcpp::Named("line") = line,
                                         Rcpp::Named("warnings") = texts(slipWarnings(species, codes)));
     out["plot"] = hasPlot ? SEXP(plot) : R_NilValue;
     out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
-    out["transect"] = hasTransect ? SEXP(transect) : R_NilValue;
+    out["transect"] = !hasTransect ? R_NilValue : wholeTransect ? SEXP(Rcpp::IntegerVector(transect)) : SEXP(transect);
     out["stratum"] = hasStratum ? SEXP(stratum) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
@@ -772,9 +781,10 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     Rcpp::NumericVector model1 = Rcpp::NumericVector::create(
         Rcpp::Named("carbon") = f.carbon1, Rcpp::Named("volume") = f.volume1, Rcpp::Named("surface") = f.surface1,
         Rcpp::Named("pieces") = f.pieces1);
+    // NA where model 2 does not apply (model2_reason says why).
     Rcpp::NumericVector model2 = Rcpp::NumericVector::create(
-        Rcpp::Named("carbon") = f.carbon2, Rcpp::Named("volume") = f.volume2, Rcpp::Named("surface") = f.surface2,
-        Rcpp::Named("pieces") = f.pieces2);
+        Rcpp::Named("carbon") = orNA(f.carbon2), Rcpp::Named("volume") = orNA(f.volume2),
+        Rcpp::Named("surface") = orNA(f.surface2), Rcpp::Named("pieces") = orNA(f.pieces2));
     const deadwood::Model1Errors& e = result.model1Error;
     Rcpp::NumericVector se = Rcpp::NumericVector::create(e.carbon, e.volume, e.surface, e.pieces);
     Rcpp::NumericVector low = Rcpp::NumericVector::create(orNA(result.ciLow.carbon), orNA(result.ciLow.volume),
@@ -815,6 +825,8 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
                                                     Rcpp::Named("first_line") = firstLines),
         Rcpp::Named("parameters") = parameterList(p), Rcpp::Named("warnings") = texts(warnings));
     out["nothing_crossed"] = report.nothingCrossed;
+    out["model2_reason"] = report.model2Reason.empty() ? Rcpp::String(NA_STRING) : utf8(report.model2Reason);
+    out["horizontal_length"] = report.length;
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
     if (result.bootstrap) {
@@ -848,6 +860,7 @@ struct StudyColumns {
   std::vector<std::vector<double>> model1Spreads = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
   std::vector<std::vector<double>> model2Intervals = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
   std::vector<std::string> edges;
+  std::vector<std::string> model2Reasons;  // empty: model 2 ran, or the plot failed
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
@@ -863,7 +876,8 @@ struct StudyColumns {
     const deadwood::StartReport& r = result;
     const deadwood::study::Parameters& values = result.parameters;
     const deadwood::DeciduousCodes& deciduousCodes = values.deciduousCodes;
-    const double length = values.length;
+    // The L the plot was estimated with: a field table's decimal as read.
+    const double length = r.length > 0 ? r.length : values.length;
     const double NA = NA_REAL;
     const deadwood::FinalResults& f = r.results;
     errors.emplace_back();
@@ -877,8 +891,9 @@ struct StudyColumns {
     deciduousRecords.push_back(deciduous);
     coniferRecords.push_back(conifer);
     const double figureValues[] = {f.carbon1, f.pieces1, f.volume1, f.surface1, f.carbon2, f.volume2, f.surface2, f.pieces2};
-    for (int i = 0; i < 8; ++i) figures[i].push_back(figureValues[i]);
+    for (int i = 0; i < 8; ++i) figures[i].push_back(orNA(figureValues[i]));
     edges.push_back(deadwood::edgeName(values.edge));
+    model2Reasons.push_back(r.model2Reason);
     {
       const deadwood::study::BootstrapFigure none{NA, NA, NA};
       const deadwood::study::BootstrapFigure* f[] = {
@@ -903,8 +918,8 @@ struct StudyColumns {
     for (int q = 0; q < 4; ++q) {
       // A single run has no spread; a plot that crossed nothing no runs, its quantiles 0 as deadwood-cli's.
       spreads[3 * q].push_back(result.spread ? (*result.spread).*spread[q] : NA);
-      spreads[3 * q + 1].push_back(result.low.*quantile[q]);
-      spreads[3 * q + 2].push_back(result.high.*quantile[q]);
+      spreads[3 * q + 1].push_back(orNA(result.low.*quantile[q]));
+      spreads[3 * q + 2].push_back(orNA(result.high.*quantile[q]));
       model1Spreads[3 * q].push_back(se[q]);
       model1Spreads[3 * q + 1].push_back(orNA(result.ciLow.*bound[q]));
       model1Spreads[3 * q + 2].push_back(orNA(result.ciHigh.*bound[q]));
@@ -931,6 +946,7 @@ struct StudyColumns {
     for (auto& column : model1Spreads) column.push_back(NA);
     for (auto& column : model2Intervals) column.push_back(NA);
     edges.push_back(edgeOfCall);
+    model2Reasons.emplace_back();
   }
 
   std::size_t callWarnings = 0;
@@ -1173,6 +1189,10 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   Rcpp::List intervalColumns(12);
   for (int i = 0; i < 12; ++i) intervalColumns[i] = column(c.model2Intervals[i]);
   out["model2_intervals"] = intervalColumns;
+  Rcpp::CharacterVector reasons(rows);
+  for (std::size_t i = 0; i < rows; ++i)
+    reasons[i] = c.model2Reasons[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.model2Reasons[i]);
+  out["model2_reason"] = reasons;
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));

@@ -24,6 +24,6 @@ void PictBuffer(EstimateState& state, Uniform& random, Window& window, RunAhead&
 void border(EstimateState& state);
 
 // Whether the piece crosses the transect x = L/2; an end lying on it does not count.
-bool crossesTransect(const SimPiece& piece, std::int16_t transectLen);
+bool crossesTransect(const SimPiece& piece, double transectLen);
 
 }  // namespace deadwood

@@ -12,14 +12,15 @@
 
 namespace deadwood {
 
-enum class Column { Code, D1, D2, Length, Plot, Decay, Transect, Stratum, Other };
+enum class Column { Code, D1, D2, Length, Plot, Decay, Transect, Stratum, TransectId, Slope, Other };
 
 // The column a header name stands for: case, blanks, '_' and '-' ignored, and
 // a unit in brackets after it («Длина (м)», «D1 [cm]»). Russian and English:
 // code «Порода», «Код», species, code; D1; D2; length «Длина»; plot
 // «Участок», «Площадка»; decay «Стадия», «Стадия разложения», «Класс
 // разложения»; transect length «Длина трансекты», transect_length; stratum
-// «Страт», stratum.
+// «Страт», stratum; the transect a piece lies on within its plot
+// «Трансекта», transect; the slope along it in per cent «Уклон», slope.
 Column columnNamed(std::string_view name);
 
 // A header name as columnNamed compares it: lower case, without blanks, '_',
@@ -30,6 +31,7 @@ struct TableColumns {
   std::size_t count = 0;  // fields of the header
   std::size_t code = 0, d1 = 0, d2 = 0, length = 0;
   std::optional<std::size_t> plot, decay, transect, stratum;
+  std::optional<std::size_t> transectId, slope;  // «Трансекта» (which transect), «Уклон»
   std::vector<std::string> names;   // the header's fields as written
   std::vector<std::size_t> ignored;  // columns of no use to the estimate
   // The four of a record, first to fourth, and nothing else: a header

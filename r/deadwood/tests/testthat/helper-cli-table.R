@@ -3,6 +3,7 @@
 # The table as texts, its numbers then read by from_chars: each the double
 # nearest its shortest text, which is the double the program wrote.
 read_table <- function(path, texts = c("file", "plot", "deciduous_codes", "densities", "warnings", "error", "edge",
+                                       "model2_reason",
                                        "figure")) {
   table <- utils::read.csv(path, encoding = "UTF-8", na.strings = "", stringsAsFactors = FALSE,
                            colClasses = "character")

@@ -32,8 +32,9 @@ FilePlots filePlots(const std::string& dataDir, const std::string& name);
 FilePlots filePlots(DataFile file);
 
 // A plot's own transect length, given as `transect` (empty: none), taken as
-// its L in the parameters, with the warning of a rounded text; `label` names
-// it in a refusal.
+// its L in the parameters by the box's rules (the estimate takes the decimal
+// as read, unrounded, so there is no warning of rounding); `label` names it
+// in a refusal.
 void takeTransect(Parameters& parameters, const std::string& transect, const std::string& label);
 
 }  // namespace deadwood::study

@@ -25,6 +25,7 @@ struct Parameters {
   std::vector<std::string> warnings = {};  // a text rounded to a whole number, a density in a likely wrong unit
   Edge edge = Edge::Clip;   // what model 2 does at the plot's edge (--edge)
   unsigned bootstrap = 0;   // model 2's replicates for its interval (--bootstrap); 0: none
+  double decimalLength = 0;  // m, in place of length as a decimal where above 0 (EstimateParameters)
   Units units = Units::Metric;  // of the data read and the figures given (--units)
 };
 
@@ -42,6 +43,10 @@ Parameters readNumbers(const ParameterTexts& texts, const ParameterTexts& names)
 
 // The density table taken into the parameters, its warnings after theirs.
 void takeDensities(Parameters& parameters, DensityTable densities);
+
+// The units of the data (--units): in US units the call's transect length,
+// whole feet by the box's rules, becomes its L in metres (decimalLength).
+void takeUnits(Parameters& parameters, Units units);
 
 // What Start is given for one data file: it then reads no box.
 EstimateParameters forStart(const Parameters& parameters, const std::string& dataFileName, bool resultsFile);

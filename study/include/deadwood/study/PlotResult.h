@@ -9,6 +9,7 @@
 
 #include "deadwood/study/Bootstrap.h"
 #include "deadwood/study/Parameters.h"
+#include "deadwood/study/Transects.h"
 #include "deadwood/deadwood.h"
 
 namespace deadwood::study {
@@ -53,6 +54,8 @@ struct PlotResult : StartReport {
   RunQuantile low, high;            // 2.5 % and 97.5 %
   Model1Bound ciLow, ciHigh;        // model 1's 95 % intervals
   std::optional<Model2Bootstrap> bootstrap;  // model 2's interval, when replicates were asked for
+  std::vector<TransectResult> transects;     // each transect's own model 1; none without the column
+  std::optional<Model1Errors> transectError;  // model 1's error between its transects, from 2 of them
 };
 
 // From the report of a successful Start: the very doubles the boxes show.
