@@ -22,4 +22,6 @@ double diameterInCentimetres(double measured, Units units) {
 
 double lengthInMetres(double measured, Units units) { return units == Units::Us ? measured * 3048 / 10000 : measured; }
 
+double lengthAsMeasured(double metres, Units units) { return units == Units::Us ? metres * 10000 / 3048 : metres; }
+
 }  // namespace deadwood

@@ -34,6 +34,17 @@ void convertFour(Figures& f) {
   f.pieces *= PiecesPerAcre;
 }
 
+void convertFinal(FinalResults& f) {
+  f.carbon1 *= CarbonPerAcre;
+  f.pieces1 *= PiecesPerAcre;
+  f.volume1 *= VolumePerAcre;
+  f.surface1 *= SurfacePerAcre;
+  f.carbon2 *= CarbonPerAcre;
+  f.volume2 *= VolumePerAcre;
+  f.surface2 *= SurfacePerAcre;
+  f.pieces2 *= PiecesPerAcre;
+}
+
 }  // namespace
 
 double unitFactor(std::string_view quantity, Units units) {
@@ -65,16 +76,17 @@ std::string unitLabel(std::string_view metricLabel, Units units) {
 }
 
 void convertFigures(PlotResult& r) {
-  if (r.parameters.units == Units::Metric) return;
-  FinalResults& f = r.results;
-  f.carbon1 *= CarbonPerAcre;
-  f.pieces1 *= PiecesPerAcre;
-  f.volume1 *= VolumePerAcre;
-  f.surface1 *= SurfacePerAcre;
-  f.carbon2 *= CarbonPerAcre;
-  f.volume2 *= VolumePerAcre;
-  f.surface2 *= SurfacePerAcre;
-  f.pieces2 *= PiecesPerAcre;
+  const Units units = r.parameters.units;
+  if (units == Units::Metric) return;
+  convertFinal(r.results);
+  // The plot's L in feet, as the parameters' length is.
+  r.length = lengthAsMeasured(r.length, units);
+  for (TransectResult& t : r.transects) {
+    convertFinal(t.model1);
+    convertFour(t.se);
+    t.horizontal = lengthAsMeasured(t.horizontal, units);
+  }
+  if (r.transectError) convertFour(*r.transectError);
   for (RunRecord& run : r.runs) convertFour(run);
   convertFour(r.model1Error);
   convertFour(r.ciLow);

@@ -33,5 +33,8 @@ inline constexpr double MetresPerFoot = 0.3048;
 // values come back as they are, to the bit.
 double diameterInCentimetres(double measured, Units units);
 double lengthInMetres(double measured, Units units);
+// Back: metres in the units measured (feet: times 10000, divided by 3048, so
+// 7.3152 m is 24 ft again).
+double lengthAsMeasured(double metres, Units units);
 
 }  // namespace deadwood

@@ -50,7 +50,8 @@ std::string unitLabel(std::string_view metricLabel, Units units);
 
 // Every figure of the plot per hectare (the estimates, their errors and
 // intervals, the runs, their spread and quantiles, the replicates'
-// intervals) in the units of its parameters; nothing changes in metric units.
+// intervals, each transect's) in the units of its parameters, and its L and
+// its transects' lengths in feet; nothing changes in metric units.
 void convertFigures(PlotResult& result);
 
 }  // namespace deadwood::study
