@@ -123,6 +123,7 @@ void Study::add(std::string_view file, const study::PlotResult& result) {
   kept.results = result.results;
   kept.spread = result.spread;  // for the runs a plan asks for
   kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect
+  kept.parameters.units = result.parameters.units;    // its side in feet in US units
   kept.stratum = result.stratum;
   plots_.push_back(kept);
 }

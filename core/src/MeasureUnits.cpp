@@ -22,6 +22,11 @@ double diameterInCentimetres(double measured, Units units) {
 
 double lengthInMetres(double measured, Units units) { return units == Units::Us ? measured * 3048 / 10000 : measured; }
 
+double plotHectares(double side, Units units) {
+  const double metres = lengthInMetres(side, units);
+  return metres * metres / 10000;
+}
+
 double lengthAsMeasured(double metres, Units units) { return units == Units::Us ? metres * 10000 / 3048 : metres; }
 
 }  // namespace deadwood

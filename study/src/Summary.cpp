@@ -57,7 +57,8 @@ double pooledRunSd(const std::vector<PlotResult>& plots, double RunSpread::*valu
 constexpr double RunSpread::*RunSpreads[] = {&RunSpread::carbon, &RunSpread::volume, &RunSpread::surface,
                                               &RunSpread::pieces};  // the order of Model2Figures
 
-double areaOf(const PlotResult& r) { return static_cast<double>(r.parameters.length) * r.parameters.length / 10000; }
+// In US units its side is in feet.
+double areaOf(const PlotResult& r) { return plotHectares(r.parameters.length, r.parameters.units); }
 
 std::string hectares(double v) { return formatGeneral(v, ",") + " га"; }
 
@@ -346,7 +347,7 @@ StudySummary summarise(const std::vector<PlotResult>& plots, const StudyCount& g
   s.parameters = parameters;
   // A plot's own L: a table's transect-length column may set it apart from -L.
   const std::int16_t length = plots.empty() ? parameters.length : plots.front().parameters.length;
-  const double plotArea = static_cast<double>(length) * length / 10000;  // ha
+  const double plotArea = plotHectares(length, parameters.units);
   // Plots of one size are a sample of equal units; of unequal sizes, each
   // stands for its area.
   const bool unequal = std::any_of(plots.begin(), plots.end(), [&](const PlotResult& r) {

@@ -10,13 +10,15 @@ struct QuantityUnit {
   std::string_view quantity;
   double factor;
   const char* suffix;
+  const char* metricSymbol;
+  const char* usSymbol;
 };
 
 constexpr std::array<QuantityUnit, 4> QuantityUnits{{
-    {"carbon", CarbonPerAcre, "_short_tons_per_acre"},
-    {"volume", VolumePerAcre, "_ft3_per_acre"},
-    {"surface", SurfacePerAcre, "_ft2_per_acre"},
-    {"pieces", PiecesPerAcre, "_per_acre"},
+    {"carbon", CarbonPerAcre, "_short_tons_per_acre", "t C/ha", "short tons C/acre"},
+    {"volume", VolumePerAcre, "_ft3_per_acre", "m3/ha", "ft3/acre"},
+    {"surface", SurfacePerAcre, "_ft2_per_acre", "m2/ha", "ft2/acre"},
+    {"pieces", PiecesPerAcre, "_per_acre", "pieces/ha", "pieces/acre"},
 }};
 
 const QuantityUnit* quantityUnit(std::string_view quantity) {
@@ -55,6 +57,12 @@ double unitFactor(std::string_view quantity, Units units) {
 std::string unitKey(std::string_view quantity, Units units) {
   const QuantityUnit* q = quantityUnit(quantity);
   return std::string(quantity) + (units == Units::Us && q ? q->suffix : "");
+}
+
+std::string unitSymbol(std::string_view quantity, Units units) {
+  const QuantityUnit* q = quantityUnit(quantity);
+  if (!q) return {};
+  return units == Units::Us ? q->usSymbol : q->metricSymbol;
 }
 
 std::string figureColumn(std::string_view model, std::string_view quantity, Units units, std::string_view what) {

@@ -170,6 +170,15 @@ TEST(CliUnits, TheSummaryIsInTheSameUnits) {
           .back()["summary"];
   ASSERT_TRUE(us.contains("model1")) << us.dump();
   EXPECT_EQ(us["parameters"]["units"], "us");
+  // The stand area stays in hectares: the plots' 24-ft sides, 2 × 7.3152² / 10000 ha of 0.05 ha.
+  const json finite = objects(runCli(dir.path(), {"--json", "--seed", "2", "-n", "2", "--stand-area", "0.05",
+                                                  "--units", "us", "us.txt", "us2.txt"}))
+                          .back()["summary"];
+  EXPECT_EQ(finite["design"], "srs-finite");
+  const double f = 2 * (7.3152 * 7.3152 / 10000) / 0.05;
+  EXPECT_NEAR(finite["sampled_fraction"].get<double>(), f, 1e-15);
+  EXPECT_NEAR(finite["model1"]["carbon_short_tons_per_acre"]["se"].get<double>(),
+              us["model1"]["carbon_short_tons_per_acre"]["se"].get<double>() * std::sqrt(1 - f), 1e-12);
   for (const char* model : {"model1", "model2"})
     for (const auto& [quantity, factor] : Factors) {
       const json& u = us[model][UsKeys.at(quantity)];

@@ -33,6 +33,9 @@ inline constexpr double MetresPerFoot = 0.3048;
 // values come back as they are, to the bit.
 double diameterInCentimetres(double measured, Units units);
 double lengthInMetres(double measured, Units units);
+// ha, the area of a square plot of side `side` in the units measured.
+double plotHectares(double side, Units units);
+
 // Back: metres in the units measured (feet: times 10000, divided by 3048, so
 // 7.3152 m is 24 ft again).
 double lengthAsMeasured(double metres, Units units);

@@ -57,7 +57,7 @@
 #' @export
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0,
-                  jobs = NULL) {
+                  jobs = NULL, units = "metric") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -69,7 +69,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
     files <- unlist(lapply(enc2utf8(path.expand(paths)), folder_files), use.names = FALSE)
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
-                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs))
+                           codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs, units))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
@@ -92,20 +92,22 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
                       densities = rep(if (nzchar(p$densities_text)) p$densities_text else NA_character_, n),
                       records = as.integer(r$records), deciduous_records = as.integer(r$deciduous_records),
                       conifer_records = as.integer(r$conifer_records), stringsAsFactors = FALSE)
-  figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
-               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
+  # In US units each figure's name says its unit (carbon_short_tons_per_acre), as deadwood-cli's.
+  k <- r$unit_keys
+  figures <- c(paste0("model1_", k[c("carbon", "pieces", "volume", "surface")]),
+               paste0("model2_", k[c("carbon", "volume", "surface", "pieces")]))
   for (i in seq_along(figures)) table[[figures[i]]] <- r$figures[[i]]
-  spreads <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_sd", "_q025", "_q975"))
+  spreads <- paste0("model2_", rep(k[c("carbon", "volume", "surface", "pieces")], each = 3), c("_sd", "_q025", "_q975"))
   for (i in seq_along(spreads)) table[[spreads[i]]] <- r$spreads[[i]]
   table$warnings <- r$warnings
   table$error <- r$error
   # After the error, as in deadwood-cli's table, where they were added later.
-  model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
+  model1 <- paste0("model1_", rep(k[c("carbon", "volume", "surface", "pieces")], each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model1)) table[[model1[i]]] <- r$model1_spreads[[i]]
   # Model 2's edge rule and its interval from replicates (NA without them), as
   # deadwood-cli's table has them after model 1's.
   table$edge <- r$edge
-  model2 <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
+  model2 <- paste0("model2_", rep(k[c("carbon", "volume", "surface", "pieces")], each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model2)) table[[model2[i]]] <- r$model2_intervals[[i]]
   # Why model 2 was not run on a plot (its figures NA), as deadwood-cli's
   # last column; NA where it ran.
@@ -116,15 +118,17 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$stratum <- r$stratum
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
-  attr(table, "units") <- study_units(names(table))
+  attr(table, "measure_units") <- p$units
+  attr(table, "unit_keys") <- r$unit_keys
+  attr(table, "units") <- study_units(names(table), r$unit_symbols)
   class(table) <- c("deadwood_study", "data.frame")
   table
 }
 
 # The unit of each figure's column: a column model1_carbon_se has its figure's.
-study_units <- function(columns) {
+study_units <- function(columns, symbols = figure_units) {
   figure <- sub("^model[12]_(over_model1_|minus_model1_)?([a-z]+).*$", "\\2", columns)
-  units <- figure_units[figure]
+  units <- symbols[figure]
   units[grepl("_over_", columns)] <- "ratio"
   names(units) <- columns
   units[!is.na(units) & grepl("^model", columns)]
@@ -228,7 +232,13 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
     if (is.null(named)) named <- rep("", base::length(unknown))
     refuse(paste0(.dw_text("unknown_argument"), paste(ifelse(nzchar(named), named, "..."), collapse = ", ")))
   }
-  if (!all(c("error", "length", study_figures) %in% names(object))) refuse(.dw_text("not_study"))
+  # The figures' names in the study's units, per hectare for a table without them.
+  keys <- attr(object, "unit_keys")
+  if (is.null(keys)) keys <- stats::setNames(quantity_names, quantity_names)
+  measure <- attr(object, "measure_units")
+  if (is.null(measure)) measure <- "metric"
+  figures <- study_figure_names(keys)
+  if (!all(c("error", "length", figures) %in% names(object))) refuse(.dw_text("not_study"))
   stand_area <- check_positive(stand_area, "stand_area")
   plan <- check_positive(plan, "plan")
   if (!is.null(strata) && !is.character(strata) && !is.data.frame(strata)) refuse(.dw_text("strata"))
@@ -237,34 +247,40 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   if (is.null(files)) files <- base::length(unique(object$file))
   table <- as.list(object)
   table$length <- as.double(table$length)
-  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata))
-  out <- figure_frame(c(study_figures, comparison_figures), c(r$figures, r$comparison))
+  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata, measure))
+  out <- figure_frame(c(figures, comparison_names(keys)), c(r$figures, r$comparison))
   attr(out, "files") <- files
   attr(out, "plots_given") <- nrow(object)
   attr(out, "design") <- r$design
   attr(out, "stand_area") <- r$stand_area
   attr(out, "sampled_fraction") <- r$sampled_fraction
   attr(out, "strata") <- if (base::length(r$strata)) lapply(r$strata, function(h) {
-    h$figures <- figure_frame(study_figures, h$figures)
+    h$figures <- figure_frame(figures, h$figures)
     h
   })
   attr(out, "plan") <- if (!is.null(r$plan)) {
-    p <- data.frame(figure = study_figures, cv = r$plan$cv, plots = r$plan$plots, runs = r$plan$runs,
+    p <- data.frame(figure = figures, cv = r$plan$cv, plots = r$plan$plots, runs = r$plan$runs,
                     stringsAsFactors = FALSE)
     attr(p, "half_width") <- r$plan$half_width
     p
   }
-  attr(out, "units") <- study_units(out$figure)
+  attr(out, "units") <- study_units(out$figure, r$unit_symbols)
   class(out) <- c("summary.deadwood_study", "data.frame")
   out
 }
 
 # The figures the summary describes, in the order of its rows, and the
 # comparison of the models after them.
-study_figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
-                   "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
-comparison_figures <- as.vector(rbind(paste0("model2_minus_model1_", c("carbon", "volume", "surface", "pieces")),
-                                      paste0("model2_over_model1_", c("carbon", "volume", "surface", "pieces"))))
+# `keys`: each quantity's name in the study's units (the library's unit_keys);
+# a ratio has no unit and keeps the quantity's own.
+quantity_names <- c("carbon", "volume", "surface", "pieces")
+study_figure_names <- function(keys) {
+  c(paste0("model1_", keys[c("carbon", "pieces", "volume", "surface")]),
+    paste0("model2_", keys[c("carbon", "volume", "surface", "pieces")]))
+}
+comparison_names <- function(keys) {
+  as.vector(rbind(paste0("model2_minus_model1_", keys[quantity_names]), paste0("model2_over_model1_", quantity_names)))
+}
 
 # The library's rows of figures as a data frame, a row per figure.
 figure_frame <- function(figures, rows) {

@@ -33,6 +33,7 @@
 #include "deadwood/ParamText.h"
 #include "deadwood/PlotSeeds.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Random.h"
 #include "deadwood/CodeDoubts.h"
 #include "deadwood/Slips.h"
@@ -47,6 +48,7 @@
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/study/Summary.h"
+#include "deadwood/study/Units.h"
 
 namespace {
 
@@ -226,6 +228,31 @@ void readModel2(Parameters& p, SEXP edge, SEXP bootstrap) {
   p.values.bootstrap = static_cast<unsigned>(b);
 }
 
+// units: "metric" or "us" (inches, feet, figures per acre).
+void readUnits(Parameters& p, SEXP units) {
+  if (TYPEOF(units) != STRSXP || Rf_length(units) != 1 || STRING_ELT(units, 0) == NA_STRING)
+    throw deadwood::Failure("units: нужно \"metric\" или \"us\"");
+  const std::string name = Rf_translateCharUTF8(STRING_ELT(units, 0));
+  const auto named = deadwood::unitsNamed(name);
+  if (!named) throw deadwood::Failure("units: " + deadwood::unknownUnits(name));
+  deadwood::study::takeUnits(p.values, *named);
+}
+
+// Each quantity's name in the call's units (carbon_short_tons_per_acre) and
+// its unit ("short tons C/acre"), named by the quantity.
+void appendUnitNames(Rcpp::List& out, deadwood::Units units) {
+  const char* quantities[] = {"carbon", "volume", "surface", "pieces"};
+  Rcpp::CharacterVector keys(4), symbols(4);
+  for (int i = 0; i < 4; ++i) {
+    keys[i] = deadwood::study::unitKey(quantities[i], units);
+    symbols[i] = deadwood::study::unitSymbol(quantities[i], units);
+  }
+  keys.names() = Rcpp::CharacterVector::create("carbon", "volume", "surface", "pieces");
+  symbols.names() = Rcpp::CharacterVector::create("carbon", "volume", "surface", "pieces");
+  out["unit_keys"] = keys;
+  out["unit_symbols"] = symbols;
+}
+
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
                           SEXP deciduousCodes, SEXP densities) {
   const deadwood::study::ParameterTexts written{
@@ -282,7 +309,8 @@ Rcpp::List parameterList(const Parameters& p) {
                             Rcpp::Named("deciduous_codes_text") = utf8(deadwood::joinedCodes(p.values.deciduousCodes)),
                             Rcpp::Named("densities_text") = utf8(densitiesText(p.values.densities)),
                             Rcpp::Named("edge") = deadwood::edgeName(p.values.edge),
-                            Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap));
+                            Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap),
+                            Rcpp::Named("units") = deadwood::unitsName(p.values.units));
 }
 
 std::optional<std::uint32_t> readSeed(SEXP seed) {
@@ -755,10 +783,11 @@ Rcpp::String dw_frame_text(Rcpp::List frame) {
 // [[Rcpp::export(.dw_estimate)]]
 Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                        SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge,
-                       SEXP bootstrap) {
+                       SEXP bootstrap, SEXP units) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(p, edge, bootstrap);
+    readUnits(p, units);
     Source source{path, std::nullopt};
     if (!Rf_isNull(frame)) source = Source{FrameName, frameText(Rcpp::List(frame))};
     // A file of one plot takes its transect-length column as its L; a table
@@ -827,6 +856,7 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     out["nothing_crossed"] = report.nothingCrossed;
     out["model2_reason"] = report.model2Reason.empty() ? Rcpp::String(NA_STRING) : utf8(report.model2Reason);
     out["horizontal_length"] = report.length;
+    appendUnitNames(out, p.values.units);
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
     if (result.bootstrap) {
@@ -1048,7 +1078,8 @@ PlotOutcome runTask(const PlotTask& task, const Parameters& p, const std::string
 // data is passed by, and its path returned in `passed`.
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
-                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs) {
+                    SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs,
+                    SEXP units) {
   std::optional<Parameters> parameters;
   // A data frame's records: the one source of the call, read as a table is.
   std::optional<deadwood::DataFile::PlotText> frameRecords;
@@ -1056,6 +1087,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   try {
     parameters = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(*parameters, edge, bootstrap);
+    readUnits(*parameters, units);
     threads = readJobs(jobs);
     if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
@@ -1193,6 +1225,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   for (std::size_t i = 0; i < rows; ++i)
     reasons[i] = c.model2Reasons[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.model2Reasons[i]);
   out["model2_reason"] = reasons;
+  appendUnitNames(out, p.values.units);
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));
@@ -1262,9 +1295,11 @@ deadwood::StrataTable strataArgument(SEXP strata) {
 // deadwood-cli --summary makes it: each plot that succeeded with its figures,
 // its model-2 runs' spread, its own transect length and its stratum.
 // [[Rcpp::export(.dw_summary)]]
-Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata) {
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string unitsName) {
   try {
     namespace study = deadwood::study;
+    // study()'s own: its columns and lengths in its units.
+    const deadwood::Units units = deadwood::unitsNamed(unitsName).value_or(deadwood::Units::Metric);
     const Rcpp::CharacterVector error = table["error"];
     const Rcpp::NumericVector length = table["length"];
     const bool hasStratum = [&] {
@@ -1277,14 +1312,16 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       if (error[i] != NA_STRING) continue;
       study::PlotResult r;
       for (const study::PlotFigure& f : study::Model1Figures)
-        r.results.*f.value = Rcpp::NumericVector(table[f.column])[i];
+        r.results.*f.value = Rcpp::NumericVector(table[study::figureColumn(f.model, f.quantity, units)])[i];
       for (const study::PlotFigure& f : study::Model2Figures)
-        r.results.*f.value = Rcpp::NumericVector(table[f.column])[i];
-      const auto sd = [&](const char* column) { return Rcpp::NumericVector(table[column])[i]; };
-      if (!ISNA(sd("model2_carbon_sd")))
-        r.spread = study::RunSpread{sd("model2_carbon_sd"), sd("model2_volume_sd"), sd("model2_surface_sd"),
-                                    sd("model2_pieces_sd")};
+        r.results.*f.value = Rcpp::NumericVector(table[study::figureColumn(f.model, f.quantity, units)])[i];
+      const auto sd = [&](const char* quantity) {
+        return Rcpp::NumericVector(table[study::figureColumn("model2", quantity, units, "_sd")])[i];
+      };
+      if (!ISNA(sd("carbon")))
+        r.spread = study::RunSpread{sd("carbon"), sd("volume"), sd("surface"), sd("pieces")};
       r.parameters.length = static_cast<std::int16_t>(length[i]);
+      r.parameters.units = units;
       if (hasStratum && stratum[i] != NA_STRING) r.stratum = Rf_translateCharUTF8(stratum[i]);
       plots.push_back(std::move(r));
     }
@@ -1298,9 +1335,11 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       table_ = strataArgument(strata);
       design.strata = &*table_;
     }
+    study::Parameters call;
+    call.units = units;
     const study::StudySummary s = study::summarise(
-        plots, study::StudyCount{static_cast<std::size_t>(files), static_cast<std::size_t>(error.size())},
-        study::Parameters{}, design);
+        plots, study::StudyCount{static_cast<std::size_t>(files), static_cast<std::size_t>(error.size())}, call,
+        design);
     Rcpp::List comparison;
     for (const study::Comparison& c : s.comparison) {
       comparison.push_back(figureRow(c.difference));
@@ -1313,6 +1352,7 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
                                          : NA_REAL,
         Rcpp::Named("sampled_fraction") = study::hasStandArea(s.design) ? s.fraction : NA_REAL,
         Rcpp::Named("figures") = figureRows(s.model1, s.model2), Rcpp::Named("comparison") = comparison);
+    appendUnitNames(out, units);
     Rcpp::List strataOut;
     for (const study::StratumSummary& h : s.strata)
       strataOut.push_back(Rcpp::List::create(

@@ -39,6 +39,10 @@ double unitFactor(std::string_view quantity, Units units);
 // names stay as they are.
 std::string unitKey(std::string_view quantity, Units units);
 
+// A quantity's unit as a symbol: "t C/ha", "m3/ha", "m2/ha", "pieces/ha";
+// in US units "short tons C/acre", "ft3/acre", "ft2/acre", "pieces/acre".
+std::string unitSymbol(std::string_view quantity, Units units);
+
 // A table's column of a figure: "model1_carbon", "model2_pieces_sd"; in US
 // units with the unit after the quantity ("model2_pieces_per_acre_sd").
 std::string figureColumn(std::string_view model, std::string_view quantity, Units units, std::string_view what = "");
