@@ -382,7 +382,7 @@ void DataFile::convertFields(DebrisRecord& record) {
     const double cm = diameterInCentimetres(d2Value, units_);
     const double rounded = std::nearbyint(cm);
     if (!(rounded >= -32768 && rounded <= 32767))
-      failField(field::D2, d2.line, quotedForMessage(d2.text) + " дюйм. вне диапазона -32768..32767 см");
+      failField(field::D2, d2.line, quotedForMessage(d2.text) + " дюйм. — в сантиметрах вне диапазона -32768..32767");
     record.D2 = static_cast<std::int16_t>(rounded);
     if (cm != rounded)
       record.D2Exact = cm;

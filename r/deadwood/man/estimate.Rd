@@ -16,7 +16,8 @@ estimate(
   deciduous_codes = "Л",
   densities = NULL,
   edge = "clip",
-  bootstrap = 0
+  bootstrap = 0,
+  units = "metric"
 )
 }
 \arguments{
@@ -72,6 +73,12 @@ counted).}
 as \verb{deadwood-cli --bootstrap}: 0 for none, or 2 to 100000 replicates, each
 one run on the plot's records resampled (a Poisson number of them), seeded by
 the plot's seed and its number, on every core.}
+
+\item{units}{\code{"metric"} (the default) or \code{"us"}: diameters in inches,
+lengths and transect lengths (\code{length} too) in feet, every figure per acre
+(short tons of carbon, ft³, ft², pieces), its attribute \code{units} saying so;
+the columns of \code{\link[=as.data.frame]{as.data.frame()}} and \code{\link[=study]{study()}} then say the unit
+(\code{model1_carbon_short_tons_per_acre}, ...). See \code{docs/units.md}.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and

@@ -15,7 +15,8 @@ study(
   densities = NULL,
   edge = "clip",
   bootstrap = 0,
-  jobs = NULL
+  jobs = NULL,
+  units = "metric"
 )
 }
 \arguments{
@@ -69,6 +70,12 @@ the plot's seed and its number, on every core.}
 for one per core, as deadwood-cli's \code{--jobs}, or 1 to 1024. Every plot is
 the same on one thread or many, each seeded by its place; Ctrl-C stops them
 within a tenth of a second.}
+
+\item{units}{\code{"metric"} (the default) or \code{"us"}: diameters in inches,
+lengths and transect lengths (\code{length} too) in feet, every figure per acre
+(short tons of carbon, ft³, ft², pieces), its attribute \code{units} saying so;
+the columns of \code{\link[=as.data.frame]{as.data.frame()}} and \code{\link[=study]{study()}} then say the unit
+(\code{model1_carbon_short_tons_per_acre}, ...). See \code{docs/units.md}.}
 }
 \value{
 A data frame of class \code{deadwood_study}, the columns of

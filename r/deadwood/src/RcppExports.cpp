@@ -90,8 +90,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_estimate
-Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap);
-RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP) {
+Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap, SEXP units);
+RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP unitsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -108,13 +108,14 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< bool >::type keepPlot(keepPlotSEXP);
     Rcpp::traits::input_parameter< SEXP >::type edge(edgeSEXP);
     Rcpp::traits::input_parameter< SEXP >::type bootstrap(bootstrapSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap));
+    Rcpp::traits::input_parameter< SEXP >::type units(unitsSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, units));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_study
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs);
-RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP jobsSEXP) {
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs, SEXP units);
+RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP jobsSEXP, SEXP unitsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -131,13 +132,14 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type edge(edgeSEXP);
     Rcpp::traits::input_parameter< SEXP >::type bootstrap(bootstrapSEXP);
     Rcpp::traits::input_parameter< SEXP >::type jobs(jobsSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs));
+    Rcpp::traits::input_parameter< SEXP >::type units(unitsSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, units));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_summary
-Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata);
-RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP) {
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string unitsName);
+RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP, SEXP unitsNameSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -146,7 +148,8 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type standArea(standAreaSEXP);
     Rcpp::traits::input_parameter< SEXP >::type plan(planSEXP);
     Rcpp::traits::input_parameter< SEXP >::type strata(strataSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata));
+    Rcpp::traits::input_parameter< std::string >::type unitsName(unitsNameSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata, unitsName));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -159,9 +162,9 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 2},
     {"_deadwood_dw_frame_text", (DL_FUNC) &_deadwood_dw_frame_text, 1},
-    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 13},
-    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 13},
-    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 5},
+    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 14},
+    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 14},
+    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 6},
     {NULL, NULL, 0}
 };
 
