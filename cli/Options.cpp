@@ -174,7 +174,7 @@ void addInputOptions(CLI::App& app, Options& o, OptionTexts& t) {
 void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
   // The window's parameter boxes, each a text read by the box's rules, its default shown.
   const std::pair<const char*, const char*> boxes[] = {
-      {"-L,--length", "длина трансекты, м (поле «Длина трансекты»)"},
+      {"-L,--length", "длина трансекты, м (поле «Длина трансекты»); при --units us — целые футы"},
       {"--conifer", "коэффициент пересчета объема в массу, хвойные"},
       {"--deciduous", "коэффициент пересчета объема в массу, лиственные"},
       {"--carbon-fraction", "коэффициент пересчета массы древесины в массу углерода"},
@@ -241,7 +241,8 @@ void addStudyOptions(CLI::App& app, Options& o, OptionTexts& t) {
   app.add_flag("--summary", o.summary, "сводка по обработанным участкам: среднее, ст. отклонение, ст. ошибка, 95% ДИ")
       ->group(StudyGroup);
   app.add_option("--stand-area", t.standArea,
-                 "площадь насаждения, га: сводка с поправкой на конечную совокупность (участки без возвращения)")
+                 "площадь насаждения, га (и при --units us): сводка с поправкой на конечную совокупность (участки без "
+                 "возвращения)")
       ->type_name("HA")
       ->check(positive("stand-area"))
       ->group(StudyGroup);

@@ -359,7 +359,8 @@ void DataFile::convertFields(DebrisRecord& record) {
 
   record.SpeciesCode = fields_[field::SpeciesCode].text;
   // The one place sizes measured in US units become the metric ones the
-  // estimate is made of.
+  // estimate is made of (a diameter at the crossing, where a table has one,
+  // takes diameterInCentimetres here too).
   record.D1 = diameterInCentimetres(number(field::D1), units_);
   // Rounded from the decimal digits, halves to even: through the double the
   // text would be rounded twice.

@@ -154,6 +154,13 @@ TEST(CliUnits, TheTableAndTheTextSayTheirUnits) {
   EXPECT_EQ(text.out.find("/га"), std::string::npos) << text.out;
 }
 
+TEST(CliUnits, TheHelpSaysTheUnitsOfTheLengthAndTheStandArea) {
+  TempDir dir;
+  const CliRun help = runCli(dir.path(), {"--help"});
+  for (const char* text : {"--units metric|us", "при --units us — целые футы", "площадь насаждения, га (и при --units us)"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+}
+
 // The summary of converted plots: the mean, se and interval times the
 // factor, the cv and the model ratio as they are.
 TEST(CliUnits, TheSummaryIsInTheSameUnits) {
