@@ -168,6 +168,8 @@ std::string csvHeader(CsvStyle style, Units units) {
     for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(study::figureColumn("model1", s.quantity, units, what));
   model2IntervalHeader(row, units);
   row.text("model2_reason");
+  row.text("transects");
+  for (const Model1Spread& s : Model1Spreads) row.text(study::figureColumn("model1", s.quantity, units, "_se_transects"));
   return row.done();
 }
 
@@ -187,15 +189,16 @@ std::string earliestCsvHeader(CsvStyle style) {
 }
 
 std::vector<std::string> earlierCsvHeaders(CsvStyle style) {
-  // Before model 2's edge and interval columns: up to model 1's intervals.
-  std::string beforeEdge = csvHeader(style);
-  const std::string edge = std::string(1, style.separator()) + "edge";
-  beforeEdge.erase(beforeEdge.find(edge), beforeEdge.size() - 1 - beforeEdge.find(edge));
-  // Before the reason model 2 was not run.
-  std::string beforeReason = csvHeader(style);
-  const std::string reason = std::string(1, style.separator()) + "model2_reason";
-  beforeReason.erase(beforeReason.find(reason), reason.size());
-  return {beforeReason, beforeEdge, earliestCsvHeader(style)};
+  // The header up to a column added later, without it.
+  const auto before = [&](const char* column) {
+    std::string header = csvHeader(style);
+    const std::size_t at = header.find(std::string(1, style.separator()) + column);
+    header.erase(at, header.size() - 1 - at);
+    return header;
+  };
+  // Before the transects; before model 2's reason; before its edge and
+  // interval columns, up to model 1's intervals.
+  return {before("transects"), before("model2_reason"), before("edge"), earliestCsvHeader(style)};
 }
 
 std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle style) {
@@ -246,6 +249,16 @@ std::string csvRow(std::string_view file, const study::PlotResult& r, CsvStyle s
     row.number(f.high);
   }
   row.text(r.model2Reason);
+  if (r.transects.empty())
+    row.empty();
+  else
+    row.integer(static_cast<std::int64_t>(r.transects.size()));
+  for (const Model1Spread& s : Model1Spreads) {
+    if (r.transectError)
+      row.number((*r.transectError).*s.se);
+    else
+      row.empty();
+  }
   return row.done();
 }
 
@@ -263,6 +276,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   row.text(edgeName(parameters.edge));
   for (std::size_t i = 0; i < 3 * std::size(Model2Intervals); ++i) row.empty();
   row.empty();  // model 2's reason: of a file that ran
+  for (std::size_t i = 0; i < 1 + std::size(Model1Spreads); ++i) row.empty();  // its transects
   return row.done();
 }
 

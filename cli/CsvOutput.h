@@ -24,9 +24,10 @@ std::string_view csvStart(CsvStyle style);
 
 // In US units the figures' columns say their unit (model1_carbon_short_tons_per_acre).
 std::string csvHeader(CsvStyle style, Units units = Units::Metric);
-// The headers of tables written before the latest columns (model 2's
-// reason; before it model 2's edge and interval; before them the plot,
-// deciduous_codes, densities and warnings): such a table may be replaced as well.
+// The headers of tables written before the latest columns (the transects and
+// model 1's error between them; before them model 2's reason; before it
+// model 2's edge and interval; before them the plot, deciduous_codes,
+// densities and warnings): such a table may be replaced as well.
 std::vector<std::string> earlierCsvHeaders(CsvStyle style);
 // The oldest of them, before the plot column.
 std::string earliestCsvHeader(CsvStyle style);

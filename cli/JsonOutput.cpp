@@ -270,26 +270,30 @@ void appendWarnings(std::string& out, const std::vector<std::string>& warnings) 
   out += ']';
 }
 
+// Model 1's four figures and their standard errors, inside its object.
+void appendModel1Figures(std::string& out, const FinalResults& f, const Model1Errors& e, Units u) {
+  appendKey(out, study::unitKey("carbon", u));
+  appendJsonNumber(out, f.carbon1);
+  out += ',';
+  appendKey(out, study::unitKey("pieces", u));
+  appendJsonWhole(out, f.pieces1);
+  out += ',';
+  appendKey(out, study::unitKey("volume", u));
+  appendJsonNumber(out, f.volume1);
+  out += ',';
+  appendKey(out, study::unitKey("surface", u));
+  appendJsonNumber(out, f.surface1);
+  out += ',';
+  appendKey(out, "se");
+  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces}, u);
+}
+
 // Model 1's figures, their standard errors and 95% intervals.
 void appendModel1(std::string& out, const study::PlotResult& r) {
   const Units u = r.parameters.units;
   appendKey(out, "model1");
   out += '{';
-  appendKey(out, study::unitKey("carbon", u));
-  appendJsonNumber(out, r.results.carbon1);
-  out += ',';
-  appendKey(out, study::unitKey("pieces", u));
-  appendJsonWhole(out, r.results.pieces1);
-  out += ',';
-  appendKey(out, study::unitKey("volume", u));
-  appendJsonNumber(out, r.results.volume1);
-  out += ',';
-  appendKey(out, study::unitKey("surface", u));
-  appendJsonNumber(out, r.results.surface1);
-  out += ',';
-  appendKey(out, "se");
-  const Model1Errors& e = r.model1Error;
-  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces}, u);
+  appendModel1Figures(out, r.results, r.model1Error, u);
   out += ',';
   appendKey(out, "ci95");
   out += '{';
@@ -306,7 +310,47 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
   interval("volume", &study::Model1Bound::volume, false);
   interval("surface", &study::Model1Bound::surface, false);
   interval("pieces", &study::Model1Bound::pieces, false);
-  out += "}}";
+  out += '}';
+  // From the spread between the plot's transects, where it has two or more.
+  if (r.transectError) {
+    const Model1Errors& t = *r.transectError;
+    out += ',';
+    appendKey(out, "se_transects");
+    appendQuantity(out, study::RunQuantile{t.carbon, t.volume, t.surface, t.pieces}, u);
+  }
+  out += '}';
+}
+
+// Each transect of the plot: its lengths, its slope and its own model 1.
+void appendTransects(std::string& out, const std::vector<study::TransectResult>& transects, Units u) {
+  out += ',';
+  appendKey(out, "transects");
+  out += '[';
+  for (std::size_t i = 0; i < transects.size(); ++i) {
+    const study::TransectResult& t = transects[i];
+    if (i > 0) out += ',';
+    out += '{';
+    appendKey(out, "id");
+    appendJsonString(out, t.id);
+    out += ',';
+    appendKey(out, "length");
+    appendJsonNumber(out, t.length);
+    out += ',';
+    appendKey(out, "slope");
+    appendJsonNumber(out, t.slope);
+    out += ',';
+    appendKey(out, "horizontal_length");
+    appendJsonNumber(out, t.horizontal);
+    out += ',';
+    appendKey(out, "records");
+    appendInteger(out, t.records);
+    out += ',';
+    appendKey(out, "model1");
+    out += '{';
+    appendModel1Figures(out, t.model1, t.se, u);
+    out += "}}";
+  }
+  out += ']';
 }
 
 // The runs' standard deviations: null for a single run.
@@ -422,6 +466,7 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   appendModel1(out, r);
   out += ',';
   appendModel2(out, r);
+  if (!r.transects.empty()) appendTransects(out, r.transects, r.parameters.units);
   out += '}';
   return out;
 }

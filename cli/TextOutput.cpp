@@ -76,6 +76,19 @@ void appendModel1(std::string& out, std::span<const Row> rows, const study::Plot
     out += formatGeneral(r.model1Error.carbon, separator);
     out += '\n';
   }
+  if (r.transectError) {
+    out += "  " + study::unitLabel("Ст. ошибка углерода между трансектами (тС/га)", r.parameters.units) + ": ";
+    out += formatGeneral(r.transectError->carbon, separator);
+    out += '\n';
+  }
+  for (const study::TransectResult& t : r.transects) {
+    const char* unit = r.parameters.units == Units::Us ? " фут" : " м";
+    out += "  Трансекта " + quotedForMessage(t.id) + ": длина " + formatGeneral(t.length, separator) + unit;
+    if (t.slope != 0) out += ", уклон " + formatGeneral(t.slope, separator) + " %";
+    out += ", по горизонтали " + formatGeneral(t.horizontal, separator) + unit + ", пересечений " +
+           std::to_string(t.records) + ", " + study::unitLabel("углерод (тС/га)", r.parameters.units) + " " +
+           formatGeneral(t.model1.carbon1, separator) + '\n';
+  }
 }
 
 // The means, and beside them the runs' spread where there are runs to spread.

@@ -46,7 +46,7 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
       data.setUnits(settings.units);  // as Start read them
       records = recordsOf(std::move(data));
     }
-    // The replicates' plot is the plot's own, of the L its model 2 had.
+    // The replicates' table gives no length: the plot's own, as read, is theirs.
     Parameters own = parameters;
     own.decimalLength = r.length;
     r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, own, settings, r.seed,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "deadwood/FieldLength.h"
+#include "deadwood/ParamText.h"
 #include "deadwood/SilentWindow.h"
 
 namespace deadwood::study {
@@ -11,6 +13,8 @@ std::vector<TransectResult> transectResults(const FilePlots& plots, std::size_t 
   const DataFile::Plot& plot = plots.plots.at(j);
   if (!plots.file || plot.transects.empty()) return out;
   settings.model1Only = true;
+  const EstimateParameters* p = settings.parameters ? &*settings.parameters : nullptr;
+  const double given = !p ? 0 : p->decimalLength > 0 ? p->decimalLength : p->transectLength;
   for (const DataFile::Plot::Transect& t : plot.transects) {
     DataFile::Plot one = plot;
     one.rows = t.rows;
@@ -23,8 +27,9 @@ std::vector<TransectResult> transectResults(const FilePlots& plots, std::size_t 
     const StartReport report = Start(state, window, settings);
     TransectResult r;
     r.id = t.id;
-    r.length = t.length;
-    r.slope = t.slope;
+    // Read by Start already, by the same rules.
+    r.length = t.length.empty() ? given : lengthInMetres(toDecimalLength(t.length, t.id), settings.units);
+    r.slope = t.slope.empty() ? 0 : toSlope(t.slope, t.id);
     r.horizontal = report.length;
     r.records = report.results.records;
     r.model1 = report.results;

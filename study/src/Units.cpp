@@ -92,6 +92,7 @@ void convertFigures(PlotResult& r) {
   for (TransectResult& t : r.transects) {
     convertFinal(t.model1);
     convertFour(t.se);
+    t.length = lengthAsMeasured(t.length, units);
     t.horizontal = lengthAsMeasured(t.horizontal, units);
   }
   if (r.transectError) convertFour(*r.transectError);

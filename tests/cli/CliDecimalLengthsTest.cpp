@@ -97,5 +97,27 @@ TEST(CliDecimalLengths, TheSeedsFileKeepsItsWholeD2) {
   EXPECT_EQ(objects(seed).at(0)["model1"].dump(), objects(whole).at(0)["model1"].dump());
 }
 
+// Model 2's replicates drop their pieces over the plot's own decimal side.
+TEST(CliDecimalLengths, ReplicatesTakeTheDecimalSide) {
+  TempDir dir;
+  const std::string head = "Порода;D1;D2;Длина;Длина трансекты\n";
+  const std::string rows = "Е;20;13;3;{}\nЛ;18;12;2;\nЕ;31;20;5;\nЕ;12;8;1,5;\n";
+  const auto table = [&](const std::string& L) {
+    std::string t = head + rows;
+    t.replace(t.find("{}"), 2, L);
+    return t;
+  };
+  dir.write("decimal.txt", table("15,24"));
+  dir.write("whole.txt", table("15"));
+  const auto bootstrap = [&](const char* file) {
+    const CliRun run = runCli(dir.path(), {"--json", "--seed", "5", "--bootstrap", "30", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return objects(run).at(0)["model2"]["se"];
+  };
+  const json decimal = bootstrap("decimal.txt"), whole = bootstrap("whole.txt");
+  EXPECT_NE(decimal["pieces"].get<double>(), whole["pieces"].get<double>());
+  EXPECT_NE(decimal["carbon"].get<double>(), whole["carbon"].get<double>());
+}
+
 }  // namespace
 }  // namespace deadwood::testing

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "JsonLines.h"
@@ -89,11 +89,12 @@ TEST(CliModel2Reason, TableLeavesModel2EmptyAndEndsWithTheReason) {
   const auto rows = lines(run.out);
   ASSERT_EQ(rows.size(), 3u);
   const auto header = fields(rows[0], ','), one = fields(rows[1], ','), two = fields(rows[2], ',');
-  ASSERT_EQ(header.back(), "model2_reason");
+  const auto reason = std::find(header.begin(), header.end(), "model2_reason") - header.begin();
+  ASSERT_LT(reason, static_cast<std::ptrdiff_t>(header.size()));
   ASSERT_EQ(one.size(), header.size());
   ASSERT_EQ(two.size(), header.size());
-  EXPECT_EQ(one.back(), Reason);
-  EXPECT_EQ(two.back(), "");
+  EXPECT_EQ(one[reason], Reason);
+  EXPECT_EQ(two[reason], "");
   for (std::size_t i = 0; i < header.size(); ++i) {
     // Plot 2's model 2 is there but for the interval of replicates, not asked for.
     if (header[i].starts_with("model2_") && header[i] != "model2_reason") {

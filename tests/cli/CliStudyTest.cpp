@@ -139,8 +139,9 @@ class CliStudy : public ::testing::Test {
     const auto& header = rows[0];
     EXPECT_EQ(header.front(), "file");
     EXPECT_EQ(header.at(errorColumn), "error");
-    // file, plot, densities, warnings, error; edge and model 2's interval (3 × 4); model 2's reason
-    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5 + 13 + 1);
+    // file, plot, densities, warnings, error; edge and model 2's interval (3 × 4); model 2's reason;
+    // the transects and model 1's error between them (4)
+    EXPECT_EQ(header.size(), std::size(columnsInJson) + std::size(textColumnsInJson) + 5 + 13 + 1 + 5);
     for (std::size_t f = 0; f < files.size(); ++f) {
       const auto& row = rows[f + 1];
       const json& j = files[f];
@@ -171,6 +172,12 @@ class CliStudy : public ::testing::Test {
         if (column == "model2_reason") {
           EXPECT_EQ(row[c], "");  // model 2 ran on every plot
           EXPECT_FALSE(j.contains("model2_reason"));
+          continue;
+        }
+        if (column == "transects" || column.ends_with("_se_transects")) {
+          EXPECT_EQ(row[c], "");  // no transect column
+          EXPECT_FALSE(j.contains("transects"));
+          EXPECT_FALSE(j.contains("/model1/se_transects"_json_pointer));
           continue;
         }
         if (column == "densities") {

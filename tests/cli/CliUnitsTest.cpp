@@ -113,6 +113,36 @@ TEST(CliUnits, A24FootPlotIsTheMetricPlotConvertedToTheBit) {
   EXPECT_GT(metric["model1"]["carbon"].get<double>(), 0);
 }
 
+// Two 24-ft transects of one plot: each transect's model 1 and the error
+// between them converted, their lengths in feet.
+TEST(CliUnits, EachTransectIsConvertedToo) {
+  TempDir dir;
+  dir.write("us.txt",
+            "Участок;Трансекта;Порода;D1;D2;Длина;Длина трансекты\n"
+            "1;a;Е;8;4;10;24\n1;a;Л;12;5;6.5;24\n1;b;Е;6;3;4;24\n1;b;Е;16;9;14;24\n");
+  dir.write("m.txt",
+            "Участок;Трансекта;Порода;D1;D2;Длина;Длина трансекты\n"
+            "1;a;Е;20.32;10.16;3.048;7.3152\n1;a;Л;30.48;12.7;1.9812;7.3152\n"
+            "1;b;Е;15.24;7.62;1.2192;7.3152\n1;b;Е;40.64;22.86;4.2672;7.3152\n");
+  const json us = onlyLine(runCli(dir.path(), {"--json", "--seed", "3", "--units", "us", "us.txt"}));
+  const json metric = onlyLine(runCli(dir.path(), {"--json", "--seed", "3", "m.txt"}));
+  ASSERT_TRUE(us.contains("transects")) << us.dump();
+  ASSERT_EQ(us["transects"].size(), 2u);
+  // Figures, errors, intervals and the error between the transects.
+  EXPECT_EQ(expectConverted(metric["model1"], us["model1"], "", "model1"), 4 + 4 + 8 + 4);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(expectConverted(metric["transects"][i]["model1"], us["transects"][i]["model1"], "", "transect"), 8);
+    EXPECT_EQ(us["transects"][i]["length"], 24);
+    EXPECT_EQ(us["transects"][i]["horizontal_length"], 24);
+    EXPECT_EQ(metric["transects"][i]["length"], 7.3152);
+  }
+  const CliRun text = runCli(dir.path(), {"--seed", "3", "--units", "us", "us.txt"});
+  EXPECT_NE(text.out.find("  Трансекта \"a\": длина 24 фут, по горизонтали 24 фут, пересечений 2, углерод (кор. тС/акр) "),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("  Ст. ошибка углерода между трансектами (кор. тС/акр): "), std::string::npos) << text.out;
+}
+
 TEST(CliUnits, MetricIsTheDefaultByteForByte) {
   TempDir dir;
   dir.write("m.txt", MetricPlot);
@@ -140,7 +170,7 @@ TEST(CliUnits, TheTableAndTheTextSayTheirUnits) {
         "model2_carbon_short_tons_per_acre,model2_volume_ft3_per_acre,model2_surface_ft2_per_acre,model2_pieces_per_acre,"
         "model2_carbon_short_tons_per_acre_sd,model2_carbon_short_tons_per_acre_q025,",
         ",model1_pieces_per_acre_se,model1_pieces_per_acre_ci_low,model1_pieces_per_acre_ci_high,edge,"
-        "model2_carbon_short_tons_per_acre_se,"})
+        "model2_carbon_short_tons_per_acre_se,", ",transects,model1_carbon_short_tons_per_acre_se_transects,"})
     EXPECT_NE(header.find(column), std::string::npos) << column << "\n" << header;
   EXPECT_EQ(header.find(",model1_carbon,"), std::string::npos) << header;
 

@@ -102,13 +102,16 @@ TEST(CsvTable, AFailedFileHasItsRowWithTheErrorAndNoResults) {
     ASSERT_EQ(row.size(), header.size());
     EXPECT_EQ(header.front(), "file");
     // The error column comes after the warnings; model 1's spread after it,
-    // then model 2's edge rule and interval, then why model 2 was not run.
+    // then model 2's edge rule and interval, then why model 2 was not run,
+    // then the transects and model 1's error between them.
     const std::size_t error = 34;
     EXPECT_EQ(header.at(error), "error");
     EXPECT_EQ(header.at(error + 12), "model1_pieces_ci_high");
     EXPECT_EQ(header.at(error + 13), "edge");
-    EXPECT_EQ(header.at(header.size() - 2), "model2_pieces_ci_high");
-    EXPECT_EQ(header.back(), "model2_reason");
+    EXPECT_EQ(header.at(error + 25), "model2_pieces_ci_high");
+    EXPECT_EQ(header.at(error + 26), "model2_reason");
+    EXPECT_EQ(header.at(error + 27), "transects");
+    EXPECT_EQ(header.back(), "model1_pieces_se_transects");
     EXPECT_EQ(row.front(), "b.txt");
     EXPECT_EQ(row.at(error), "Не удалось открыть файл данных b.txt");
     for (std::size_t i = 1; i < row.size(); ++i) {

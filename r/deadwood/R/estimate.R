@@ -72,7 +72,13 @@
 #'   last run's lines, or `NULL`) and `model2_reason`: why model 2 was not run
 #'   (a plot of several transects), its figures then `NA` and `runs` empty;
 #'   `NA` where it ran; `horizontal_length`, the L (m) the figures are per: the
-#'   `length` given, or a field table's transect length as read. A species code that looks like a slip for
+#'   `length` given, or a field table's transect length as read, its
+#'   transects end to end made horizontal by their slopes; `transects` (a data
+#'   frame, a row per transect of a «Трансекта» column: `id`, `length` along
+#'   the ground, `slope` %, `horizontal_length`, `records` and its own model
+#'   1: `carbon`, `pieces`, `volume`, `surface`, `carbon_se`) and
+#'   `se_transects`, model 1's standard error from the spread between the
+#'   transects (length-weighted; `NA` for fewer than 2). A species code that looks like a slip for
 #'   `"Л"` gives a warning, as in [read_debris()].
 #'   Each figure carries its unit as the attribute `units` (`model1`, `model2`,
 #'   `se`, `ci95`, `runs`): carbon t C/ha, volume m3/ha, surface m2/ha, pieces
@@ -138,8 +144,18 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
                                              "deciduous_codes", "densities", "edge", "bootstrap", "units")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
                  model2_reason = r$model2_reason, horizontal_length = r$horizontal_length,
+                 transects = transects_frame(r$transects),
+                 se_transects = with_units(stats::setNames(r$se_transects, quantities), fu),
                  unit_keys = r$unit_keys),
             class = "deadwood_estimate")
+}
+
+# Each transect's own model 1 as a data frame, a row per transect.
+transects_frame <- function(t) {
+  Encoding(t$id) <- "UTF-8"
+  frame <- as.data.frame(t, stringsAsFactors = FALSE)
+  frame$records <- as.integer(frame$records)
+  frame
 }
 
 # The records of a data frame, checked for their columns; the glue writes
@@ -151,7 +167,8 @@ records_arg <- function(x) {
   for (name in c("d1", "d2", "length"))
     if (!is.numeric(x[[name]]) && !is.factor(x[[name]]) && !is.character(x[[name]]) && !all(is.na(x[[name]])))
       refuse(paste0("x$", name, .dw_text("numbers"), class(x[[name]])[1]))
-  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum"), names(x))
+  columns <- intersect(c("code", "d1", "d2", "length", "plot", "decay", "transect_length", "stratum", "transect", "slope"),
+                       names(x))
   out <- lapply(as.list(x)[columns], function(column) if (is.character(column)) enc2utf8(column) else column)
   out
 }
@@ -202,8 +219,10 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
 #' columns of [study()]: `file`, `seed`, `records`, `length`, `runs`, model
 #' 1's and model 2's figures (`model1_carbon`, ..., `model2_pieces`) and model
 #' 1's standard errors and intervals (`model1_carbon_se`,
-#' `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...). Its attribute
-#' `units` names the unit of each figure's column.
+#' `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...), `model2_reason` and
+#' model 1's error between transects (`model1_carbon_se_transects`, ...);
+#' `length` is the L used. Its attribute `units` names the unit of each
+#' figure's column.
 #'
 #' @param x An estimate made by [estimate()].
 #' @param row.names,optional As for [as.data.frame()]; `row.names` names the row.
@@ -217,7 +236,8 @@ as.data.frame.deadwood_estimate <- function(x, row.names = NULL, optional = FALS
   q <- names(figure_units)
   fu <- estimate_units(x)
   keys <- estimate_keys(x)
-  row <- list(file = x$file, seed = x$seed, records = x$records, length = x$parameters$length,
+  # The L used, as study()'s length: a field table's own, decimals and all.
+  row <- list(file = x$file, seed = x$seed, records = x$records, length = x$horizontal_length,
               runs = x$parameters$runs)
   units <- character()
   for (model in c("model1", "model2"))
@@ -232,6 +252,9 @@ as.data.frame.deadwood_estimate <- function(x, row.names = NULL, optional = FALS
     row[[columns[3]]] <- unname(x$ci95[figure, "high"])
     units[columns] <- fu[[figure]]
   }
+  row$model2_reason <- x$model2_reason
+  for (figure in q) row[[paste0("model1_", keys[[figure]], "_se_transects")]] <- unname(x$se_transects[figure])
+  units[paste0("model1_", keys[q], "_se_transects")] <- fu[q]
   out <- as.data.frame(row, stringsAsFactors = FALSE)
   if (!is.null(row.names)) rownames(out) <- row.names
   attr(out, "units") <- units

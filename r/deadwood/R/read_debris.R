@@ -19,7 +19,9 @@
 #'   where empty), `transect_length` (the plot's
 #'   transect length, m, as read: a whole number an integer, a decimal as
 #'   the program uses it; `NA` where not given) and
-#'   `stratum` (the plot's stratum, `NA` where not given). A plot named only
+#'   `stratum` (the plot's stratum, `NA` where not given); `transect` (the
+#'   transect of the row within its plot, text, from «Трансекта») and `slope`
+#'   (its slope, per cent, from «Уклон»; `NA` where not given). A plot named only
 #'   on rows with nothing on them (it crossed nothing) is one row of its plot
 #'   with `NA` code and sizes, so that [study()] of the records counts its zero.
 #'   An empty or header-only file (a plot that crossed nothing) gives no rows.
@@ -39,6 +41,8 @@ read_debris <- function(path, deciduous_codes = "\u041b") {
   if (!is.null(r$decay)) records$decay <- r$decay
   if (!is.null(r$transect)) records$transect_length <- r$transect
   if (!is.null(r$stratum)) records$stratum <- r$stratum
+  if (!is.null(r$transect_id)) records$transect <- r$transect_id
+  if (!is.null(r$slope)) records$slope <- r$slope
   attr(records, "line") <- r$line
   warn_all(path, r$warnings)
   records

@@ -47,7 +47,10 @@
 #'   (`model1_carbon_se`, `model1_carbon_ci_low`, `model1_carbon_ci_high`, ...;
 #'   see [estimate()]'s `se` and `ci95`). Last, `model2_reason`: why model 2
 #'   was not run on the plot (a plot of several transects), its columns then
-#'   `NA`; `NA` where it ran.
+#'   `NA`; `NA` where it ran; `transects`, the plot's transects (`NA` without
+#'   a «Трансекта» column), and model 1's standard error between them,
+#'   `model1_carbon_se_transects` and the same for `volume`, `surface`,
+#'   `pieces` (`NA` for fewer than 2).
 #' @seealso [summary.deadwood_study()] for the summary across the plots.
 #' @examples
 #' plots <- system.file("extdata", "study", package = "deadwood")
@@ -113,6 +116,10 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # last column; NA where it ran.
   Encoding(r$model2_reason) <- "UTF-8"
   table$model2_reason <- r$model2_reason
+  # The transects of a plot (NA without the column) and model 1's error between them.
+  table$transects <- as.integer(r$transects)
+  between <- paste0("model1_", k[c("carbon", "volume", "surface", "pieces")], "_se_transects")
+  for (i in seq_along(between)) table[[between[i]]] <- r$se_transects[[i]]
   # Beside deadwood-cli's columns: the stratum of each plot (the field
   # table's «Страт»), for summary(strata = ).
   table$stratum <- r$stratum

@@ -20,8 +20,10 @@ The figures of an estimate as one row of a data frame, named as the
 columns of \code{\link[=study]{study()}}: \code{file}, \code{seed}, \code{records}, \code{length}, \code{runs}, model
 1's and model 2's figures (\code{model1_carbon}, ..., \code{model2_pieces}) and model
 1's standard errors and intervals (\code{model1_carbon_se},
-\code{model1_carbon_ci_low}, \code{model1_carbon_ci_high}, ...). Its attribute
-\code{units} names the unit of each figure's column.
+\code{model1_carbon_ci_low}, \code{model1_carbon_ci_high}, ...), \code{model2_reason} and
+model 1's error between transects (\code{model1_carbon_se_transects}, ...);
+\code{length} is the L used. Its attribute \code{units} names the unit of each
+figure's column.
 }
 \examples{
 e <- estimate(system.file("extdata", "test.txt", package = "deadwood"), seed = 1)

@@ -102,7 +102,13 @@ empty, told by a message), \code{file} (the data file, \code{NA} for a data fram
 last run's lines, or \code{NULL}) and \code{model2_reason}: why model 2 was not run
 (a plot of several transects), its figures then \code{NA} and \code{runs} empty;
 \code{NA} where it ran; \code{horizontal_length}, the L (m) the figures are per: the
-\code{length} given, or a field table's transect length as read. A species code that looks like a slip for
+\code{length} given, or a field table's transect length as read, its
+transects end to end made horizontal by their slopes; \code{transects} (a data
+frame, a row per transect of a «Трансекта» column: \code{id}, \code{length} along
+the ground, \code{slope} \%, \code{horizontal_length}, \code{records} and its own model
+1: \code{carbon}, \code{pieces}, \code{volume}, \code{surface}, \code{carbon_se}) and
+\code{se_transects}, model 1's standard error from the spread between the
+transects (length-weighted; \code{NA} for fewer than 2). A species code that looks like a slip for
 \code{"Л"} gives a warning, as in \code{\link[=read_debris]{read_debris()}}.
 Each figure carries its unit as the attribute \code{units} (\code{model1}, \code{model2},
 \code{se}, \code{ci95}, \code{runs}): carbon t C/ha, volume m3/ha, surface m2/ha, pieces per ha;

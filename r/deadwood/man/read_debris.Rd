@@ -24,7 +24,9 @@ adds the columns \code{plot} (text), \code{decay} (the decay class, 1--5, \code{
 where empty), \code{transect_length} (the plot's
 transect length, m, as read: a whole number an integer, a decimal as
 the program uses it; \code{NA} where not given) and
-\code{stratum} (the plot's stratum, \code{NA} where not given). A plot named only
+\code{stratum} (the plot's stratum, \code{NA} where not given); \code{transect} (the
+transect of the row within its plot, text, from «Трансекта») and \code{slope}
+(its slope, per cent, from «Уклон»; \code{NA} where not given). A plot named only
 on rows with nothing on them (it crossed nothing) is one row of its plot with
 \code{NA} code and sizes, so that \code{\link[=study]{study()}} of the records counts its zero.
 An empty or header-only file (a plot that crossed nothing) gives no rows.

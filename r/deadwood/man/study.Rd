@@ -103,7 +103,10 @@ interval from replicates, \code{model2_carbon_se}, \code{model2_carbon_ci_low},
 \code{model2_carbon_ci_high} and the same for \code{volume}, \code{surface},
 \code{pieces} (\code{NA} without \code{bootstrap}), as deadwood-cli's table.
 Then \code{model2_reason}: why model 2 was not run on the plot (a plot of
-several transects), its columns then \code{NA}; \code{NA} where it ran.
+several transects), its columns then \code{NA}; \code{NA} where it ran;
+\code{transects}, the plot's transects (\code{NA} without a «Трансекта» column),
+and model 1's standard error between them, \code{model1_carbon_se_transects}
+and the same for \code{volume}, \code{surface}, \code{pieces} (\code{NA} for fewer than 2).
 }
 \description{
 Estimates each data file as one estimate on a fresh state, with the same

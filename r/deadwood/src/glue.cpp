@@ -30,6 +30,7 @@
 #include "deadwood/DensityUse.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
+#include "deadwood/FieldLength.h"
 #include "deadwood/ParamText.h"
 #include "deadwood/PlotSeeds.h"
 #include "deadwood/QuotedText.h"
@@ -610,6 +611,14 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     std::unordered_map<std::int64_t, std::size_t> plotOfLine;
     for (std::size_t k = 0; k < tablePlots.size(); ++k)
       for (const auto& row : tablePlots[k].rows) plotOfLine.emplace(row.line, k);
+    // Each row's transect (by its line), of its plot or of the whole file.
+    const bool hasTransectId = columns && columns->transectId, hasSlope = columns && columns->slope;
+    std::unordered_map<std::int64_t, const deadwood::DataFile::Plot::Transect*> transectOfLine;
+    std::vector<const deadwood::DataFile::Plot*> withTransects{&whole};
+    for (const auto& p : tablePlots) withTransects.push_back(&p);
+    for (const deadwood::DataFile::Plot* p : withTransects)
+      for (const auto& t : p->transects)
+        for (const auto& row : t.rows) transectOfLine.emplace(row.line, &t);
     // A plot named only on rows without a piece stays, as a row of NA
     // measurements at its first line, so that a study of the rows counts its zero.
     std::vector<bool> crossed(tablePlots.size(), false);
@@ -637,6 +646,8 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     Rcpp::NumericVector d1(n), length(n), line(n);
     Rcpp::NumericVector d2(n);
     Rcpp::IntegerVector decay(n);
+    Rcpp::CharacterVector transectId(n);
+    Rcpp::NumericVector slope(n);
     bool wholeD2 = true, wholeTransect = true;
     for (std::size_t i = 0; i < n; ++i) {
       const Row& row = rows[i];
@@ -658,16 +669,23 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
         decay[i] = NA_INTEGER;
         plot[i] = utf8(own->name);
       }
+      // The length and slope of the row's transect, or of its plot without a transect column.
+      const auto t = transectOfLine.find(static_cast<std::int64_t>(row.line));
+      const deadwood::DataFile::Plot::Transect* of = t == transectOfLine.end() ? nullptr : t->second;
+      const std::string& lengthText = of ? of->length : own ? own->transect : std::string();
       transect[i] = NA_REAL;
       stratum[i] = NA_STRING;
-      if (own && !own->transect.empty()) {
+      if (!lengthText.empty()) {
         const std::string label =
-            own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты";
-        deadwood::toTransectLength(own->transect, label);  // the box's refusals first
-        transect[i] = deadwood::toDecimalLength(own->transect, label);
+            !own || own->name.empty() ? std::string("длина трансекты") : "участок " + own->name + ", длина трансекты";
+        deadwood::toTransectLength(lengthText, label);  // the box's refusals first
+        transect[i] = deadwood::toDecimalLength(lengthText, label);
         wholeTransect = wholeTransect && transect[i] == std::floor(transect[i]);
       }
       if (own && !own->stratum.empty()) stratum[i] = utf8(own->stratum);
+      transectId[i] = of ? utf8(of->id) : Rcpp::String(NA_STRING);
+      const std::string& slopeText = of ? of->slope : own ? own->slope : std::string();
+      slope[i] = slopeText.empty() ? NA_REAL : deadwood::toSlope(slopeText, "уклон");
     }
     Rcpp::List out = Rcpp::List::create(Rcpp::Named("code") = code, Rcpp::Named("d1") = d1,
                                         Rcpp::Named("d2") = wholeD2 ? SEXP(Rcpp::IntegerVector(d2)) : SEXP(d2),
@@ -677,6 +695,8 @@ Rcpp::List dw_read_debris(std::string path, SEXP deciduousCodes) {
     out["decay"] = hasDecay ? SEXP(decay) : R_NilValue;
     out["transect"] = !hasTransect ? R_NilValue : wholeTransect ? SEXP(Rcpp::IntegerVector(transect)) : SEXP(transect);
     out["stratum"] = hasStratum ? SEXP(stratum) : R_NilValue;
+    out["transect_id"] = hasTransectId ? SEXP(transectId) : R_NilValue;
+    out["slope"] = hasSlope ? SEXP(slope) : R_NilValue;
     return out;
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));  // as it is: a "%" in it is no format string
@@ -704,7 +724,7 @@ deadwood::DataFile::PlotText frameText(const Rcpp::List& frame) {
   };
   const char* const sizes[] = {"code", "d1", "d2", "length"};
   const char* const header[] = {"code", "D1", "D2", "length"};
-  const char* const extra[] = {"plot", "decay", "transect_length", "stratum"};
+  const char* const extra[] = {"plot", "decay", "transect_length", "stratum", "transect", "slope"};
   std::vector<SEXP> columns;
   std::string text;
   for (int k = 0; k < 4; ++k) {
@@ -856,6 +876,34 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
     out["nothing_crossed"] = report.nothingCrossed;
     out["model2_reason"] = report.model2Reason.empty() ? Rcpp::String(NA_STRING) : utf8(report.model2Reason);
     out["horizontal_length"] = report.length;
+    // Each transect's own model 1, and the error between them (NA for fewer than 2).
+    {
+      const std::size_t m = result.transects.size();
+      Rcpp::CharacterVector id(m);
+      Rcpp::NumericVector along(m), slope(m), horizontal(m), records(m), carbon(m), pieces(m), volume(m), surface(m),
+          carbonSe(m);
+      for (std::size_t i = 0; i < m; ++i) {
+        const deadwood::study::TransectResult& t = result.transects[i];
+        id[i] = utf8(t.id);
+        along[i] = t.length;
+        slope[i] = t.slope;
+        horizontal[i] = t.horizontal;
+        records[i] = static_cast<double>(t.records);
+        carbon[i] = t.model1.carbon1;
+        pieces[i] = t.model1.pieces1;
+        volume[i] = t.model1.volume1;
+        surface[i] = t.model1.surface1;
+        carbonSe[i] = t.se.carbon;
+      }
+      out["transects"] = Rcpp::List::create(
+          Rcpp::Named("id") = id, Rcpp::Named("length") = along, Rcpp::Named("slope") = slope,
+          Rcpp::Named("horizontal_length") = horizontal, Rcpp::Named("records") = records,
+          Rcpp::Named("carbon") = carbon, Rcpp::Named("pieces") = pieces, Rcpp::Named("volume") = volume,
+          Rcpp::Named("surface") = surface, Rcpp::Named("carbon_se") = carbonSe);
+      const deadwood::Model1Errors none{NA_REAL, NA_REAL, NA_REAL, NA_REAL};
+      const deadwood::Model1Errors& b = result.transectError ? *result.transectError : none;
+      out["se_transects"] = Rcpp::NumericVector::create(b.carbon, b.volume, b.surface, b.pieces);
+    }
     appendUnitNames(out, p.values.units);
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
@@ -891,6 +939,8 @@ struct StudyColumns {
   std::vector<std::vector<double>> model2Intervals = std::vector<std::vector<double>>(12);  // se, ci_low, ci_high each
   std::vector<std::string> edges;
   std::vector<std::string> model2Reasons;  // empty: model 2 ran, or the plot failed
+  std::vector<double> transectCounts;      // NA: no transect column
+  std::vector<std::vector<double>> transectErrors = std::vector<std::vector<double>>(4);  // carbon, volume, surface, pieces
   std::vector<double> lengthValues;
   std::vector<std::string> told;  // for R's warnings and messages: "file: участок 7: ..."
   std::vector<std::string> nothing;  // the plots that crossed nothing, as named
@@ -924,6 +974,13 @@ struct StudyColumns {
     for (int i = 0; i < 8; ++i) figures[i].push_back(orNA(figureValues[i]));
     edges.push_back(deadwood::edgeName(values.edge));
     model2Reasons.push_back(r.model2Reason);
+    transectCounts.push_back(result.transects.empty() ? NA : static_cast<double>(result.transects.size()));
+    {
+      const deadwood::Model1Errors none{NA, NA, NA, NA};
+      const deadwood::Model1Errors& b = result.transectError ? *result.transectError : none;
+      const double values[] = {b.carbon, b.volume, b.surface, b.pieces};
+      for (int q = 0; q < 4; ++q) transectErrors[q].push_back(values[q]);
+    }
     {
       const deadwood::study::BootstrapFigure none{NA, NA, NA};
       const deadwood::study::BootstrapFigure* f[] = {
@@ -977,6 +1034,8 @@ struct StudyColumns {
     for (auto& column : model2Intervals) column.push_back(NA);
     edges.push_back(edgeOfCall);
     model2Reasons.emplace_back();
+    transectCounts.push_back(NA);
+    for (auto& column : transectErrors) column.push_back(NA);
   }
 
   std::size_t callWarnings = 0;
@@ -1225,6 +1284,10 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
   for (std::size_t i = 0; i < rows; ++i)
     reasons[i] = c.model2Reasons[i].empty() ? Rcpp::String(NA_STRING) : utf8(c.model2Reasons[i]);
   out["model2_reason"] = reasons;
+  out["transects"] = column(c.transectCounts);
+  Rcpp::List transectErrorColumns(4);
+  for (int i = 0; i < 4; ++i) transectErrorColumns[i] = column(c.transectErrors[i]);
+  out["se_transects"] = transectErrorColumns;
   appendUnitNames(out, p.values.units);
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;

@@ -37,3 +37,39 @@ test_that("a field table's decimal D2 and transect length are read and used as r
   # Whole numbers stay integers.
   expect_identical(read_debris(fixture("Участок;Порода;D1;D2;Длина;Длина трансекты\n4;Е;20;12;3;15\n"))$d2, 12L)
 })
+
+test_that("each transect's own model 1 and the error between them, as deadwood-cli's", {
+  text <- paste0("Участок;Трансекта;Порода;D1;D2;Длина;Длина трансекты;Уклон\n",
+                 "1;a;Е;21;16;2;11,34;10\n1;a;Л;18;12;6;;\n1;b;Е;30;22;4;12,62;\n1;b;Е;12;9;3,5;;\n")
+  path <- fixture(text)
+  records <- read_debris(path)
+  expect_identical(records$transect, c("a", "a", "b", "b"))
+  expect_identical(records$slope, c(10, 10, NA, NA))
+  e <- estimate(records[records$plot == "1", ], runs = 1, seed = 2)
+  expect_identical(e$transects$id, c("a", "b"))
+  expect_identical(e$transects$records, c(2L, 2L))
+  expect_identical(e$transects$slope, c(10, 0))
+  expect_identical(e$transects$horizontal_length, c(11.34 / sqrt(1 + 0.1 * 0.1), 12.62))
+  expect_identical(e$horizontal_length, sum(e$transects$horizontal_length))
+  l <- e$transects$horizontal_length
+  y <- e$transects$carbon
+  expect_equal(e$model1[["carbon"]], sum(l * y) / sum(l), tolerance = 1e-12)
+  Y <- e$model1[["carbon"]]
+  expect_equal(e$se_transects[["carbon"]], sqrt(2 * sum(l^2 * (y - Y)^2) / sum(l)^2), tolerance = 1e-12)
+  s <- study(path, runs = 1, seed = 2)
+  expect_identical(s$transects, 2L)
+  expect_identical(s$model1_carbon_se_transects, e$se_transects[["carbon"]])
+  one <- estimate(fixture("Порода;D1;D2;Длина\nЕ;21;16;2\n"), seed = 2)
+  expect_identical(nrow(one$transects), 0L)
+  expect_true(all(is.na(one$se_transects)))
+})
+
+test_that("as.data.frame() of an estimate of transects is study()'s row, the L used included", {
+  path <- fixture("Трансекта;Порода;D1;D2;Длина;Длина трансекты\na;Е;21;16;2;11,34\nb;Л;18;12;6;12,62\n")
+  row <- as.data.frame(estimate(path, seed = 3))
+  s <- study(path, seed = 3)
+  for (column in setdiff(names(row), c("file", "runs")))
+    expect_identical(row[[column]], s[[column]], label = column)
+  expect_identical(row$length, 11.34 + 12.62)
+  expect_false(is.na(row$model1_carbon_se_transects))
+})
