@@ -27,6 +27,8 @@ const UsRecord UsRecords[] = {
     {"FieldTable", "Порода;D1;D2;Длина;Участок\nЕ;8;5;6.5;1\n", 20.32, 12.7, 1.9812, 13},
     // The seed's four columns in inches and feet too: its whole D2 in inches is no whole centimetre.
     {"FourColumns", "Е,12,3,10\n", 30.48, 7.62, 3.048, 8},
+    // Its rule of a whole D2 holds in inches: 2.5 is 2 (halves to even), 5.08 cm.
+    {"FourColumnsDecimalD2", "Е,12,2.5,10\n", 30.48, 5.08, 3.048, 5},
     {"DecimalInches", "Порода;D1;D2;Длина;Участок\nЛ;8.5;2.5;0.5;1\n", 21.59, 6.35, 0.1524, 6},
     // 4 in = 10.16 cm is 10; a whole centimetre count stays without a fraction: 50 in = 127 cm.
     {"WholeCentimetres", "Порода;D1;D2;Длина;Участок\nЕ;50;50;1;1\n", 127, 127, 0.3048, 127},

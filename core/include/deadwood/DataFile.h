@@ -168,6 +168,7 @@ class DataFile {
                           std::int64_t shownLine, bool piece, const std::string& whose) const;
   void readTableRecord(DebrisRecord& record);
   void convertFields(DebrisRecord& record);
+  void inMetricUnits(DebrisRecord& record) const;
   bool holdsNoPiece(std::string_view line) const;
   void refuseShiftedByDecimalComma(const std::vector<Field>& row, std::int64_t line) const;
   std::optional<TableColumns> columns_;
