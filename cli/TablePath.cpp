@@ -1,6 +1,8 @@
 #include "TablePath.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "CsvOutput.h"
 #include "SameFile.h"
@@ -26,22 +28,28 @@ bool sameTable(const fs::path& a, const fs::path& b) {
 bool sameTable(const std::string& a, const std::string& b) { return sameTable(utf8Path(a), utf8Path(b)); }
 
 bool startsAsOurTable(const fs::path& path, bool summary) {
-  std::string heads[2];
+  // The table's head in either style; a study table's in US units too, its
+  // columns named longer.
+  std::vector<std::string> heads;
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
-    heads[comma] = std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style));
+    heads.push_back(std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style)));
+    if (!summary) heads.push_back(std::string(csvStart(style)) + csvHeader(style, Units::Us));
   }
+  std::size_t longest = 0;
+  for (const std::string& head : heads) longest = std::max(longest, head.size());
   std::ifstream in(path, std::ios::binary);
-  std::string start(std::max(heads[0].size(), heads[1].size()), '\0');
+  std::string start(longest, '\0');
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return false;
-  if (start.empty() || start.starts_with(heads[0]) || start.starts_with(heads[1])) return true;
-  // A table of this program from before its latest columns, or in US units.
+  if (start.empty()) return true;
+  for (const std::string& head : heads)
+    if (start.starts_with(head)) return true;
+  // A table of this program from before its latest columns.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
     if (summary) continue;
-    if (start.starts_with(std::string(csvStart(style)) + csvHeader(style, Units::Us))) return true;
     for (const std::string& earlier : earlierCsvHeaders(style))
       if (start.starts_with(std::string(csvStart(style)) + earlier)) return true;
   }

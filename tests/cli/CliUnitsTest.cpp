@@ -184,6 +184,23 @@ TEST(CliUnits, TheTableAndTheTextSayTheirUnits) {
   EXPECT_EQ(text.out.find("/га"), std::string::npos) << text.out;
 }
 
+// A table in US units is this program's: the next call may replace it, in
+// either units and either style.
+TEST(CliUnits, ATableInUsUnitsMayBeReplaced) {
+  TempDir dir;
+  dir.write("us.txt", UsPlot);
+  for (const std::vector<std::string>& call :
+       {std::vector<std::string>{"--units", "us"}, std::vector<std::string>{"--units", "us"},
+        std::vector<std::string>{"--units", "us", "--decimal-comma"}, std::vector<std::string>{"--units", "us", "--decimal-comma"},
+        std::vector<std::string>{}}) {
+    auto args = call;
+    args.insert(args.end(), {"--seed", "1", "--csv", "t.csv", "us.txt"});
+    const CliRun run = runCli(dir.path(), args);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_TRUE(dir.read("t.csv").starts_with("file,plot,seed,length,")) << dir.read("t.csv");
+}
+
 TEST(CliUnits, TheHelpSaysTheUnitsOfTheLengthAndTheStandArea) {
   TempDir dir;
   const CliRun help = runCli(dir.path(), {"--help"});
