@@ -235,7 +235,8 @@ class Estimate {
       model1(file);
       largest.widen(st_.Record);
     }
-    report_.warnings = slips_.warnings(st_.TransectLen);
+    // In US units the box's whole number is feet, the pieces' lengths metres.
+    report_.warnings = slips_.warnings(settings_.units == Units::Metric ? st_.TransectLen : modelLength(st_));
     const LargestSizes top = largest.topClasses();
     st_.MaxD1 = top.MaxD1;
     st_.MaxD2 = top.MaxD2;

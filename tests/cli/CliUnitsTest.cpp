@@ -143,6 +143,15 @@ TEST(CliUnits, EachTransectIsConvertedToo) {
   EXPECT_NE(text.out.find("  Ст. ошибка углерода между трансектами (кор. тС/акр): "), std::string::npos) << text.out;
 }
 
+// A piece longer than the transect, both in feet: compared in metres.
+TEST(CliUnits, APieceLongerThanTheTransectIsToldInMetres) {
+  TempDir dir;
+  dir.write("us.txt", "Порода;D1;D2;Длина;Длина трансекты\nЕ;8;4;30;24\nЕ;8;4;20;24\n");
+  const json us = onlyLine(runCli(dir.path(), {"--json", "--seed", "1", "--units", "us", "us.txt"}));
+  ASSERT_TRUE(us.contains("warnings")) << us.dump();
+  EXPECT_EQ(us["warnings"], json::array({"строка 2: длина 9,144 м больше длины трансекты 7,3152 м — проверьте запись"}));
+}
+
 TEST(CliUnits, MetricIsTheDefaultByteForByte) {
   TempDir dir;
   dir.write("m.txt", MetricPlot);
