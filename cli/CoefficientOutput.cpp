@@ -9,6 +9,7 @@
 #include "deadwood/NumberFormat.h"
 #include "deadwood/study/SummaryLevel.h"
 #include "deadwood/study/SummaryRows.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::cli {
 namespace {
@@ -37,7 +38,9 @@ void appendJsonCoefficientSe(std::string& out, const Parameters& p) {
 
 void appendJsonPlotCoefficients(std::string& out, const study::PlotResult& r, bool model2) {
   if (!r.coefficientErrors) return;
-  out += ",\"se_coefficients\":{\"carbon\":";
+  out += ",\"se_coefficients\":{";
+  appendJsonString(out, study::unitKey("carbon", r.parameters.units));
+  out += ':';
   appendJsonNumber(out, model2 ? r.coefficientErrors->carbon2 : r.coefficientErrors->carbon1);
   out += '}';
 }
@@ -50,7 +53,9 @@ void appendJsonSummaryCoefficients(std::string& out, const study::StudySummary& 
     if (m > 0) out += ',';
     out += '"';
     out += Models[m];
-    out += "\":{\"carbon\":{\"mean\":";
+    out += "\":{";
+    appendJsonString(out, study::unitKey("carbon", s.parameters.units));
+    out += ":{\"mean\":";
     appendJsonNumber(out, carbonOf(s, m).mean);
     out += ",\"se_sampling\":";
     appendJsonNumber(out, e.sampling);
@@ -82,15 +87,22 @@ void appendJsonSummaryCoefficients(std::string& out, const study::StudySummary& 
 
 std::string plotCoefficientText(const study::PlotResult& r, const std::string& separator) {
   if (!r.coefficientErrors) return {};
-  return "  Ст. ошибка углерода от погрешности коэффициентов (тС/га): модель 1 " +
-         formatGeneral(r.coefficientErrors->carbon1, separator) + ", модель 2 " +
-         formatGeneral(r.coefficientErrors->carbon2, separator) + "\n";
+  std::string out = "  Ст. ошибка углерода от погрешности коэффициентов (";
+  out += study::unitLabel("тС/га", r.parameters.units);
+  out += "): модель 1 ";
+  out += formatGeneral(r.coefficientErrors->carbon1, separator);
+  out += ", модель 2 ";
+  out += formatGeneral(r.coefficientErrors->carbon2, separator);
+  out += '\n';
+  return out;
 }
 
 std::string summaryCoefficientText(const study::StudySummary& s, const std::string& separator) {
   if (!s.coefficientErrors) return {};
   const auto text = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
-  std::string out = "Погрешность коэффициентов (систематическая, общая для всех участков), углерод (тС/га):\n";
+  std::string out = "Погрешность коэффициентов (систематическая, общая для всех участков), углерод (";
+  out += study::unitLabel("тС/га", s.parameters.units);
+  out += "):\n";
   for (int m = 0; m < 2; ++m) {
     const study::CombinedError& e = errorOf(*s.coefficientErrors, m);
     out += m == 0 ? "  модель 1: " : "  модель 2: ";
@@ -110,7 +122,7 @@ std::string summaryCoefficientCsv(const study::StudySummary& s, CsvStyle style) 
   for (int m = 0; m < 2; ++m) {
     const study::CombinedError& e = errorOf(*s.coefficientErrors, m);
     const study::FigureSummary& f = carbonOf(s, m);
-    const std::string figure = std::string(Models[m]) + "_carbon";
+    const std::string figure = study::figureColumn(Models[m], "carbon", s.parameters.units);
     // The stand's row of the figure: the design and area the error is of.
     const auto stand = std::find_if(rows.begin(), rows.end(), [&](const study::SummaryRow& r) { return r.figure == figure; });
     struct Part {

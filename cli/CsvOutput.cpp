@@ -7,6 +7,7 @@
 #include "JsonOutput.h"
 #include "deadwood/study/PlotFigures.h"
 #include "TreeCodes.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::cli {
 namespace {
@@ -107,15 +108,15 @@ constexpr Model2Interval Model2Intervals[] = {
     {"pieces", &study::Model2Bootstrap::pieces},
 };
 
-void model2IntervalHeader(Row& row) {
+void model2IntervalHeader(Row& row, Units units) {
   row.text("edge");
   for (const Model2Interval& m : Model2Intervals)
-    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model2_") + m.quantity + what);
+    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(study::figureColumn("model2", m.quantity, units, what));
 }
 
 // The carbon's errors from the coefficients, after model 2's interval: added
 // later again, and only for a call that gives a coefficient an error.
-constexpr const char* CoefficientColumns[] = {"model1_carbon_se_coefficients", "model2_carbon_se_coefficients"};
+constexpr std::size_t CoefficientColumns = 2;  // model1_carbon_se_coefficients, model2_…
 
 }  // namespace
 
@@ -157,25 +158,25 @@ void appendCsvWhole(std::string& out, double value, CsvStyle style) {
       if (out[i] == '.') out[i] = ',';
 }
 
-std::string csvHeader(CsvStyle style, bool coefficientErrors) {
+std::string csvHeader(CsvStyle style, Units units, bool coefficientErrors) {
   Row row(style);
   for (const char* name : {"file", "plot", "seed", "length", "conifer", "deciduous", "carbon_fraction", "runs", "deciduous_codes", "densities", "records",
                            "deciduous_records", "conifer_records"})
     row.text(name);
-  for (const study::PlotFigure& f : study::Model1Figures) row.text(f.column);
-  for (const study::PlotFigure& f : study::Model2Figures) row.text(f.column);
+  for (const study::PlotFigure& f : study::Model1Figures) row.text(study::figureColumn(f.model, f.quantity, units));
+  for (const study::PlotFigure& f : study::Model2Figures) row.text(study::figureColumn(f.model, f.quantity, units));
   for (const Spread& s : Spreads)
-    for (const char* what : {"_sd", "_q025", "_q975"}) row.text(std::string("model2_") + s.quantity + what);
+    for (const char* what : {"_sd", "_q025", "_q975"}) row.text(study::figureColumn("model2", s.quantity, units, what));
   row.text("warnings");
   row.text("error");
   for (const Model1Spread& s : Model1Spreads)
-    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(std::string("model1_") + s.quantity + what);
-  model2IntervalHeader(row);
+    for (const char* what : {"_se", "_ci_low", "_ci_high"}) row.text(study::figureColumn("model1", s.quantity, units, what));
+  model2IntervalHeader(row, units);
   row.text("model2_reason");
   row.text("transects");
-  for (const Model1Spread& s : Model1Spreads) row.text(std::string("model1_") + s.quantity + "_se_transects");
+  for (const Model1Spread& s : Model1Spreads) row.text(study::figureColumn("model1", s.quantity, units, "_se_transects"));
   if (coefficientErrors)
-    for (const char* name : CoefficientColumns) row.text(name);
+    for (const char* model : {"model1", "model2"}) row.text(study::figureColumn(model, "carbon", units, "_se_coefficients"));
   return row.done();
 }
 
@@ -288,7 +289,7 @@ std::string csvErrorRow(std::string_view file, const Parameters& parameters, std
   row.empty();  // model 2's reason: of a file that ran
   for (std::size_t i = 0; i < 1 + std::size(Model1Spreads); ++i) row.empty();  // its transects
   if (study::anyCoefficientSe(parameters))
-    for (std::size_t i = 0; i < std::size(CoefficientColumns); ++i) row.empty();
+    for (std::size_t i = 0; i < CoefficientColumns; ++i) row.empty();
   return row.done();
 }
 

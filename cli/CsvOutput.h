@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Parameters.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/study/PlotResult.h"
 
 namespace deadwood::cli {
@@ -21,10 +22,11 @@ struct CsvStyle {
 // form, so a spreadsheet takes the text as UTF-8; nothing otherwise.
 std::string_view csvStart(CsvStyle style);
 
+// In US units the figures' columns say their unit (model1_carbon_short_tons_per_acre).
 // With coefficientErrors, the coefficients' errors after every other column
 // (model1_carbon_se_coefficients, model2_carbon_se_coefficients): a call
 // that gives some coefficient an error (study::anyCoefficientSe).
-std::string csvHeader(CsvStyle style, bool coefficientErrors = false);
+std::string csvHeader(CsvStyle style, Units units = Units::Metric, bool coefficientErrors = false);
 // The headers of tables written before the latest columns (the transects and
 // model 1's error between them; before them model 2's reason; before it
 // model 2's edge and interval; before them the plot, deciduous_codes,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TreeCodes.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::cli {
 namespace {
@@ -110,22 +111,22 @@ void appendJsonString(std::string& out, std::string_view text) {
 namespace {
 
 // The stock keys that the model-2 object and every run share.
-void appendStock(std::string& out, double carbon, double volume, double surface) {
-  appendKey(out, "carbon");
+void appendStock(std::string& out, double carbon, double volume, double surface, Units u) {
+  appendKey(out, study::unitKey("carbon", u));
   appendJsonNumber(out, carbon);
   out += ',';
-  appendKey(out, "volume");
+  appendKey(out, study::unitKey("volume", u));
   appendJsonNumber(out, volume);
   out += ',';
-  appendKey(out, "surface");
+  appendKey(out, study::unitKey("surface", u));
   appendJsonNumber(out, surface);
 }
 
-void appendQuantity(std::string& out, const study::RunQuantile& q) {
+void appendQuantity(std::string& out, const study::RunQuantile& q, Units u) {
   out += '{';
-  appendStock(out, q.carbon, q.volume, q.surface);
+  appendStock(out, q.carbon, q.volume, q.surface, u);
   out += ',';
-  appendKey(out, "pieces");
+  appendKey(out, study::unitKey("pieces", u));
   appendJsonNumber(out, q.pieces);
   out += '}';
 }
@@ -207,6 +208,11 @@ void appendJsonParameters(std::string& out, const Parameters& p) {
     appendJsonString(out, halfPiName(p.halfPi));
   }
   appendJsonCoefficientSe(out, p);
+  if (p.units != Units::Metric) {
+    out += ',';
+    appendKey(out, "units");
+    appendJsonString(out, unitsName(p.units));
+  }
   out += '}';
 }
 
@@ -283,11 +289,11 @@ void appendWarnings(std::string& out, const std::vector<std::string>& warnings) 
 }
 
 // Model 1's four figures and their standard errors, inside its object.
-void appendModel1Figures(std::string& out, const FinalResults& f, const Model1Errors& e) {
-  appendKey(out, "carbon");
+void appendModel1Figures(std::string& out, const FinalResults& f, const Model1Errors& e, Units u) {
+  appendKey(out, study::unitKey("carbon", u));
   appendJsonNumber(out, f.carbon1);
   out += ',';
-  appendKey(out, "pieces");
+  appendKey(out, study::unitKey("pieces", u));
   appendJsonWhole(out, f.pieces1);
   if (std::isnan(f.pieces1)) {
     out += ',';
@@ -295,27 +301,28 @@ void appendModel1Figures(std::string& out, const FinalResults& f, const Model1Er
     appendJsonString(out, PiecesWithoutLength);
   }
   out += ',';
-  appendKey(out, "volume");
+  appendKey(out, study::unitKey("volume", u));
   appendJsonNumber(out, f.volume1);
   out += ',';
-  appendKey(out, "surface");
+  appendKey(out, study::unitKey("surface", u));
   appendJsonNumber(out, f.surface1);
   out += ',';
   appendKey(out, "se");
-  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces});
+  appendQuantity(out, study::RunQuantile{e.carbon, e.volume, e.surface, e.pieces}, u);
 }
 
 // Model 1's figures, their standard errors and 95% intervals.
 void appendModel1(std::string& out, const study::PlotResult& r) {
+  const Units u = r.parameters.units;
   appendKey(out, "model1");
   out += '{';
-  appendModel1Figures(out, r.results, r.model1Error);
+  appendModel1Figures(out, r.results, r.model1Error, u);
   out += ',';
   appendKey(out, "ci95");
   out += '{';
   const auto interval = [&](const char* key, double study::Model1Bound::*value, bool first) {
     if (!first) out += ',';
-    appendKey(out, key);
+    appendKey(out, study::unitKey(key, u));
     out += '[';
     appendJsonNumber(out, r.ciLow.*value);
     out += ',';
@@ -332,14 +339,14 @@ void appendModel1(std::string& out, const study::PlotResult& r) {
     const Model1Errors& t = *r.transectError;
     out += ',';
     appendKey(out, "se_transects");
-    appendQuantity(out, study::RunQuantile{t.carbon, t.volume, t.surface, t.pieces});
+    appendQuantity(out, study::RunQuantile{t.carbon, t.volume, t.surface, t.pieces}, u);
   }
   appendJsonPlotCoefficients(out, r, false);
   out += '}';
 }
 
 // Each transect of the plot: its lengths, its slope and its own model 1.
-void appendTransects(std::string& out, const std::vector<study::TransectResult>& transects) {
+void appendTransects(std::string& out, const std::vector<study::TransectResult>& transects, Units u) {
   out += ',';
   appendKey(out, "transects");
   out += '[';
@@ -364,19 +371,19 @@ void appendTransects(std::string& out, const std::vector<study::TransectResult>&
     out += ',';
     appendKey(out, "model1");
     out += '{';
-    appendModel1Figures(out, t.model1, t.se);
+    appendModel1Figures(out, t.model1, t.se, u);
     out += "}}";
   }
   out += ']';
 }
 
 // The runs' standard deviations: null for a single run.
-void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& spread) {
+void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& spread, Units u) {
   appendKey(out, "sd");
   out += '{';
   const auto value = [&](const char* key, double study::RunSpread::*field, bool first) {
     if (!first) out += ',';
-    appendKey(out, key);
+    appendKey(out, study::unitKey(key, u));
     if (spread)
       appendJsonNumber(out, (*spread).*field);
     else
@@ -389,16 +396,16 @@ void appendRunSpread(std::string& out, const std::optional<study::RunSpread>& sp
   out += '}';
 }
 
-void appendRuns(std::string& out, const std::vector<RunRecord>& runs) {
+void appendRuns(std::string& out, const std::vector<RunRecord>& runs, Units u) {
   appendKey(out, "runs");
   out += '[';
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RunRecord& run = runs[i];
     if (i > 0) out += ',';
     out += '{';
-    appendStock(out, run.carbon, run.volume, run.surface);
+    appendStock(out, run.carbon, run.volume, run.surface, u);
     out += ',';
-    appendKey(out, "pieces");
+    appendKey(out, study::unitKey("pieces", u));
     appendJsonNumber(out, run.pieces);
     out += ',';
     appendKey(out, "drawn");
@@ -410,7 +417,7 @@ void appendRuns(std::string& out, const std::vector<RunRecord>& runs) {
 
 // Model 2's interval from its replicates: the standard error and the 95 %
 // interval of each figure, and how many replicates.
-void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
+void appendBootstrap(std::string& out, const study::Model2Bootstrap& b, Units u) {
   const std::pair<const char*, const study::BootstrapFigure*> figures[] = {
       {"carbon", &b.carbon}, {"volume", &b.volume}, {"surface", &b.surface}, {"pieces", &b.pieces}};
   out += ',';
@@ -421,7 +428,7 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
   out += '{';
   for (std::size_t i = 0; i < std::size(figures); ++i) {
     if (i > 0) out += ',';
-    appendKey(out, figures[i].first);
+    appendKey(out, study::unitKey(figures[i].first, u));
     appendJsonNumber(out, figures[i].second->se);
   }
   out += "},";
@@ -429,7 +436,7 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
   out += '{';
   for (std::size_t i = 0; i < std::size(figures); ++i) {
     if (i > 0) out += ',';
-    appendKey(out, figures[i].first);
+    appendKey(out, study::unitKey(figures[i].first, u));
     out += '[';
     appendJsonNumber(out, figures[i].second->low);
     out += ',';
@@ -442,6 +449,7 @@ void appendBootstrap(std::string& out, const study::Model2Bootstrap& b) {
 // Model 2's averages, the runs' spread and quantiles, each run, and with
 // replicates its interval; null and the reason where it was not run.
 void appendModel2(std::string& out, const study::PlotResult& r) {
+  const Units u = r.parameters.units;
   appendKey(out, "model2");
   if (!r.model2Reason.empty()) {
     out += "null,";
@@ -450,21 +458,21 @@ void appendModel2(std::string& out, const study::PlotResult& r) {
     return;
   }
   out += '{';
-  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2);
+  appendStock(out, r.results.carbon2, r.results.volume2, r.results.surface2, u);
   out += ',';
-  appendKey(out, "pieces");
+  appendKey(out, study::unitKey("pieces", u));
   appendJsonWhole(out, r.results.pieces2);
   out += ',';
-  appendRunSpread(out, r.spread);
+  appendRunSpread(out, r.spread, u);
   out += ',';
   appendKey(out, "q025");
-  appendQuantity(out, r.low);
+  appendQuantity(out, r.low, u);
   out += ',';
   appendKey(out, "q975");
-  appendQuantity(out, r.high);
+  appendQuantity(out, r.high, u);
   out += ',';
-  appendRuns(out, r.runs);
-  if (r.bootstrap) appendBootstrap(out, *r.bootstrap);
+  appendRuns(out, r.runs, u);
+  if (r.bootstrap) appendBootstrap(out, *r.bootstrap, u);
   appendJsonPlotCoefficients(out, r, true);
   out += '}';
 }
@@ -483,7 +491,7 @@ std::string jsonLine(std::string_view file, const study::PlotResult& r) {
   appendModel1(out, r);
   out += ',';
   appendModel2(out, r);
-  if (!r.transects.empty()) appendTransects(out, r.transects);
+  if (!r.transects.empty()) appendTransects(out, r.transects, r.parameters.units);
   out += '}';
   return out;
 }

@@ -136,7 +136,7 @@ constexpr const char* RunningGroup = "Запуск";
 
 // The options read as texts first, their values taken once the line is parsed.
 struct OptionTexts {
-  std::string seed, csv, summaryCsv, standArea, plan, level, jobs, edge, bootstrap, halfPi;
+  std::string seed, csv, summaryCsv, standArea, plan, level, jobs, edge, bootstrap, halfPi, units;
 };
 
 CLI::Validator fileNameGiven(const char* name) {
@@ -152,7 +152,7 @@ CLI::Validator positive(const char* name) {
       "", name);
 }
 
-void addInputOptions(CLI::App& app, Options& o) {
+void addInputOptions(CLI::App& app, Options& o, OptionTexts& t) {
   app.add_option("--deciduous-codes", o.deciduousCodes,
                  "коды пород лиственных через запятую (по умолчанию Л; например Б,Ос); все прочие коды хвойные")
       ->type_name("TEXT")
@@ -162,13 +162,20 @@ void addInputOptions(CLI::App& app, Options& o) {
       ->type_name("FILE")
       ->check(fileNameGiven("densities"))
       ->group(InputGroup);
+  app.add_option("--units", t.units,
+                 "единицы: metric — см, м, на гектар (по умолчанию); us — диаметры в дюймах, длины в футах, "
+                 "показатели на акр (кор. тонны углерода, фут3, фут2, фрагменты)")
+      ->type_name("metric|us")
+      ->check(CLI::Validator(
+          [](std::string& text) { return unitsNamed(text) ? std::string() : unknownUnits(text); }, "", "units"))
+      ->group(InputGroup);
   app.add_option("DATAFILE", o.files, "файлы данных учёта")->type_name("")->required();
 }
 
 void addModelOptions(CLI::App& app, Options& o, OptionTexts& t) {
   // The window's parameter boxes, each a text read by the box's rules, its default shown.
   const std::pair<const char*, const char*> boxes[] = {
-      {"-L,--length", "длина трансекты, м (поле «Длина трансекты»)"},
+      {"-L,--length", "длина трансекты, м (поле «Длина трансекты»); при --units us — целые футы"},
       {"--conifer", "коэффициент пересчета объема в массу, хвойные"},
       {"--deciduous", "коэффициент пересчета объема в массу, лиственные"},
       {"--carbon-fraction", "коэффициент пересчета массы древесины в массу углерода"},
@@ -257,7 +264,8 @@ void addStudyOptions(CLI::App& app, Options& o, OptionTexts& t) {
   app.add_flag("--summary", o.summary, "сводка по обработанным участкам: среднее, ст. отклонение, ст. ошибка, 95% ДИ")
       ->group(StudyGroup);
   app.add_option("--stand-area", t.standArea,
-                 "площадь насаждения, га: сводка с поправкой на конечную совокупность (участки без возвращения)")
+                 "площадь насаждения, га (и при --units us): сводка с поправкой на конечную совокупность (участки без "
+                 "возвращения)")
       ->type_name("HA")
       ->check(positive("stand-area"))
       ->group(StudyGroup);
@@ -296,7 +304,7 @@ void addRunningOptions(CLI::App& app, OptionTexts& t) {
 
 // The groups in the help's order: CLI11 shows them as they are first met.
 void addOptions(CLI::App& app, Options& o, OptionTexts& t) {
-  addInputOptions(app, o);
+  addInputOptions(app, o, t);
   addModelOptions(app, o, t);
   addOutputOptions(app, o, t);
   addStudyOptions(app, o, t);
@@ -310,6 +318,7 @@ void takeValues(const CLI::App& app, const OptionTexts& t, Options& o) {
   if (app.count("--seed") > 0) o.seed = parseSeed(t.seed);
   if (app.count("--edge") > 0) o.edge = *edgeNamed(t.edge);
   if (app.count("--half-pi") > 0) o.halfPi = *halfPiNamed(t.halfPi);
+  if (app.count("--units") > 0) o.units = *unitsNamed(t.units);
   if (app.count("--bootstrap") > 0) o.bootstrap = *parseReplicates(t.bootstrap);
   if (app.count("--jobs") > 0) o.jobs = *parseJobs(t.jobs);
   if (app.count("--csv") > 0) o.csvPath = t.csv;

@@ -11,6 +11,7 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/Edge.h"
 #include "deadwood/Model1Corrections.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Strata.h"
 
 namespace deadwood::cli {
@@ -46,6 +47,7 @@ struct Options {
   unsigned bootstrap = 0;              // --bootstrap: model 2's replicates per plot; 0: none
   std::string sec = "1";               // --sec as written: model 1's stock times it
   HalfPi halfPi = HalfPi::Rough;       // --half-pi: π/2 of model 1
+  Units units = Units::Metric;         // --units: of the data and the figures
   std::vector<std::string> files;
 };
 

@@ -18,6 +18,7 @@ Parameters readParameters(const Options& o) {
   p.carbonFractionSe = study::readCoefficientSe(o.carbonFractionSe, "--carbon-fraction-se");
   p.sec = toSec(o.sec, "--sec");
   p.halfPi = o.halfPi;
+  study::takeUnits(p, o.units);
   if (!o.densitiesPath.empty()) {
     try {
       study::takeDensities(p, DensityTable::read(o.densitiesPath));

@@ -99,7 +99,8 @@ Study::Study(const Options& o, std::FILE* out) : options_(o) {
   ownsOut_ = o.csvPath == "-" || o.summaryCsvPath == "-";
   if (o.csvPath) {
     table_ = std::make_unique<Table>(*o.csvPath, out, "--csv", false);
-    table_->write(std::string(csvStart(style_)) + csvHeader(style_, study::anyCoefficientSe(o.parameters)));
+    table_->write(std::string(csvStart(style_)) +
+                  csvHeader(style_, o.parameters.units, study::anyCoefficientSe(o.parameters)));
   }
   if (o.summaryCsvPath) summaryTable_ = std::make_unique<Table>(*o.summaryCsvPath, out, "--summary-csv", true);
 }
@@ -126,6 +127,7 @@ void Study::add(std::string_view file, const study::PlotResult& result) {
   kept.parameters.length = result.parameters.length;  // the plot's area, of its own transect
   kept.length = result.length;                        // as its estimate took it (a decimal)
   kept.model2Reason = result.model2Reason;            // model 2's summary is of the plots it ran on
+  kept.parameters.units = result.parameters.units;    // its side in feet in US units
   kept.stratum = result.stratum;
   kept.coefficientVolumes = result.coefficientVolumes;  // the coefficients' share of the mean
   plots_.push_back(kept);

@@ -11,6 +11,7 @@
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/SummaryLevel.h"
 #include "deadwood/study/SummaryRows.h"
+#include "deadwood/study/Units.h"
 #include "TerminalText.h"
 #include "deadwood/NumberFormat.h"
 
@@ -157,10 +158,10 @@ std::string figureTable(const std::vector<TableSection>& sections, const std::st
 }
 
 // "Углерод (тС)" of "Углерод (тС/га)": a figure's label over an area.
-std::string totalLabel(const char* label) {
-  std::string out = label;
-  const auto at = out.find("/га");
-  if (at != std::string::npos) out.erase(at, std::string_view("/га").size());
+std::string totalLabel(const char* label, Units units) {
+  std::string out = study::unitLabel(label, units);
+  for (const std::string_view per : {"/га", "/акр"})
+    if (const auto at = out.find(per); at != std::string::npos) out.erase(at, per.size());
   return out;
 }
 
@@ -184,7 +185,7 @@ std::string totalsBlock(const study::StudySummary& s, const std::string& separat
         std::vector<std::string> values{text(t.value), text(t.se), text(t.ciLow), text(t.ciHigh)};
         if (other) values.insert(values.end(), {text(t.levelLow), text(t.levelHigh)});
         values.push_back(text(f.relativeHalfWidth));
-        section.rows.push_back({totalLabel(m.figures[i].label), std::move(values)});
+        section.rows.push_back({totalLabel(m.figures[i].label, s.parameters.units), std::move(values)});
       }
       sections.push_back(std::move(section));
     }
@@ -192,7 +193,10 @@ std::string totalsBlock(const study::StudySummary& s, const std::string& separat
   add("Насаждение, " + formatGeneral(s.standArea, separator) + " га", s.model1, s.model2);
   for (const study::StratumSummary& st : s.strata)
     add("Страт " + st.name + ", " + formatGeneral(st.area, separator) + " га", st.model1, st.model2);
-  return "Итого на площадь (т С, м3, м2, фрагментов):\n" + cellTable(captions, sections);
+  std::string out = s.parameters.units == Units::Us ? "Итого на площадь (кор. т С, фут3, фут2, фрагментов):\n"
+                                                    : "Итого на площадь (т С, м3, м2, фрагментов):\n";
+  out += cellTable(captions, sections);
+  return out;
 }
 
 // What the plan's cv is of, where the design decides it.
@@ -223,7 +227,7 @@ std::string planBlock(const study::StudySummary& s, const std::string& separator
   const Model models[] = {{"Модель 1", study::Model1Figures, s.model1}, {"Модель 2", study::Model2Figures, s.model2}};
   std::size_t labelColumn = 0;
   for (const Model& m : models)
-    for (const study::PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(f.label));
+    for (const study::PlotFigure& f : m.figures) labelColumn = std::max(labelColumn, width(study::unitLabel(f.label, s.parameters.units)));
   labelColumn += 4;
   for (const Model& m : models) {
     const bool second = m.figures.data() == std::data(study::Model2Figures);
@@ -232,7 +236,7 @@ std::string planBlock(const study::StudySummary& s, const std::string& separator
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
       const study::FigurePlan& p = second ? plan.model2[i] : plan.model1[i];
       out += "  ";
-      appendPadded(out, m.figures[i].label, labelColumn - 2);
+      appendPadded(out, study::unitLabel(m.figures[i].label, s.parameters.units), labelColumn - 2);
       out += "коэф. вариации " + number(p.cv) + ", участков: " + count(p.plots);
       if (second) out += ", прогонов на участок: " + count(plan.runs[i]);
       if (study::isStratified(s.design))
@@ -269,7 +273,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
   std::vector<TableSection> models;
   for (const Model& m : {Model{"Модель 1", study::Model1Figures, s.model1}, Model{"Модель 2", study::Model2Figures, s.model2}}) {
     TableSection section{m.caption, {}};
-    for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
+    for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({study::unitLabel(m.figures[i].label, s.parameters.units), &m.values[i]});
     models.push_back(std::move(section));
   }
 
@@ -310,7 +314,7 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
                                ", покрыто " + formatGeneral(st.fraction, separator);
       for (const Model& m : {Model{"Модель 1", study::Model1Figures, st.model1}, Model{"Модель 2", study::Model2Figures, st.model2}}) {
         TableSection section{head + ", " + m.caption, {}};
-        for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({m.figures[i].label, &m.values[i]});
+        for (std::size_t i = 0; i < m.figures.size(); ++i) section.rows.push_back({study::unitLabel(m.figures[i].label, s.parameters.units), &m.values[i]});
         strata.push_back(std::move(section));
       }
     }
@@ -321,8 +325,9 @@ std::string summaryBlock(const study::StudySummary& s, const std::string& separa
   TableSection differences{"Модель 2 - модель 1, разность по участкам", {}},
       ratios{"Модель 2 / модель 1, отношение по участкам", {}};
   for (std::size_t i = 0; i < s.comparison.size(); ++i) {
-    differences.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].difference});
-    ratios.rows.push_back({study::Model2Figures[i].label, &s.comparison[i].ratio});
+    const std::string label = study::unitLabel(study::Model2Figures[i].label, s.parameters.units);
+    differences.rows.push_back({label, &s.comparison[i].difference});
+    ratios.rows.push_back({label, &s.comparison[i].ratio});
   }
   if (study::hasStandArea(s.design) || study::isStratified(s.design)) out += totalsBlock(s, separator);
   if (!s.comparison.empty()) out += figureTable({differences, ratios}, separator, s.level);
@@ -336,7 +341,7 @@ namespace {
 
 // ,"model1":{...},"model2":{...}: each figure's summary.
 void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>& model1,
-                      const std::vector<study::FigureSummary>& model2) {
+                      const std::vector<study::FigureSummary>& model2, Units units) {
   const Model models[] = {{"model1", study::Model1Figures, model1}, {"model2", study::Model2Figures, model2}};
   for (const Model& m : models) {
     out += ",\"";
@@ -345,7 +350,7 @@ void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>&
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
       if (i > 0) out += ',';
       out += '"';
-      out += m.figures[i].quantity;
+      out += study::unitKey(m.figures[i].quantity, units);
       out += "\":";
       appendJsonFigure(out, m.values[i]);
     }
@@ -353,7 +358,7 @@ void appendJsonModels(std::string& out, const std::vector<study::FigureSummary>&
   }
 }
 
-void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>& strata) {
+void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>& strata, Units units) {
   out += ",\"strata\":[";
   for (std::size_t h = 0; h < strata.size(); ++h) {
     const study::StratumSummary& st = strata[h];
@@ -367,17 +372,17 @@ void appendJsonStrata(std::string& out, const std::vector<study::StratumSummary>
     out += ",\"plots\":" + std::to_string(st.plots);
     out += ",\"sampled_fraction\":";
     appendJsonNumber(out, st.fraction);
-    appendJsonModels(out, st.model1, st.model2);
+    appendJsonModels(out, st.model1, st.model2, units);
     out += '}';
   }
   out += ']';
 }
 
-void appendJsonComparison(std::string& out, const std::vector<study::Comparison>& comparison) {
+void appendJsonComparison(std::string& out, const std::vector<study::Comparison>& comparison, Units units) {
   out += ",\"model2_vs_model1\":{";
   for (std::size_t i = 0; i < comparison.size(); ++i) {
     if (i > 0) out += ',';
-    appendJsonString(out, study::Model2Figures[i].quantity);
+    appendJsonString(out, study::unitKey(study::Model2Figures[i].quantity, units));
     out += ":{\"difference\":";
     appendJsonFigure(out, comparison[i].difference);
     out += ",\"ratio\":";
@@ -473,9 +478,9 @@ std::string summaryJsonLine(const study::StudySummary& s) {
     appendJsonNumber(out, s.fraction);
   }
   out += ",\"level\":" + std::to_string(study::levelPercent(s.level));
-  appendJsonModels(out, s.model1, s.model2);
-  if (stratified) appendJsonStrata(out, s.strata);
-  appendJsonComparison(out, s.comparison);
+  appendJsonModels(out, s.model1, s.model2, s.parameters.units);
+  if (stratified) appendJsonStrata(out, s.strata, s.parameters.units);
+  appendJsonComparison(out, s.comparison, s.parameters.units);
   if (s.plan) appendJsonPlan(out, *s.plan, s.strata);
   appendJsonSummaryCoefficients(out, s);
   out += "}}";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "CsvOutput.h"
 #include "SameFile.h"
@@ -27,20 +28,29 @@ bool sameTable(const fs::path& a, const fs::path& b) {
 bool sameTable(const std::string& a, const std::string& b) { return sameTable(utf8Path(a), utf8Path(b)); }
 
 bool startsAsOurTable(const fs::path& path, bool summary) {
-  // [2], [3]: with the coefficients' error columns.
-  std::string heads[4];
+  // The table's head in either style; a study table's in US units too, its
+  // columns named longer, and with the coefficients' error columns.
+  std::vector<std::string> heads;
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};
-    heads[comma] = std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style));
-    heads[2 + comma] = std::string(csvStart(style)) + (summary ? summaryCsvHeader(style) : csvHeader(style, true));
+    if (summary) {
+      heads.push_back(std::string(csvStart(style)) + summaryCsvHeader(style));
+      continue;
+    }
+    for (const Units units : {Units::Metric, Units::Us})
+      for (const bool errors : {false, true})
+        heads.push_back(std::string(csvStart(style)) + csvHeader(style, units, errors));
   }
+  std::size_t longest = 0;
+  for (const std::string& head : heads) longest = std::max(longest, head.size());
   std::ifstream in(path, std::ios::binary);
-  std::string start(std::max(heads[2].size(), heads[3].size()), '\0');
+  std::string start(longest, '\0');
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return false;
-  if (start.empty() || std::any_of(std::begin(heads), std::end(heads), [&](const std::string& h) { return start.starts_with(h); }))
-    return true;
+  if (start.empty()) return true;
+  for (const std::string& head : heads)
+    if (start.starts_with(head)) return true;
   // A table of this program from before its latest columns.
   for (const bool comma : {false, true}) {
     const CsvStyle style{comma};

@@ -10,12 +10,13 @@
 #include "deadwood/Boxes.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::cli {
 namespace {
 
 struct Row {
-  std::string_view label;
+  std::string label;
   std::string value;
   std::string spread;  // empty: none
 };
@@ -68,7 +69,7 @@ void appendModel1(std::string& out, std::span<const Row> rows, const study::Plot
   }
   // The headline figure's precision; the others' are in the JSON and the table.
   if (std::isfinite(r.ciLow.carbon)) {
-    out += "  95% ДИ углерода (тС/га): от ";
+    out += "  " + study::unitLabel("95% ДИ углерода (тС/га)", r.parameters.units) + ": от ";
     out += formatGeneral(r.ciLow.carbon, separator);
     out += " до ";
     out += formatGeneral(r.ciHigh.carbon, separator);
@@ -77,15 +78,17 @@ void appendModel1(std::string& out, std::span<const Row> rows, const study::Plot
     out += '\n';
   }
   if (r.transectError) {
-    out += "  Ст. ошибка углерода между трансектами (тС/га): ";
+    out += "  " + study::unitLabel("Ст. ошибка углерода между трансектами (тС/га)", r.parameters.units) + ": ";
     out += formatGeneral(r.transectError->carbon, separator);
     out += '\n';
   }
   for (const study::TransectResult& t : r.transects) {
-    out += "  Трансекта " + quotedForMessage(t.id) + ": длина " + formatGeneral(t.length, separator) + " м";
+    const char* unit = r.parameters.units == Units::Us ? " фут" : " м";
+    out += "  Трансекта " + quotedForMessage(t.id) + ": длина " + formatGeneral(t.length, separator) + unit;
     if (t.slope != 0) out += ", уклон " + formatGeneral(t.slope, separator) + " %";
-    out += ", по горизонтали " + formatGeneral(t.horizontal, separator) + " м, пересечений " +
-           std::to_string(t.records) + ", углерод (тС/га) " + formatGeneral(t.model1.carbon1, separator) + '\n';
+    out += ", по горизонтали " + formatGeneral(t.horizontal, separator) + unit + ", пересечений " +
+           std::to_string(t.records) + ", " + study::unitLabel("углерод (тС/га)", r.parameters.units) + " " +
+           formatGeneral(t.model1.carbon1, separator) + '\n';
   }
 }
 
@@ -139,22 +142,26 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
                       const std::string& separator) {
   const bool spread = r.spread.has_value();
   const auto sd = [&](double study::RunSpread::*value) { return spread ? formatGeneral((*r.spread).*value, separator) : ""; };
-  // A result box's row: the caption of its label in the window and its text.
-  const auto box = [&](ResultBox b, std::string spread) {
-    return Row{entry(b).caption, w.result(b), std::move(spread)};
+  const Units units = r.parameters.units;
+  // A result box's row: the caption of its label in the window and its text;
+  // in US units the figure converted, in the boxes' number format.
+  const auto box = [&](ResultBox b, double value, std::string spread) {
+    if (units == Units::Metric) return Row{std::string(entry(b).caption), w.result(b), std::move(spread)};
+    return Row{study::unitLabel(entry(b).caption, units), formatGeneral(value, separator), std::move(spread)};
   };
+  const FinalResults& f = r.results;
   const Row model1[] = {
-      box(ResultBox::Text10, ""),
-      box(ResultBox::Text11, ""),
+      box(ResultBox::Text10, f.carbon1, ""),
+      box(ResultBox::Text11, f.pieces1, ""),
       // No box in the window: in the same number format as the boxes.
-      {"Объем (м3/га) модель1", formatGeneral(r.results.volume1, separator), ""},
-      {"Поверхность (м2/га) модель1", formatGeneral(r.results.surface1, separator), ""},
+      {study::unitLabel("Объем (м3/га) модель1", units), formatGeneral(f.volume1, separator), ""},
+      {study::unitLabel("Поверхность (м2/га) модель1", units), formatGeneral(f.surface1, separator), ""},
   };
   const Row model2[] = {
-      box(ResultBox::Text6, sd(&study::RunSpread::carbon)),
-      box(ResultBox::Text12, sd(&study::RunSpread::volume)),
-      box(ResultBox::Text13, sd(&study::RunSpread::surface)),
-      box(ResultBox::Text7, sd(&study::RunSpread::pieces)),
+      box(ResultBox::Text6, f.carbon2, sd(&study::RunSpread::carbon)),
+      box(ResultBox::Text12, f.volume2, sd(&study::RunSpread::volume)),
+      box(ResultBox::Text13, f.surface2, sd(&study::RunSpread::surface)),
+      box(ResultBox::Text7, f.pieces2, sd(&study::RunSpread::pieces)),
   };
   const Columns columns = columnsOf(model1, model2);
   std::string out;

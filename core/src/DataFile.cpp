@@ -329,6 +329,7 @@ void DataFile::readRecord(DebrisRecord& record) {
   }
   recordLine_ = firstLine;
   convertFields(record);
+  inMetricUnits(record);
 }
 
 void DataFile::convertFields(DebrisRecord& record) {
@@ -401,6 +402,29 @@ void DataFile::convertFields(DebrisRecord& record) {
   else
     record.D2Exact.reset();
   record.PieceLen = number(field::PieceLen);
+}
+
+// The one place sizes measured in US units become the metric ones the
+// estimate is made of, after the record is read by the rules of its file
+// (a crossing diameter, where a table has one, is a diameter as D1 is).
+void DataFile::inMetricUnits(DebrisRecord& record) const {
+  if (units_ == Units::Metric) return;
+  if (record.Diameter) record.Diameter = diameterInCentimetres(*record.Diameter, units_);
+  record.D1 = diameterInCentimetres(record.D1, units_);
+  // D2 as read (a field table's fraction, or the whole one of the seed's
+  // file) in centimetres, and its nearest whole one (halves to even) for
+  // model 2's classes.
+  const double cm = diameterInCentimetres(record.D2Exact ? *record.D2Exact : record.D2, units_);
+  const double rounded = std::nearbyint(cm);
+  if (!(rounded >= -32768 && rounded <= 32767))
+    failField(field::D2, fields_[field::D2].line,
+              quotedForMessage(fields_[field::D2].text) + " дюйм. — в сантиметрах вне диапазона -32768..32767");
+  record.D2 = static_cast<std::int16_t>(rounded);
+  if (cm != rounded)
+    record.D2Exact = cm;
+  else
+    record.D2Exact.reset();
+  record.PieceLen = lengthInMetres(record.PieceLen, units_);
 }
 
 // A row whose code and sizes are all empty: a plot named with nothing on it,
@@ -487,6 +511,7 @@ void DataFile::readTableRecord(DebrisRecord& record) {
   if (!decay_.empty() && !(decay_.size() == 1 && decay_[0] >= '1' && decay_[0] <= '5'))
     failLine(line, "стадия разложения " + quotedForMessage(decay_) + " — не целое число от 1 до 5");
   convertFields(record);
+  inMetricUnits(record);
   record.Decay = decay_;
 }
 

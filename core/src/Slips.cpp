@@ -50,7 +50,7 @@ void SlipCheck::add(const DebrisRecord& r, std::int64_t line) {
   sizes_.push_back({r.D1, r.PieceLen, line});
 }
 
-std::vector<std::string> SlipCheck::warnings(std::int16_t transectLen) const {
+std::vector<std::string> SlipCheck::warnings(double transectLen) const {
   std::vector<std::string> out;
   double d1Median = 0, lengthMedian = 0;
   const bool medians = sizes_.size() >= MedianRecords;
@@ -71,7 +71,7 @@ std::vector<std::string> SlipCheck::warnings(std::int16_t transectLen) const {
       out.push_back(at + "D1 " + number(s.d1) + " см больше десяти медиан D1 участка (" + number(d1Median) +
                     " см) — проверьте запись (опечатка?)");
     if (s.length > transectLen)
-      out.push_back(at + "длина " + number(s.length) + " м больше длины трансекты " + std::to_string(transectLen) +
+      out.push_back(at + "длина " + number(s.length) + " м больше длины трансекты " + number(transectLen) +
                     " м — проверьте запись");
     else if (medians && lengthMedian > 0 && s.length > MedianTimes * lengthMedian)
       out.push_back(at + "длина " + number(s.length) + " м больше десяти медиан длины участка (" +

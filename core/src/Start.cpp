@@ -208,6 +208,7 @@ class Estimate {
       data_.emplace(paths_.data, *settings_.dataText, settings_.dataLines);
     else
       data_.emplace(paths_.data);
+    data_->setUnits(settings_.units);
     DataFile& file = *data_;
     DataFile::Plot own;
     if (file.columns() && file.columns()->plot) {
@@ -247,7 +248,8 @@ class Estimate {
       model1(file);
       largest.widen(st_.Record);
     }
-    report_.warnings = slips_.warnings(st_.TransectLen);
+    // In US units the box's whole number is feet, the pieces' lengths metres.
+    report_.warnings = slips_.warnings(settings_.units == Units::Metric ? st_.TransectLen : modelLength(st_));
     const LargestSizes top = largest.topClasses();
     st_.MaxD1 = top.MaxD1;
     st_.MaxD2 = top.MaxD2;
@@ -278,7 +280,7 @@ class Estimate {
   // the box's whole metres.
   void lengthAsRead(const DataFile::Plot& own) {
     const double decimal = given() ? given()->decimalLength : 0;
-    st_.FieldLen = fieldLength(own, shownPath(paths_.data), decimal > 0 ? decimal : st_.TransectLen);
+    st_.FieldLen = fieldLength(own, shownPath(paths_.data), decimal > 0 ? decimal : st_.TransectLen, settings_.units);
     if (st_.FieldLen == 0) st_.FieldLen = decimal;
     report_.length = modelLength(st_);
     if (st_.FieldLen > 0 && st_.FieldLen != st_.TransectLen) {

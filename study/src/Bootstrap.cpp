@@ -56,7 +56,8 @@ std::string tableText(const std::vector<DebrisRecord>& records) {
   for (const DebrisRecord& r : records) {
     out += '"';
     for (const char c : r.SpeciesCode) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    out += "\";" + shortest(r.D1) + ";" + std::to_string(r.D2) + ";" + shortest(r.PieceLen) + ";" + r.Decay + "\n";
+    out += "\";" + shortest(r.D1) + ";" + (r.D2Exact ? shortest(*r.D2Exact) : std::to_string(r.D2)) + ";" +
+           shortest(r.PieceLen) + ";" + r.Decay + "\n";
   }
   return out;
 }
@@ -111,6 +112,7 @@ Replicate replicate(const std::vector<DebrisRecord>& records, const Parameters& 
   one.runs = 1;
   s.parameters = forStart(one, "replicate.txt", false);
   s.edge = parameters.edge;
+  s.units = Units::Metric;  // the records were read in their units already
   SilentWindow window;  // a replicate shows nothing
   EstimateState state;
   const StartReport r = Start(state, window, s);

@@ -2,6 +2,7 @@
 
 #include "deadwood/Failure.h"
 #include "deadwood/study/Bootstrap.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::study {
 
@@ -22,6 +23,8 @@ void plotParameters(const Parameters& call, const FilePlots& plots, std::size_t 
 PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters& parameters, StartSettings settings,
                         Window& window, unsigned replicateJobs) {
   const DataFile::Plot& plot = plots.plots.at(j);
+  // The plot's sizes are read in the study's units, whatever front end made the settings.
+  settings.units = parameters.units;
   if (plots.table) {
     DataFile::PlotText text = plots.file->plotText(plot);
     settings.dataText = std::move(text.text);
@@ -36,17 +39,23 @@ PlotResult estimatePlot(const FilePlots& plots, std::size_t j, const Parameters&
   r.transects = transectResults(plots, j, settings);
   r.transectError = betweenTransects(r.transects, r.results);
   if (parameters.bootstrap > 0 && r.model2Reason.empty()) {
-    const std::vector<DebrisRecord> records =
-        settings.dataText ? recordsOf(DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
-                                               settings.dataLines))
-        : plots.file      ? recordsOf(*plots.file)
-                          : std::vector<DebrisRecord>{};
+    std::vector<DebrisRecord> records;
+    if (settings.dataText || plots.file) {
+      DataFile data = settings.dataText ? DataFile(plots.file ? plots.file->path() : std::string(), *settings.dataText,
+                                                   settings.dataLines)
+                                        : *plots.file;
+      data.setUnits(settings.units);  // as Start read them
+      records = recordsOf(std::move(data));
+    }
     // The replicates' table gives no length: the plot's own, as read, is theirs.
     Parameters own = parameters;
     own.decimalLength = r.length;
     r.bootstrap = bootstrapOf(r.results, bootstrapModel2(records, own, settings, r.seed,
                                                          static_cast<int>(parameters.bootstrap), replicateJobs));
   }
+  // Once, after everything of the plot is estimated: what is made of the
+  // plots later is then in their units.
+  convertFigures(r);
   return r;
 }
 

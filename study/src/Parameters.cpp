@@ -32,6 +32,11 @@ void takeDensities(Parameters& p, DensityTable densities) {
   p.warnings.insert(p.warnings.end(), p.densities.warnings().begin(), p.densities.warnings().end());
 }
 
+void takeUnits(Parameters& p, Units units) {
+  p.units = units;
+  if (units != Units::Metric) p.decimalLength = lengthInMetres(p.length, units);
+}
+
 EstimateParameters forStart(const Parameters& p, const std::string& dataFileName, bool resultsFile) {
   return EstimateParameters{p.length, p.conifer, p.deciduous, p.carbonFraction, p.runs, dataFileName, resultsFile,
                             p.sec, p.halfPi, p.decimalLength};

@@ -6,6 +6,7 @@
 
 #include "deadwood/study/Quantile.h"
 #include "deadwood/CodeDoubts.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Slips.h"
 
 namespace deadwood::study {
@@ -47,10 +48,7 @@ Interval model1Interval(double estimate, double se, std::int64_t records) {
 
 double plotSide(const PlotResult& r) { return r.length > 0 ? r.length : static_cast<double>(r.parameters.length); }
 
-double plotHectares(const PlotResult& r) {
-  const double side = plotSide(r);
-  return side * side / 10000;
-}
+double plotHectares(const PlotResult& r) { return deadwood::plotHectares(plotSide(r), r.parameters.units); }
 
 PlotResult plotResult(StartReport report, const Parameters& parameters) {
   PlotResult r;

@@ -429,7 +429,7 @@ StudySummary summariseAll(const std::vector<PlotResult>& plots, const StudyCount
   s.parameters = parameters;
   // A plot's own L: a table's transect-length column may set it apart from -L.
   const double length = plots.empty() ? static_cast<double>(parameters.length) : plotSide(plots.front());
-  const double plotArea = length * length / 10000;  // ha
+  const double plotArea = deadwood::plotHectares(length, parameters.units);  // ha; in US units a side in feet
   // Plots of one size are a sample of equal units; of unequal sizes, each
   // stands for its area.
   const bool unequal = std::any_of(plots.begin(), plots.end(),

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "deadwood/study/SummaryLevel.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::study {
 namespace {
@@ -42,11 +43,13 @@ void addTo(std::vector<FigureSummary>& figures, double level, bool known, double
 
 void addPrecision(StudySummary& s) {
   const bool known = hasStandArea(s.design) || isStratified(s.design);
-  addTo(s.model1, s.level, known, s.standArea);
-  addTo(s.model2, s.level, known, s.standArea);
+  // The areas are in hectares; the figures per acre in US units.
+  const Units units = s.parameters.units;
+  addTo(s.model1, s.level, known, areaInUnits(s.standArea, units));
+  addTo(s.model2, s.level, known, areaInUnits(s.standArea, units));
   for (StratumSummary& h : s.strata) {
-    addTo(h.model1, s.level, true, h.area);
-    addTo(h.model2, s.level, true, h.area);
+    addTo(h.model1, s.level, true, areaInUnits(h.area, units));
+    addTo(h.model2, s.level, true, areaInUnits(h.area, units));
   }
   for (Comparison& c : s.comparison) {
     atLevel(c.difference, s.level);

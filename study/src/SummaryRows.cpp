@@ -6,6 +6,7 @@
 
 #include "deadwood/study/PlotFigures.h"
 #include "deadwood/study/SummaryLevel.h"
+#include "deadwood/study/Units.h"
 
 namespace deadwood::study {
 namespace {
@@ -36,7 +37,7 @@ void addFigures(std::vector<SummaryRow>& rows, const StudySummary& s, const Summ
                                         std::pair{std::span<const PlotFigure>(Model2Figures), &model2}})
     for (std::size_t i = 0; i < values->size(); ++i) {
       SummaryRow row = like;
-      row.figure = figures[i].column + suffix;
+      row.figure = figureColumn(figures[i].model, figures[i].quantity, s.parameters.units) + suffix;
       row.values = &(*values)[i];
       row.df = degreesOfFreedom(*row.values);
       row.plan = planOf(s, values == &model2, i, stratum);
@@ -63,9 +64,12 @@ std::vector<SummaryRow> summaryRows(const StudySummary& s) {
   }
   for (std::size_t i = 0; i < s.comparison.size(); ++i)
     for (const auto& [prefix, f] : {std::pair{"model2_minus_model1_", &s.comparison[i].difference},
-                                    std::pair{"model2_over_model1_", &s.comparison[i].ratio}})
-      rows.push_back({SummaryRow::Kind::Comparison, std::string(prefix) + Model2Figures[i].quantity, f,
+                                    std::pair{"model2_over_model1_", &s.comparison[i].ratio}}) {
+      // A difference is in the figure's unit, a ratio in none.
+      const Units units = f == &s.comparison[i].difference ? s.parameters.units : Units::Metric;
+      rows.push_back({SummaryRow::Kind::Comparison, std::string(prefix) + unitKey(Model2Figures[i].quantity, units), f,
                       designName(Design::Srs), degreesOfFreedom(*f), NaN, NaN, nullptr, {}});
+    }
   return rows;
 }
 

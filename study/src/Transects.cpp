@@ -28,7 +28,7 @@ std::vector<TransectResult> transectResults(const FilePlots& plots, std::size_t 
     TransectResult r;
     r.id = t.id;
     // Read by Start already, by the same rules.
-    r.length = t.length.empty() ? given : toDecimalLength(t.length, t.id);
+    r.length = t.length.empty() ? given : lengthInMetres(toDecimalLength(t.length, t.id), settings.units);
     r.slope = t.slope.empty() ? 0 : toSlope(t.slope, t.id);
     r.horizontal = report.length;
     r.records = report.results.records;

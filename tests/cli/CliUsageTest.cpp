@@ -72,6 +72,13 @@ const UsageCase usageCases[] = {
      "deadwood-cli: --csv: файл таблицы Carbon_a.txt — файл результатов одного из файлов данных"},
     {"TableOverThePicture", {"--plot", "p.svg", "--csv", "p.svg", "a.txt"},
      "deadwood-cli: --csv: файл таблицы p.svg — файл рисунка (--plot)"},
+    // Only the two there are, as written: no other spelling is guessed at.
+    {"UnitsUnknown", {"--units", "cm", "a.txt"},
+     "deadwood-cli: --units: \"cm\" — нет таких единиц: metric (метрические) или us (дюймы, футы, акры)"},
+    {"UnitsInCapitals", {"--units", "US", "a.txt"},
+     "deadwood-cli: --units: \"US\" — нет таких единиц: metric (метрические) или us (дюймы, футы, акры)"},
+    {"UnitsEmpty", {"--units", "", "a.txt"},
+     "deadwood-cli: --units: \"\" — нет таких единиц: metric (метрические) или us (дюймы, футы, акры)"},
     {"DecimalCommaWithoutTable", {"--decimal-comma", "a.txt"},
      "deadwood-cli: --decimal-comma действует только на таблицы: задайте --csv FILE или --summary-csv FILE"},
 };
@@ -118,7 +125,7 @@ TEST(CliUsage, HelpGroupsTheOptions) {
   const CliRun help = runCli(dir.path(), {"--help"});
   ASSERT_EQ(help.status, 0);
   const std::pair<const char*, std::vector<const char*>> groups[] = {
-      {"Входные данные:", {"--deciduous-codes TEXT", "--densities FILE"}},
+      {"Входные данные:", {"--deciduous-codes TEXT", "--densities FILE", "--units metric|us"}},
       {"Модель:", {"-L,--length TEXT=100", "--conifer TEXT", "--deciduous TEXT", "--carbon-fraction TEXT",
                    "-n,--runs TEXT=1", "--seed N", "--edge clip|torus|buffer", "--bootstrap B"}},
       {"Вывод:", {"--results", "--json", "--plot FILE.svg", "--csv FILE", "--summary-csv FILE", "--decimal-comma"}},

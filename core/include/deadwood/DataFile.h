@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
 #include "deadwood/detail/TableColumns.h"
@@ -61,6 +62,11 @@ class DataFile {
   // Of the record last read, from the table's columns; empty without them.
   const std::string& plot() const { return plot_; }
   const std::string& decay() const { return decay_; }
+
+  // The units the sizes were measured in: records read from then on hold
+  // them in centimetres and metres (MeasureUnits.h). Metric by default.
+  void setUnits(Units units) { units_ = units; }
+  Units units() const { return units_; }
 
   // A row of a table: a line, or more where a quoted field holds line ends.
   struct Row {
@@ -152,6 +158,7 @@ class DataFile {
   std::size_t pos_ = 0;
   std::int64_t line_ = 1;  // of pos_
   std::int64_t recordNumber_ = 0;
+  Units units_ = Units::Metric;
   std::int64_t recordLine_ = 0;
   std::vector<Field> fields_;  // of the record being read, kept for its storage
 
@@ -161,6 +168,7 @@ class DataFile {
                           std::int64_t shownLine, bool piece, const std::string& whose) const;
   void readTableRecord(DebrisRecord& record);
   void convertFields(DebrisRecord& record);
+  void inMetricUnits(DebrisRecord& record) const;
   bool holdsNoPiece(std::string_view line) const;
   void refuseShiftedByDecimalComma(const std::vector<Field>& row, std::int64_t line) const;
   std::optional<TableColumns> columns_;

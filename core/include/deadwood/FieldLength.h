@@ -21,7 +21,8 @@ double horizontalLength(double length, double slope);
 // as read or else `given` m, made horizontal by its slope. 0 where the table
 // gives no length, slope or transect: the given length stands as it is.
 // Throws Failure naming the line of a length or slope that is no number in
-// range.
-double fieldLength(const DataFile::Plot& plot, const std::string& shownFile, double given);
+// range. A column's lengths are in the units the file was measured in (feet
+// in US units, MeasureUnits.h); `given` is in metres.
+double fieldLength(const DataFile::Plot& plot, const std::string& shownFile, double given, Units units = Units::Metric);
 
 }  // namespace deadwood

@@ -22,7 +22,7 @@ class SlipCheck {
   // Each record of the first pass, with the line it begins on.
   void add(const DebrisRecord& record, std::int64_t line);
   // "строка 4: D1 210 см …", in the order of the lines; transectLen in m.
-  std::vector<std::string> warnings(std::int16_t transectLen) const;
+  std::vector<std::string> warnings(double transectLen) const;
 
  private:
   struct Size {

@@ -14,6 +14,7 @@
 #include "deadwood/EstimateState.h"
 #include "deadwood/Failure.h"
 #include "deadwood/Mathem.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Window.h"
 
 namespace deadwood {
@@ -49,6 +50,8 @@ struct StartSettings {
   // Model 1 alone, no run of model 2 (a transect's own estimate within its
   // plot): as where model 2 does not apply, without a reason.
   bool model1Only = false;
+  // The units the data file's sizes were measured in (--units); the window keeps Metric.
+  Units units = Units::Metric;
 };
 
 // One simulation run's values, as the results file line holds them.

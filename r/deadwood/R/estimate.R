@@ -58,6 +58,11 @@
 #'   carbon, volume and surface are multiplied by; model 2 is not touched.
 #' @param half_pi The pi/2 of model 1's expansion, as `deadwood-cli --half-pi`:
 #'   `"1.57"` (the window's) or `"exact"`.
+#' @param units `"metric"` (the default) or `"us"`: diameters in inches,
+#'   lengths and transect lengths (`length` too) in feet, every figure per acre
+#'   (short tons of carbon, ft³, ft², pieces), its attribute `units` saying so;
+#'   the columns of [as.data.frame()] and [study()] then say the unit
+#'   (`model1_carbon_short_tons_per_acre`, ...). See `docs/units.md`.
 #' @return An object of class `deadwood_estimate`, a list: `model1` and
 #'   `model2` (named numbers `carbon` t C/ha, `volume` m³/ha, `surface` m²/ha,
 #'   `pieces` per ha), model 1's standard errors `se` (the same names) and its
@@ -112,7 +117,7 @@
 estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                      seed = NULL, keep_plot = FALSE, deciduous_codes = "\u041b", densities = NULL, edge = "clip",
                      bootstrap = 0, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0,
-                     sec = 1, half_pi = "1.57") {
+                     sec = 1, half_pi = "1.57", units = "metric") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(x)) {
@@ -124,44 +129,47 @@ estimate <- function(x, length = 100, conifer = 0.492, deciduous = 0.361, carbon
   }
   r <- core_call(.dw_estimate(path, frame, length, conifer, deciduous, carbon_fraction, runs, codes_arg(deciduous_codes),
                               densities_arg(densities), seed, isTRUE(keep_plot), edge, bootstrap,
-                              list(conifer_se, deciduous_se, carbon_fraction_se), sec, half_pi))
+                              list(conifer_se, deciduous_se, carbon_fraction_se), sec, half_pi, units))
   Encoding(r$warnings) <- "UTF-8"
   Encoding(r$model2_reason) <- "UTF-8"
   where <- if (is.na(file)) .dw_text("table") else file
   warn_all(where, r$warnings)
   if (r$nothing_crossed) message("deadwood: ", where, .dw_text("nothing"))
   quantities <- c("carbon", "volume", "surface", "pieces")
-  se <- with_units(stats::setNames(r$se, quantities))
+  # The figures' units as the library names them: per hectare, or per acre with units = "us".
+  fu <- r$unit_symbols
+  se <- with_units(stats::setNames(r$se, quantities), fu)
   ci95 <- cbind(low = stats::setNames(r$ci_low, quantities), high = r$ci_high)
-  attr(ci95, "units") <- figure_units
+  attr(ci95, "units") <- fu
   # Model 2's interval from its replicates (bootstrap > 0); NA without them.
-  model2_se <- with_units(stats::setNames(r$model2_se, quantities))
+  model2_se <- with_units(stats::setNames(r$model2_se, quantities), fu)
   model2_ci95 <- cbind(low = stats::setNames(r$model2_ci_low, quantities), high = r$model2_ci_high)
-  attr(model2_ci95, "units") <- figure_units
+  attr(model2_ci95, "units") <- fu
   runs <- as.data.frame(r$runs)
   runs$drawn <- as.integer(runs$drawn)
-  attr(runs, "units") <- c(figure_units, drawn = "pieces")
-  out <- structure(list(model1 = with_units(r$model1), model2 = with_units(r$model2), se = se, ci95 = ci95,
+  attr(runs, "units") <- c(fu, drawn = "pieces")
+  out <- structure(list(model1 = with_units(r$model1, fu), model2 = with_units(r$model2, fu), se = se, ci95 = ci95,
                  model2_se = model2_se, model2_ci95 = model2_ci95,
                  runs = runs,
                  seed = r$seed, records = as.integer(r$records),
                  species = data.frame(code = r$species$code, records = as.integer(r$species$records),
                                       first_line = as.integer(r$species$first_line), stringsAsFactors = FALSE),
                  parameters = r$parameters[c("length", "conifer", "deciduous", "carbon_fraction", "runs",
-                                             "deciduous_codes", "densities", "edge", "bootstrap", "sec", "half_pi")],
+                                             "deciduous_codes", "densities", "edge", "bootstrap", "sec", "half_pi", "units")],
                  warnings = r$warnings, nothing_crossed = r$nothing_crossed, file = file, drawing = r$drawing,
                  model2_reason = r$model2_reason, horizontal_length = r$horizontal_length,
                  transects = transects_frame(r$transects),
-                 se_transects = with_units(stats::setNames(r$se_transects, quantities))),
+                 se_transects = with_units(stats::setNames(r$se_transects, quantities), fu),
+                 unit_keys = r$unit_keys),
             class = "deadwood_estimate")
   # Only where some coefficient has an error: the carbon's from the coefficients.
-  if (!is.null(r$se_coefficients)) out$se_coefficients <- with_carbon_unit(r$se_coefficients)
+  if (!is.null(r$se_coefficients)) out$se_coefficients <- with_carbon_unit(r$se_coefficients, fu)
   out
 }
 
-# A model-1 and model-2 carbon pair, in t C/ha.
-with_carbon_unit <- function(x) {
-  attr(x, "units") <- c(model1 = figure_units[["carbon"]], model2 = figure_units[["carbon"]])
+# A model-1 and model-2 carbon pair, in the carbon's unit of `fu` (t C/ha, or per acre).
+with_carbon_unit <- function(x, fu) {
+  attr(x, "units") <- c(model1 = fu[["carbon"]], model2 = fu[["carbon"]])
   x
 }
 
@@ -193,9 +201,19 @@ records_arg <- function(x) {
 
 # The unit of each figure, attached to the figures as their attribute "units".
 figure_units <- c(carbon = "t C/ha", volume = "m3/ha", surface = "m2/ha", pieces = "pieces/ha")
-with_units <- function(x) {
-  attr(x, "units") <- figure_units[names(x)]
+with_units <- function(x, units = figure_units) {
+  attr(x, "units") <- units[names(x)]
   x
+}
+
+# An estimate's units and its figures' names in the columns: those of the
+# call (US units per acre), or per hectare for an estimate made before them.
+estimate_units <- function(x) {
+  if (is.null(x$model1) || is.null(attr(x$model1, "units"))) return(figure_units)
+  attr(x$model1, "units")[names(figure_units)]
+}
+estimate_keys <- function(x) {
+  if (is.null(x$unit_keys)) stats::setNames(names(figure_units), names(figure_units)) else x$unit_keys
 }
 
 #' @export
@@ -207,7 +225,8 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
       " m, runs ", p$runs, "\n", sep = "")
   cat("conifer ", format(p$conifer, digits = digits), ", deciduous ", format(p$deciduous, digits = digits),
       ", carbon_fraction ", format(p$carbon_fraction, digits = digits), "\n", sep = "")
-  units <- paste0(names(figure_units), " (", figure_units, ")")
+  fu <- estimate_units(x)
+  units <- paste0(names(fu), " (", fu, ")")
   figures <- rbind(model1 = x$model1, model2 = x$model2)
   colnames(figures) <- units
   print(figures, digits = digits)
@@ -241,25 +260,27 @@ print.deadwood_estimate <- function(x, digits = 15, ...) {
 #' @export
 as.data.frame.deadwood_estimate <- function(x, row.names = NULL, optional = FALSE, ...) {
   q <- names(figure_units)
+  fu <- estimate_units(x)
+  keys <- estimate_keys(x)
   # The L used, as study()'s length: a field table's own, decimals and all.
   row <- list(file = x$file, seed = x$seed, records = x$records, length = x$horizontal_length,
               runs = x$parameters$runs)
   units <- character()
   for (model in c("model1", "model2"))
     for (figure in q) {
-      row[[paste0(model, "_", figure)]] <- unname(x[[model]][figure])
-      units[paste0(model, "_", figure)] <- figure_units[[figure]]
+      row[[paste0(model, "_", keys[[figure]])]] <- unname(x[[model]][figure])
+      units[paste0(model, "_", keys[[figure]])] <- fu[[figure]]
     }
   for (figure in q) {
-    columns <- paste0("model1_", figure, c("_se", "_ci_low", "_ci_high"))
+    columns <- paste0("model1_", keys[[figure]], c("_se", "_ci_low", "_ci_high"))
     row[[columns[1]]] <- unname(x$se[figure])
     row[[columns[2]]] <- unname(x$ci95[figure, "low"])
     row[[columns[3]]] <- unname(x$ci95[figure, "high"])
-    units[columns] <- figure_units[[figure]]
+    units[columns] <- fu[[figure]]
   }
   row$model2_reason <- x$model2_reason
-  for (figure in q) row[[paste0("model1_", figure, "_se_transects")]] <- unname(x$se_transects[figure])
-  units[paste0("model1_", q, "_se_transects")] <- figure_units[q]
+  for (figure in q) row[[paste0("model1_", keys[[figure]], "_se_transects")]] <- unname(x$se_transects[figure])
+  units[paste0("model1_", keys[q], "_se_transects")] <- fu[q]
   out <- as.data.frame(row, stringsAsFactors = FALSE)
   if (!is.null(row.names)) rownames(out) <- row.names
   attr(out, "units") <- units

@@ -100,7 +100,11 @@ plot.deadwood_study <- function(x, main = "deadwood study", ...) {
 as.data.frame.summary.deadwood_study <- function(x, row.names = NULL, optional = FALSE, ...) {
   out <- data.frame(lapply(unclass(x), function(column) column), stringsAsFactors = FALSE)
   names(out) <- names(x)
-  if ("figure" %in% names(out)) out$unit <- unname(study_units(out$figure)[out$figure])
+  if ("figure" %in% names(out)) {
+    units <- attr(x, "units")
+    if (is.null(units)) units <- study_units(out$figure)
+    out$unit <- unname(units[out$figure])
+  }
   if (!is.null(row.names)) rownames(out) <- row.names
   out
 }

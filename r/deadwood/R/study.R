@@ -70,7 +70,7 @@
 study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbon_fraction = 0.5, runs = 1,
                   seed = NULL, deciduous_codes = "\u041b", densities = NULL, edge = "clip", bootstrap = 0,
                   jobs = NULL, conifer_se = 0, deciduous_se = 0, carbon_fraction_se = 0,
-                  sec = 1, half_pi = "1.57") {
+                  sec = 1, half_pi = "1.57", units = "metric") {
   seed <- check_seed(seed)
   frame <- NULL
   if (is.data.frame(paths)) {
@@ -83,7 +83,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   }
   r <- core_call(.dw_study(as.character(files), frame, length, conifer, deciduous, carbon_fraction, runs,
                            codes_arg(deciduous_codes), densities_arg(densities), seed, edge, bootstrap, jobs,
-                           list(conifer_se, deciduous_se, carbon_fraction_se), sec, half_pi))
+                           list(conifer_se, deciduous_se, carbon_fraction_se), sec, half_pi, units))
   warn_all(NULL, r$call_warnings)
   for (p in r$passed) message("deadwood: ", p, .dw_text("passed"))
   warn_all(NULL, r$told)
@@ -106,20 +106,22 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
                       densities = rep(if (nzchar(p$densities_text)) p$densities_text else NA_character_, n),
                       records = as.integer(r$records), deciduous_records = as.integer(r$deciduous_records),
                       conifer_records = as.integer(r$conifer_records), stringsAsFactors = FALSE)
-  figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
-               "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
+  # In US units each figure's name says its unit (carbon_short_tons_per_acre), as deadwood-cli's.
+  k <- r$unit_keys
+  figures <- c(paste0("model1_", k[c("carbon", "pieces", "volume", "surface")]),
+               paste0("model2_", k[c("carbon", "volume", "surface", "pieces")]))
   for (i in seq_along(figures)) table[[figures[i]]] <- r$figures[[i]]
-  spreads <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_sd", "_q025", "_q975"))
+  spreads <- paste0("model2_", rep(k[c("carbon", "volume", "surface", "pieces")], each = 3), c("_sd", "_q025", "_q975"))
   for (i in seq_along(spreads)) table[[spreads[i]]] <- r$spreads[[i]]
   table$warnings <- r$warnings
   table$error <- r$error
   # After the error, as in deadwood-cli's table, where they were added later.
-  model1 <- paste0("model1_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
+  model1 <- paste0("model1_", rep(k[c("carbon", "volume", "surface", "pieces")], each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model1)) table[[model1[i]]] <- r$model1_spreads[[i]]
   # Model 2's edge rule and its interval from replicates (NA without them), as
   # deadwood-cli's table has them after model 1's.
   table$edge <- r$edge
-  model2 <- paste0("model2_", rep(c("carbon", "volume", "surface", "pieces"), each = 3), c("_se", "_ci_low", "_ci_high"))
+  model2 <- paste0("model2_", rep(k[c("carbon", "volume", "surface", "pieces")], each = 3), c("_se", "_ci_low", "_ci_high"))
   for (i in seq_along(model2)) table[[model2[i]]] <- r$model2_intervals[[i]]
   # Why model 2 was not run on a plot (its figures NA), as deadwood-cli's
   # last column; NA where it ran.
@@ -127,7 +129,7 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   table$model2_reason <- r$model2_reason
   # The transects of a plot (NA without the column) and model 1's error between them.
   table$transects <- as.integer(r$transects)
-  between <- paste0("model1_", c("carbon", "volume", "surface", "pieces"), "_se_transects")
+  between <- paste0("model1_", k[c("carbon", "volume", "surface", "pieces")], "_se_transects")
   for (i in seq_along(between)) table[[between[i]]] <- r$se_transects[[i]]
   # Each transect's own model 1, a row per transect, by its plot's file and plot.
   t <- r$transect_rows
@@ -139,15 +141,17 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
   # With a coefficient's error, deadwood-cli's last two columns, and each
   # plot's volumes by coefficient for summary()'s shared part.
   if (!is.null(r$se_coefficients)) {
-    table$model1_carbon_se_coefficients <- r$se_coefficients[[1]]
-    table$model2_carbon_se_coefficients <- r$se_coefficients[[2]]
+    table[[paste0("model1_", k[["carbon"]], "_se_coefficients")]] <- r$se_coefficients[[1]]
+    table[[paste0("model2_", k[["carbon"]], "_se_coefficients")]] <- r$se_coefficients[[2]]
   }
   # Beside deadwood-cli's columns: the stratum of each plot (the field
   # table's «Страт»), for summary(strata = ).
   table$stratum <- r$stratum
   # The data files estimated, a results file passed by none: a table's plots are rows of one.
   attr(table, "files") <- base::length(files) - base::length(r$passed)
-  attr(table, "units") <- study_units(names(table))
+  attr(table, "measure_units") <- p$units
+  attr(table, "unit_keys") <- r$unit_keys
+  attr(table, "units") <- study_units(names(table), r$unit_symbols)
   attr(table, "transects") <- transects
   if (!is.null(r$se_coefficients))
     attr(table, "coefficients") <- list(coefficients = r$coefficients, volumes = r$coefficient_volumes)
@@ -156,9 +160,9 @@ study <- function(paths, length = 100, conifer = 0.492, deciduous = 0.361, carbo
 }
 
 # The unit of each figure's column: a column model1_carbon_se has its figure's.
-study_units <- function(columns) {
+study_units <- function(columns, symbols = figure_units) {
   figure <- sub("^model[12]_(over_model1_|minus_model1_)?([a-z]+).*$", "\\2", columns)
-  units <- figure_units[figure]
+  units <- symbols[figure]
   units[grepl("_over_", columns)] <- "ratio"
   names(units) <- columns
   units[!is.na(units) & grepl("^model", columns)]
@@ -282,7 +286,13 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
     if (is.null(named)) named <- rep("", base::length(unknown))
     refuse(paste0(.dw_text("unknown_argument"), paste(ifelse(nzchar(named), named, "..."), collapse = ", ")))
   }
-  if (!all(c("error", "length", study_figures) %in% names(object))) refuse(.dw_text("not_study"))
+  # The figures' names in the study's units, per hectare for a table without them.
+  keys <- attr(object, "unit_keys")
+  if (is.null(keys)) keys <- stats::setNames(quantity_names, quantity_names)
+  measure <- attr(object, "measure_units")
+  if (is.null(measure)) measure <- "metric"
+  figures <- study_figure_names(keys)
+  if (!all(c("error", "length", figures) %in% names(object))) refuse(.dw_text("not_study"))
   stand_area <- check_positive(stand_area, "stand_area")
   plan <- check_positive(plan, "plan")
   if (!is.null(strata) && !is.character(strata) && !is.data.frame(strata)) refuse(.dw_text("strata"))
@@ -297,8 +307,8 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   # A table of other rows than study() gave has lost the split.
   coefficients <- attr(object, "coefficients")
   if (!is.null(coefficients) && base::length(coefficients$volumes) != nrow(object)) coefficients <- NULL
-  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata, level, coefficients))
-  out <- figure_frame(c(study_figures, comparison_figures),
+  r <- core_call(.dw_summary(table, as.double(files), stand_area, plan, strata, level, coefficients, measure))
+  out <- figure_frame(c(figures, comparison_names(keys)),
                       list(rows = c(r$figures$rows, r$comparison$rows), design = c(r$figures$design, r$comparison$design)))
   attr(out, "files") <- files
   attr(out, "plots_given") <- nrow(object)
@@ -306,19 +316,19 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
   attr(out, "stand_area") <- r$stand_area
   attr(out, "sampled_fraction") <- r$sampled_fraction
   attr(out, "strata") <- if (base::length(r$strata)) lapply(r$strata, function(h) {
-    h$figures <- figure_frame(study_figures, h$figures)
+    h$figures <- figure_frame(figures, h$figures)
     h
   })
   attr(out, "plan") <- if (!is.null(r$plan)) {
-    p <- data.frame(figure = study_figures, cv = r$plan$cv, plots = r$plan$plots, runs = r$plan$runs,
+    p <- data.frame(figure = figures, cv = r$plan$cv, plots = r$plan$plots, runs = r$plan$runs,
                     proportional = r$plan$proportional, neyman = r$plan$neyman, stringsAsFactors = FALSE)
     attr(p, "half_width") <- r$plan$half_width
     attr(p, "level") <- r$plan$level
     p
   }
-  attr(out, "units") <- study_units(out$figure)
+  attr(out, "units") <- study_units(out$figure, r$unit_symbols)
   attr(out, "coefficient_errors") <- if (!is.null(r$coefficient_errors))
-    data.frame(figure = c("model1_carbon", "model2_carbon"), do.call(rbind, r$coefficient_errors),
+    data.frame(figure = paste0(c("model1_", "model2_"), keys[["carbon"]]), do.call(rbind, r$coefficient_errors),
                stringsAsFactors = FALSE, row.names = NULL)
   class(out) <- c("summary.deadwood_study", "data.frame")
   out
@@ -326,10 +336,16 @@ summary.deadwood_study <- function(object, stand_area = NULL, plan = NULL, strat
 
 # The figures the summary describes, in the order of its rows, and the
 # comparison of the models after them.
-study_figures <- c("model1_carbon", "model1_pieces", "model1_volume", "model1_surface",
-                   "model2_carbon", "model2_volume", "model2_surface", "model2_pieces")
-comparison_figures <- as.vector(rbind(paste0("model2_minus_model1_", c("carbon", "volume", "surface", "pieces")),
-                                      paste0("model2_over_model1_", c("carbon", "volume", "surface", "pieces"))))
+# `keys`: each quantity's name in the study's units (the library's unit_keys);
+# a ratio has no unit and keeps the quantity's own.
+quantity_names <- c("carbon", "volume", "surface", "pieces")
+study_figure_names <- function(keys) {
+  c(paste0("model1_", keys[c("carbon", "pieces", "volume", "surface")]),
+    paste0("model2_", keys[c("carbon", "volume", "surface", "pieces")]))
+}
+comparison_names <- function(keys) {
+  as.vector(rbind(paste0("model2_minus_model1_", keys[quantity_names]), paste0("model2_over_model1_", quantity_names)))
+}
 
 # The library's rows of figures as a data frame, a row per figure, in the
 # columns of deadwood-cli's --summary-csv.

@@ -21,7 +21,8 @@ estimate(
   deciduous_se = 0,
   carbon_fraction_se = 0,
   sec = 1,
-  half_pi = "1.57"
+  half_pi = "1.57",
+  units = "metric"
 )
 }
 \arguments{
@@ -92,6 +93,12 @@ carbon, volume and surface are multiplied by; model 2 is not touched.}
 
 \item{half_pi}{The pi/2 of model 1's expansion, as \verb{deadwood-cli --half-pi}:
 \code{"1.57"} (the window's) or \code{"exact"}.}
+
+\item{units}{\code{"metric"} (the default) or \code{"us"}: diameters in inches,
+lengths and transect lengths (\code{length} too) in feet, every figure per acre
+(short tons of carbon, ft³, ft², pieces), its attribute \code{units} saying so;
+the columns of \code{\link[=as.data.frame]{as.data.frame()}} and \code{\link[=study]{study()}} then say the unit
+(\code{model1_carbon_short_tons_per_acre}, ...). See \code{docs/units.md}.}
 }
 \value{
 An object of class \code{deadwood_estimate}, a list: \code{model1} and

@@ -34,6 +34,7 @@
 #include "deadwood/ParamText.h"
 #include "deadwood/PlotSeeds.h"
 #include "deadwood/QuotedText.h"
+#include "deadwood/MeasureUnits.h"
 #include "deadwood/Random.h"
 #include "deadwood/CodeDoubts.h"
 #include "deadwood/Slips.h"
@@ -50,6 +51,7 @@
 #include "deadwood/study/Summary.h"
 #include "deadwood/study/SummaryLevel.h"
 #include "deadwood/study/SummaryRows.h"
+#include "deadwood/study/Units.h"
 
 namespace {
 
@@ -258,6 +260,31 @@ void readModel1(Parameters& p, SEXP sec, SEXP halfPi) {
   p.values.halfPi = *rule;
 }
 
+// units: "metric" or "us" (inches, feet, figures per acre).
+void readUnits(Parameters& p, SEXP units) {
+  if (TYPEOF(units) != STRSXP || Rf_length(units) != 1 || STRING_ELT(units, 0) == NA_STRING)
+    throw deadwood::Failure("units: нужно \"metric\" или \"us\"");
+  const std::string name = Rf_translateCharUTF8(STRING_ELT(units, 0));
+  const auto named = deadwood::unitsNamed(name);
+  if (!named) throw deadwood::Failure("units: " + deadwood::unknownUnits(name));
+  deadwood::study::takeUnits(p.values, *named);
+}
+
+// Each quantity's name in the call's units (carbon_short_tons_per_acre) and
+// its unit ("short tons C/acre"), named by the quantity.
+void appendUnitNames(Rcpp::List& out, deadwood::Units units) {
+  const char* quantities[] = {"carbon", "volume", "surface", "pieces"};
+  Rcpp::CharacterVector keys(4), symbols(4);
+  for (int i = 0; i < 4; ++i) {
+    keys[i] = deadwood::study::unitKey(quantities[i], units);
+    symbols[i] = deadwood::study::unitSymbol(quantities[i], units);
+  }
+  keys.names() = Rcpp::CharacterVector::create("carbon", "volume", "surface", "pieces");
+  symbols.names() = Rcpp::CharacterVector::create("carbon", "volume", "surface", "pieces");
+  out["unit_keys"] = keys;
+  out["unit_symbols"] = symbols;
+}
+
 Parameters readParameters(SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs,
                           SEXP deciduousCodes, SEXP densities) {
   const deadwood::study::ParameterTexts written{
@@ -350,7 +377,8 @@ Rcpp::List parameterList(const Parameters& p) {
                             Rcpp::Named("edge") = deadwood::edgeName(p.values.edge),
                             Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap),
                             Rcpp::Named("sec") = p.values.sec,
-                            Rcpp::Named("half_pi") = deadwood::halfPiName(p.values.halfPi));
+                            Rcpp::Named("half_pi") = deadwood::halfPiName(p.values.halfPi)),
+                            Rcpp::Named("units") = deadwood::unitsName(p.values.units));
 }
 
 std::optional<std::uint32_t> readSeed(SEXP seed) {
@@ -852,12 +880,14 @@ Rcpp::String dw_frame_text(Rcpp::List frame) {
 // [[Rcpp::export(.dw_estimate)]]
 Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                        SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge,
-                       SEXP bootstrap, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi) {
+                       SEXP bootstrap, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi,
+                       SEXP units) {
   try {
     Parameters p = readParameters(length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities);
     readModel2(p, edge, bootstrap);
     readCoefficientErrors(p, coefficientErrors);
     readModel1(p, sec, halfPi);
+    readUnits(p, units);
     Source source{path, std::nullopt};
     if (!Rf_isNull(frame)) source = Source{FrameName, frameText(Rcpp::List(frame))};
     // A file of one plot takes its transect-length column as its L; a table
@@ -954,6 +984,7 @@ Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, 
       const deadwood::Model1Errors& b = result.transectError ? *result.transectError : none;
       out["se_transects"] = Rcpp::NumericVector::create(b.carbon, b.volume, b.surface, b.pieces);
     }
+    appendUnitNames(out, p.values.units);
     // Model 2's interval from its replicates; NA without them.
     Rcpp::NumericVector se2(4, NA_REAL), low2(4, NA_REAL), high2(4, NA_REAL);
     if (result.bootstrap) {
@@ -1227,7 +1258,7 @@ PlotOutcome runTask(const PlotTask& task, const Parameters& p, const std::string
 // [[Rcpp::export(.dw_study)]]
 Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction,
                     SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs,
-                    Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi) {
+                    Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi, SEXP units) {
   std::optional<Parameters> parameters;
   // A data frame's records: the one source of the call, read as a table is.
   std::optional<deadwood::DataFile::PlotText> frameRecords;
@@ -1237,6 +1268,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
     readModel2(*parameters, edge, bootstrap);
     readCoefficientErrors(*parameters, coefficientErrors);
     readModel1(*parameters, sec, halfPi);
+    readUnits(*parameters, units);
     threads = readJobs(jobs);
     if (!Rf_isNull(frame)) frameRecords = frameText(Rcpp::List(frame));
   } catch (const std::exception& e) {
@@ -1389,6 +1421,7 @@ Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP c
         Rcpp::Named("pieces") = column(x.pieces), Rcpp::Named("volume") = column(x.volume),
         Rcpp::Named("surface") = column(x.surface));
   }
+  appendUnitNames(out, p.values.units);
   // The call's own, and the rows of the densities that no plot of it took.
   std::vector<std::string> callWarnings = p.values.warnings;
   for (std::string& w : densityUse.warnings(p.values.densities)) callWarnings.push_back(std::move(w));
@@ -1492,9 +1525,11 @@ deadwood::StrataTable strataArgument(SEXP strata) {
 // its model-2 runs' spread, its own transect length and its stratum.
 // [[Rcpp::export(.dw_summary)]]
 Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level,
-                      SEXP coefficients) {
+                      SEXP coefficients, std::string unitsName) {
   try {
     namespace study = deadwood::study;
+    // study()'s own: its columns and lengths in its units.
+    const deadwood::Units units = deadwood::unitsNamed(unitsName).value_or(deadwood::Units::Metric);
     const Rcpp::CharacterVector error = table["error"];
     const Rcpp::NumericVector length = table["length"];
     const bool hasStratum = [&] {
@@ -1511,16 +1546,18 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       if (error[i] != NA_STRING) continue;
       study::PlotResult r;
       for (const study::PlotFigure& f : study::Model1Figures)
-        r.results.*f.value = Rcpp::NumericVector(table[f.column])[i];
+        r.results.*f.value = Rcpp::NumericVector(table[study::figureColumn(f.model, f.quantity, units)])[i];
       for (const study::PlotFigure& f : study::Model2Figures)
-        r.results.*f.value = Rcpp::NumericVector(table[f.column])[i];
-      const auto sd = [&](const char* column) { return Rcpp::NumericVector(table[column])[i]; };
-      if (!ISNA(sd("model2_carbon_sd")))
-        r.spread = study::RunSpread{sd("model2_carbon_sd"), sd("model2_volume_sd"), sd("model2_surface_sd"),
-                                    sd("model2_pieces_sd")};
+        r.results.*f.value = Rcpp::NumericVector(table[study::figureColumn(f.model, f.quantity, units)])[i];
+      const auto sd = [&](const char* quantity) {
+        return Rcpp::NumericVector(table[study::figureColumn("model2", quantity, units, "_sd")])[i];
+      };
+      if (!ISNA(sd("carbon")))
+        r.spread = study::RunSpread{sd("carbon"), sd("volume"), sd("surface"), sd("pieces")};
       r.parameters.length = static_cast<std::int16_t>(length[i]);
       r.length = length[i];  // as the estimate took it, a decimal too
       if (hasReason && reason[i] != NA_STRING) r.model2Reason = Rf_translateCharUTF8(reason[i]);
+      r.parameters.units = units;
       if (hasStratum && stratum[i] != NA_STRING) r.stratum = Rf_translateCharUTF8(stratum[i]);
       // study()'s split by coefficient, where some coefficient has an error.
       if (!Rf_isNull(coefficients)) {
@@ -1547,10 +1584,12 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
       table_ = strataArgument(strata);
       design.strata = &*table_;
     }
+    study::Parameters call =
+        Rf_isNull(coefficients) ? study::Parameters{} : coefficientsOf(Rcpp::List(coefficients)["coefficients"]);
+    call.units = units;
     const study::StudySummary s = study::summarise(
         plots, study::StudyCount{static_cast<std::size_t>(files), static_cast<std::size_t>(error.size())},
-        Rf_isNull(coefficients) ? study::Parameters{} : coefficientsOf(Rcpp::List(coefficients)["coefficients"]),
-        design);
+call, design);
     using Kind = study::SummaryRow::Kind;
     const std::vector<study::SummaryRow> rows = study::summaryRows(s);
     const bool area = study::hasStandArea(s.design) || study::isStratified(s.design);

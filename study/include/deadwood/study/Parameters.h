@@ -11,6 +11,7 @@
 #include "deadwood/DeciduousCodes.h"
 #include "deadwood/EstimateParameters.h"
 #include "deadwood/Model1Corrections.h"
+#include "deadwood/MeasureUnits.h"
 
 namespace deadwood::study {
 
@@ -31,6 +32,7 @@ struct Parameters {
   double sec = 1;                 // model 1's stock times this (--sec)
   HalfPi halfPi = HalfPi::Rough;  // π/2 of model 1 (--half-pi)
   double decimalLength = 0;  // m, in place of length as a decimal where above 0 (EstimateParameters)
+  Units units = Units::Metric;  // of the data read and the figures given (--units)
 };
 
 // A coefficient's standard error as written (an option's text, an R
@@ -51,6 +53,10 @@ Parameters readNumbers(const ParameterTexts& texts, const ParameterTexts& names)
 
 // The density table taken into the parameters, its warnings after theirs.
 void takeDensities(Parameters& parameters, DensityTable densities);
+
+// The units of the data (--units): in US units the call's transect length,
+// whole feet by the box's rules, becomes its L in metres (decimalLength).
+void takeUnits(Parameters& parameters, Units units);
 
 // What Start is given for one data file: it then reads no box.
 EstimateParameters forStart(const Parameters& parameters, const std::string& dataFileName, bool resultsFile);

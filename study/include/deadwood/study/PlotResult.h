@@ -61,9 +61,10 @@ struct PlotResult : StartReport {
   std::optional<Model1Errors> transectError;  // model 1's error between its transects, from 2 of them
 };
 
-// The side of the plot, m, for the summary: the length its estimate took (a
+// The side of the plot for the summary: the length its estimate took (a
 // decimal as read, a slope's horizontal length, several transects' total),
-// else its parameters' L; and its area L² / 10000, ha.
+// else its parameters' L, in the units it was measured in (US: feet); and its
+// area, ha.
 double plotSide(const PlotResult& r);
 double plotHectares(const PlotResult& r);
 

@@ -16,7 +16,7 @@ namespace deadwood::study {
 
 struct TransectResult {
   std::string id;              // as written
-  double length = 0;           // m, along the ground: as written, or the call's
+  double length = 0;           // m, along the ground: as written (in its units), or the call's
   double slope = 0;            // %, as written; 0: none given (level)
   double horizontal = 0;       // m, its horizontal length: its model 1's L
   std::int64_t records = 0;
