@@ -29,15 +29,15 @@
     .Call(`_deadwood_dw_frame_text`, frame)
 }
 
-.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi) {
-    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi)
+.dw_estimate <- function(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi, units) {
+    .Call(`_deadwood_dw_estimate`, path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi, units)
 }
 
-.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi) {
-    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi)
+.dw_study <- function(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi, units) {
+    .Call(`_deadwood_dw_study`, paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi, units)
 }
 
-.dw_summary <- function(table, files, standArea, plan, strata, level, coefficients) {
-    .Call(`_deadwood_dw_summary`, table, files, standArea, plan, strata, level, coefficients)
+.dw_summary <- function(table, files, standArea, plan, strata, level, coefficients, unitsName) {
+    .Call(`_deadwood_dw_summary`, table, files, standArea, plan, strata, level, coefficients, unitsName)
 }
 

@@ -90,8 +90,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // dw_estimate
-Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi);
-RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP coefficientErrorsSEXP, SEXP secSEXP, SEXP halfPiSEXP) {
+Rcpp::List dw_estimate(std::string path, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, bool keepPlot, SEXP edge, SEXP bootstrap, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi, SEXP units);
+RcppExport SEXP _deadwood_dw_estimate(SEXP pathSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP keepPlotSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP coefficientErrorsSEXP, SEXP secSEXP, SEXP halfPiSEXP, SEXP unitsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -111,13 +111,14 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< Rcpp::List >::type coefficientErrors(coefficientErrorsSEXP);
     Rcpp::traits::input_parameter< SEXP >::type sec(secSEXP);
     Rcpp::traits::input_parameter< SEXP >::type halfPi(halfPiSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi));
+    Rcpp::traits::input_parameter< SEXP >::type units(unitsSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_estimate(path, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, keepPlot, edge, bootstrap, coefficientErrors, sec, halfPi, units));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_study
-Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi);
-RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP jobsSEXP, SEXP coefficientErrorsSEXP, SEXP secSEXP, SEXP halfPiSEXP) {
+Rcpp::List dw_study(Rcpp::CharacterVector paths, SEXP frame, SEXP length, SEXP conifer, SEXP deciduous, SEXP carbonFraction, SEXP runs, SEXP deciduousCodes, SEXP densities, SEXP seed, SEXP edge, SEXP bootstrap, SEXP jobs, Rcpp::List coefficientErrors, SEXP sec, SEXP halfPi, SEXP units);
+RcppExport SEXP _deadwood_dw_study(SEXP pathsSEXP, SEXP frameSEXP, SEXP lengthSEXP, SEXP coniferSEXP, SEXP deciduousSEXP, SEXP carbonFractionSEXP, SEXP runsSEXP, SEXP deciduousCodesSEXP, SEXP densitiesSEXP, SEXP seedSEXP, SEXP edgeSEXP, SEXP bootstrapSEXP, SEXP jobsSEXP, SEXP coefficientErrorsSEXP, SEXP secSEXP, SEXP halfPiSEXP, SEXP unitsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -137,13 +138,14 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< Rcpp::List >::type coefficientErrors(coefficientErrorsSEXP);
     Rcpp::traits::input_parameter< SEXP >::type sec(secSEXP);
     Rcpp::traits::input_parameter< SEXP >::type halfPi(halfPiSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi));
+    Rcpp::traits::input_parameter< SEXP >::type units(unitsSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_study(paths, frame, length, conifer, deciduous, carbonFraction, runs, deciduousCodes, densities, seed, edge, bootstrap, jobs, coefficientErrors, sec, halfPi, units));
     return rcpp_result_gen;
 END_RCPP
 }
 // dw_summary
-Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level, SEXP coefficients);
-RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP, SEXP levelSEXP, SEXP coefficientsSEXP) {
+Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan, SEXP strata, std::string level, SEXP coefficients, std::string unitsName);
+RcppExport SEXP _deadwood_dw_summary(SEXP tableSEXP, SEXP filesSEXP, SEXP standAreaSEXP, SEXP planSEXP, SEXP strataSEXP, SEXP levelSEXP, SEXP coefficientsSEXP, SEXP unitsNameSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -154,7 +156,8 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< SEXP >::type strata(strataSEXP);
     Rcpp::traits::input_parameter< std::string >::type level(levelSEXP);
     Rcpp::traits::input_parameter< SEXP >::type coefficients(coefficientsSEXP);
-    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata, level, coefficients));
+    Rcpp::traits::input_parameter< std::string >::type unitsName(unitsNameSEXP);
+    rcpp_result_gen = Rcpp::wrap(dw_summary(table, files, standArea, plan, strata, level, coefficients, unitsName));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -167,9 +170,9 @@ static const R_CallMethodDef CallEntries[] = {
     {"_deadwood_dw_parse_numbers", (DL_FUNC) &_deadwood_dw_parse_numbers, 1},
     {"_deadwood_dw_read_debris", (DL_FUNC) &_deadwood_dw_read_debris, 2},
     {"_deadwood_dw_frame_text", (DL_FUNC) &_deadwood_dw_frame_text, 1},
-    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 16},
-    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 16},
-    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 7},
+    {"_deadwood_dw_estimate", (DL_FUNC) &_deadwood_dw_estimate, 17},
+    {"_deadwood_dw_study", (DL_FUNC) &_deadwood_dw_study, 17},
+    {"_deadwood_dw_summary", (DL_FUNC) &_deadwood_dw_summary, 8},
     {NULL, NULL, 0}
 };
 

@@ -377,7 +377,7 @@ Rcpp::List parameterList(const Parameters& p) {
                             Rcpp::Named("edge") = deadwood::edgeName(p.values.edge),
                             Rcpp::Named("bootstrap") = static_cast<int>(p.values.bootstrap),
                             Rcpp::Named("sec") = p.values.sec,
-                            Rcpp::Named("half_pi") = deadwood::halfPiName(p.values.halfPi)),
+                            Rcpp::Named("half_pi") = deadwood::halfPiName(p.values.halfPi),
                             Rcpp::Named("units") = deadwood::unitsName(p.values.units));
 }
 
@@ -1649,6 +1649,7 @@ call, design);
                                        Rcpp::Named("proportional") = allocated(&study::FigurePlan::proportional, {}),
                                        Rcpp::Named("neyman") = allocated(&study::FigurePlan::neyman, {}));
     }
+    appendUnitNames(out, units);
     return out;
   } catch (const std::exception& e) {
     Rcpp::stop(std::string(e.what()));
