@@ -136,15 +136,15 @@ TEST(CliUnits, TheCoefficientsErrorAndTheTotalsToo) {
   EXPECT_EQ(us[0]["model1"]["se_coefficients"]["carbon_short_tons_per_acre"].get<double>(), se * Factors.at("carbon"));
   const json& su = us[2]["summary"];
   const json& sm = metric[2]["summary"];
-  const auto near = [](double actual, double expected, const std::string& what) {
+  const auto expectClose = [](double actual, double expected, const std::string& what) {
     EXPECT_NEAR(actual, expected, 1e-12 * std::fabs(expected)) << what;
   };
   // 1 t = 1000 / 907.18474 short tons; 1 m³ = 1 / 0.3048³ ft³; 1 m² = 1 / 0.3048² ft².
-  near(su["model1"]["carbon_short_tons_per_acre"]["total"]["value"], sm["model1"]["carbon"]["total"]["value"].get<double>() * (1000 / 907.18474), "carbon");
-  near(su["model1"]["volume_ft3_per_acre"]["total"]["value"], sm["model1"]["volume"]["total"]["value"].get<double>() / (0.3048 * 0.3048 * 0.3048), "volume");
-  near(su["model1"]["surface_ft2_per_acre"]["total"]["value"], sm["model1"]["surface"]["total"]["value"].get<double>() / (0.3048 * 0.3048), "surface");
-  near(su["model1"]["pieces_per_acre"]["total"]["value"], sm["model1"]["pieces"]["total"]["value"], "pieces");
-  near(su["coefficient_errors"]["model1"]["carbon_short_tons_per_acre"]["se_coefficients"],
+  expectClose(su["model1"]["carbon_short_tons_per_acre"]["total"]["value"], sm["model1"]["carbon"]["total"]["value"].get<double>() * (1000 / 907.18474), "carbon");
+  expectClose(su["model1"]["volume_ft3_per_acre"]["total"]["value"], sm["model1"]["volume"]["total"]["value"].get<double>() / (0.3048 * 0.3048 * 0.3048), "volume");
+  expectClose(su["model1"]["surface_ft2_per_acre"]["total"]["value"], sm["model1"]["surface"]["total"]["value"].get<double>() / (0.3048 * 0.3048), "surface");
+  expectClose(su["model1"]["pieces_per_acre"]["total"]["value"], sm["model1"]["pieces"]["total"]["value"], "pieces");
+  expectClose(su["coefficient_errors"]["model1"]["carbon_short_tons_per_acre"]["se_coefficients"],
        sm["coefficient_errors"]["model1"]["carbon"]["se_coefficients"].get<double>() * Factors.at("carbon"),
        "the coefficients' error of the mean");
 }
