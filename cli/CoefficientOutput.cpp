@@ -69,16 +69,10 @@ void appendJsonSummaryCoefficients(std::string& out, const study::StudySummary& 
       appendJsonNumber(out, e.df);
     else
       out += "null";
-    out += ",\"ci95_total\":[";
-    appendJsonNumber(out, e.ciLow);
-    out += ',';
-    appendJsonNumber(out, e.ciHigh);
+    appendJsonPair(out, "ci95_total", e.ciLow, e.ciHigh);
     // At the summary's level, as each figure's "ci".
-    out += "],\"ci_total\":[";
-    appendJsonNumber(out, e.levelLow);
-    out += ',';
-    appendJsonNumber(out, e.levelHigh);
-    out += "],\"relative_half_width_total\":";
+    appendJsonPair(out, "ci_total", e.levelLow, e.levelHigh);
+    out += ",\"relative_half_width_total\":";
     appendJsonNumber(out, e.relativeHalfWidth);
     out += "}}";
   }

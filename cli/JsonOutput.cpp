@@ -63,6 +63,16 @@ void appendJsonNumber(std::string& out, double value) {
   out.append(buffer, end);
 }
 
+void appendJsonPair(std::string& out, const char* key, double low, double high) {
+  out += ",\"";
+  out += key;
+  out += "\":[";
+  appendJsonNumber(out, low);
+  out += ',';
+  appendJsonNumber(out, high);
+  out += ']';
+}
+
 void appendJsonWhole(std::string& out, double value) {
   // Within ±2^63 the whole value converts exactly; beyond, the double form is exact too.
   if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.2233720368547758e18)

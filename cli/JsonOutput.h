@@ -18,6 +18,8 @@ std::string jsonPlotErrorLine(std::string_view file, std::string_view plot, std:
 
 // Parts, exposed for their own checks.
 void appendJsonNumber(std::string& out, double value);
+// ,"key":[low,high]: an interval after other keys.
+void appendJsonPair(std::string& out, const char* key, double low, double high);
 void appendJsonWhole(std::string& out, double value);  // a whole-valued double
 void appendJsonString(std::string& out, std::string_view text);
 // {"length":…,"conifer":…,"deciduous":…,"carbon_fraction":…,"runs":…}

@@ -24,15 +24,6 @@ struct Model {
   const std::vector<study::FigureSummary>& values;
 };
 
-void appendJsonPair(std::string& out, const char* key, double low, double high) {
-  out += ",\"";
-  out += key;
-  out += "\":[";
-  appendJsonNumber(out, low);
-  out += ',';
-  appendJsonNumber(out, high);
-  out += ']';
-}
 
 // The figure over its area: value, se and the intervals.
 void appendJsonTotal(std::string& out, const study::FigureTotal& t) {
@@ -64,11 +55,8 @@ void appendJsonFigure(std::string& out, const study::FigureSummary& s) {
   }
   if (s.total) appendJsonTotal(out, *s.total);
   if (s.positive) {
-    out += ",\"ci_positive\":[";
-    appendJsonNumber(out, s.positiveLow);
-    out += ',';
-    appendJsonNumber(out, s.positiveHigh);
-    out += "],\"ci_form\":\"lognormal\"";
+    appendJsonPair(out, "ci_positive", s.positiveLow, s.positiveHigh);
+    out += ",\"ci_form\":\"lognormal\"";
   }
   out += '}';
 }
