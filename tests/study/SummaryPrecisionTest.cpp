@@ -159,7 +159,8 @@ TEST(SummaryLevel, NinetyPerCent) {
   expectNear(f.levelHigh, 4.0190895650934918, 1e-14, "srs high");
   expectNear(f.relativeHalfWidth, 60.763582603739671, 1e-14, "srs ±%");
   expectNear(f.ciHigh, 4.5542602567605206, 1e-15, "the 95 % interval stays");
-  const FigureSummary& st = twoStrata(0.90).model1[0];
+  const StudySummary strata = twoStrata(0.90);
+  const FigureSummary& st = strata.model1[0];
   expectNear(st.levelLow, -0.55721472292999197, 1e-13, "stratified low");
   expectNear(st.levelHigh, 6.5572147229299915, 1e-14, "stratified high");
   expectNear(st.relativeHalfWidth, 118.57382409766639, 1e-14, "stratified ±%");
