@@ -84,9 +84,11 @@ std::string plotCoefficientText(const study::PlotResult& r, const std::string& s
   std::string out = "  Ст. ошибка углерода от погрешности коэффициентов (";
   out += study::unitLabel("тС/га", r.parameters.units);
   out += "): модель 1 ";
-  out += formatGeneral(r.coefficientErrors->carbon1, separator);
+  // Model 2's is not a number where model 2 did not run.
+  const auto text = [&](double v) { return std::isfinite(v) ? formatGeneral(v, separator) : std::string("-"); };
+  out += text(r.coefficientErrors->carbon1);
   out += ", модель 2 ";
-  out += formatGeneral(r.coefficientErrors->carbon2, separator);
+  out += text(r.coefficientErrors->carbon2);
   out += '\n';
   return out;
 }

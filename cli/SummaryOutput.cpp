@@ -175,7 +175,7 @@ std::string totalsBlock(const study::StudySummary& s, const std::string& separat
         values.push_back(text(f.relativeHalfWidth));
         section.rows.push_back({totalLabel(m.figures[i].label, s.parameters.units), std::move(values)});
       }
-      sections.push_back(std::move(section));
+      if (!section.rows.empty()) sections.push_back(std::move(section));  // a model of no totals (not run)
     }
   };
   add("Насаждение, " + formatGeneral(s.standArea, separator) + " га", s.model1, s.model2);

@@ -170,6 +170,7 @@ std::string textBlock(std::string_view file, const study::PlotResult& r, const H
   appendModel1Corrections(out, r, separator);
   if (!r.model2Reason.empty()) {
     out += "Модель 2 не применима: " + r.model2Reason + "\n";
+    out += plotCoefficientText(r, separator);
     return out;
   }
   appendModel2(out, model2, r.runs.size(), spread, columns);

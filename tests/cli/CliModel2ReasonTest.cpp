@@ -137,9 +137,16 @@ TEST(CliModel2Reason, TheSummaryOfModel2IsOfThePlotsItRanOn) {
   EXPECT_EQ(s["model2"]["carbon"]["mean"].get<double>(), (a + b) / 2);
   const double d = (a - o[1]["model1"]["carbon"].get<double>()) + (b - o[2]["model1"]["carbon"].get<double>());
   EXPECT_DOUBLE_EQ(s["model2_vs_model1"]["carbon"]["difference"]["mean"].get<double>(), d / 2);
-  const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--summary", "t.txt"});
+  const CliRun text = runCli(dir.path(), {"--seed", "3", "-n", "4", "--summary", "--conifer-se", "0.03", "t.txt"});
   EXPECT_NE(text.out.find("Модель 2 — по 2 участкам из 3: на остальных она неприменима\n"), std::string::npos)
       << text.out;
+  // Model 1's carbon error from the coefficients is told on the plot model 2 did not run on too.
+  const std::size_t reason = text.out.find("Модель 2 не применима: ");
+  ASSERT_NE(reason, std::string::npos) << text.out;
+  const std::size_t next = text.out.find('\n', reason);
+  EXPECT_TRUE(text.out.substr(next + 1).starts_with("  Ст. ошибка углерода от погрешности коэффициентов (тС/га): модель 1 "))
+      << text.out.substr(next + 1, 200);
+  EXPECT_NE(text.out.find(", модель 2 -\n", next), std::string::npos) << text.out.substr(next + 1, 200);
 }
 
 struct TransectRefusal {
