@@ -406,8 +406,12 @@ print.summary.deadwood_study <- function(x, digits = 15, ...) {
     table[[column]] <- number(x[[column]])
   print(table, row.names = FALSE, right = TRUE)
   if ("total" %in% names(x) && any(!is.na(x$total))) {
-    cat(.dw_text("totals"), "\n", sep = "")
-    totals <- x[!is.na(x$total), c("figure", "total", "total_se", "total_ci_low", "total_ci_high", "relative_half_width")]
+    # In US units the figures are per acre and their totals in short tons, ft3, ft2.
+    us <- any(grepl("acre", unlist(attr(x, "units")), fixed = TRUE))
+    cat(.dw_text(if (us) "totals_us" else "totals"), "\n", sep = "")
+    # A subset of the columns prints what it kept.
+    totals <- x[!is.na(x$total), intersect(c("figure", "total", "total_se", "total_ci_low", "total_ci_high",
+                                             "relative_half_width"), names(x)), drop = FALSE]
     class(totals) <- "data.frame"
     for (a in setdiff(names(attributes(totals)), c("names", "row.names", "class"))) attr(totals, a) <- NULL
     for (column in names(totals)[-1]) totals[[column]] <- number(totals[[column]])

@@ -385,6 +385,10 @@ test_that("a summary prints after its rows are subset", {
   m <- summary(study(study_dir(), seed = 1))
   expect_output(print(subset(m, plots > 0)), "model1_carbon")
   expect_output(print(m[1:2, c("figure", "mean", "ci95_low")]), "model1_pieces")
+  # With totals, of which the subset keeps some columns only.
+  totals <- summary(study(study_dir(), seed = 1), stand_area = 20)
+  expect_output(print(totals[1:2, c("figure", "mean", "total")]), "model1_pieces")
+  expect_output(print(totals), "(т С, м3, м2, фрагментов)", fixed = TRUE)
 })
 
 test_that("study() on every core is study() on one, plot for plot", {

@@ -45,6 +45,8 @@ test_that("study(units = \"us\") is deadwood-cli --units us's table and summary"
   expect_true("model1_carbon_short_tons_per_acre" %in% sm$figure)
   expect_true("model2_over_model1_carbon" %in% sm$figure)
   expect_identical(attr(sm, "units")[["model1_carbon_short_tons_per_acre"]], "short tons C/acre")
+  # The totals of US figures are in short tons, ft3 and ft2.
+  expect_output(print(summary(two, stand_area = 10)), "(кор. т С, фут3, фут2, фрагментов)", fixed = TRUE)
 })
 
 test_that("units R cannot take are refused, naming the value", {
