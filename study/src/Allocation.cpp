@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "deadwood/study/SmallestEnough.h"
-#include "deadwood/study/StudentT.h"
+#include "deadwood/study/SummaryLevel.h"
 
 namespace deadwood::study {
 namespace {
@@ -33,7 +33,7 @@ bool reaches(const std::vector<StratumPlan>& strata, const std::vector<std::uint
   }
   if (variance == 0) return true;  // no spread left: every stratum covered, or none spread
   const double df = variance * variance / spread;
-  return twoSidedT(level, df) * std::sqrt(variance) <= target;
+  return tQuantile(level, df) * std::sqrt(variance) <= target;
 }
 
 Allocation allocate(const std::vector<StratumPlan>& strata, const std::vector<double>& shares, double mean,

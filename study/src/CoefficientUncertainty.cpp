@@ -1,23 +1,18 @@
 #include "deadwood/study/CoefficientUncertainty.h"
 
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/distributions/students_t.hpp>
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <tuple>
-#include <utility>
 #include <cstdint>
 
 #include "deadwood/study/PlotResult.h"
 #include "deadwood/study/Summary.h"
+#include "deadwood/study/SummaryLevel.h"
 
 namespace deadwood::study {
 namespace {
 
 bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
-double areaOf(const PlotResult& r) { return plotHectares(r); }
 
 // The group coefficients first: conifer, deciduous.
 std::vector<CoefficientTerm> groupTerms(const std::vector<double>& volumes, const Parameters& p) {
@@ -87,20 +82,6 @@ std::optional<PlotCoefficientErrors> plotCoefficientErrors(const StartReport& re
       coefficientSe(model2Terms(model2Volumes(v, p), p), p.carbonFraction, p.carbonFractionSe)};
 }
 
-namespace {
-
-// mean ∓ q × se, q Student's t of df at the two-sided `level`, the normal
-// quantile where df is infinite.
-std::pair<double, double> totalInterval(double mean, double se, double df, double level) {
-  const double p = (1 + level) / 2;
-  const double q = std::isfinite(df) ? boost::math::quantile(boost::math::students_t(df), p)
-                                     : boost::math::quantile(boost::math::normal(), p);
-  const double half = q * se;
-  return {mean - half, mean + half};
-}
-
-}  // namespace
-
 CombinedError combinedError(const FigureSummary& f, double coefficients, double level) {
   CombinedError e;
   e.sampling = f.se;
@@ -111,8 +92,11 @@ CombinedError combinedError(const FigureSummary& f, double coefficients, double 
   const double ratio = sampling > 0 ? e.total / sampling : 0;
   e.df = sampling > 0 && own > 0 && std::isfinite(own) ? own * (ratio * ratio) * (ratio * ratio)
                                                         : std::numeric_limits<double>::infinity();
-  std::tie(e.ciLow, e.ciHigh) = totalInterval(f.mean, e.total, e.df, 0.95);
-  std::tie(e.levelLow, e.levelHigh) = totalInterval(f.mean, e.total, e.df, level);
+  const LevelInterval at95 = intervalAt(f.mean, e.total, e.df, 0.95), atLevel = intervalAt(f.mean, e.total, e.df, level);
+  e.ciLow = at95.low;
+  e.ciHigh = at95.high;
+  e.levelLow = atLevel.low;
+  e.levelHigh = atLevel.high;
   e.relativeHalfWidth = 100 * (e.levelHigh - f.mean) / std::fabs(f.mean);
   if (!std::isfinite(e.relativeHalfWidth)) e.relativeHalfWidth = std::numeric_limits<double>::quiet_NaN();
   return e;
@@ -122,8 +106,8 @@ std::vector<double> meanWeights(const std::vector<PlotResult>& plots, const Stra
   std::vector<double> w(plots.size(), 0);
   if (!strata) {
     double area = 0;
-    for (const PlotResult& r : plots) area += areaOf(r);
-    for (std::size_t i = 0; i < plots.size(); ++i) w[i] = areaOf(plots[i]) / area;
+    for (const PlotResult& r : plots) area += plotHectares(r);
+    for (std::size_t i = 0; i < plots.size(); ++i) w[i] = plotHectares(plots[i]) / area;
     return w;
   }
   double stand = 0;
@@ -131,9 +115,9 @@ std::vector<double> meanWeights(const std::vector<PlotResult>& plots, const Stra
   for (const Stratum& h : strata->strata()) {
     double covered = 0;
     for (const PlotResult& r : plots)
-      if (r.stratum == h.name) covered += areaOf(r);
+      if (r.stratum == h.name) covered += plotHectares(r);
     for (std::size_t i = 0; i < plots.size(); ++i)
-      if (plots[i].stratum == h.name) w[i] = (h.area / stand) * areaOf(plots[i]) / covered;
+      if (plots[i].stratum == h.name) w[i] = (h.area / stand) * plotHectares(plots[i]) / covered;
   }
   return w;
 }

@@ -1,6 +1,5 @@
 #include "deadwood/study/Summary.h"
 
-#include <boost/math/distributions/students_t.hpp>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,7 +12,7 @@
 #include "deadwood/study/PositiveInterval.h"
 #include "deadwood/study/SeparateRatio.h"
 #include "deadwood/study/SmallestEnough.h"
-#include "deadwood/study/StudentT.h"
+#include "deadwood/study/SummaryLevel.h"
 #include "deadwood/Failure.h"
 #include "deadwood/NumberFormat.h"
 #include "deadwood/QuotedText.h"
@@ -38,8 +37,6 @@ std::vector<FigureSummary> describeAll(const PlotFigure (&figures)[N], const std
   return out;
 }
 
-double t975(double df) { return boost::math::quantile(boost::math::students_t(df), 0.975); }
-
 const PlotFigure& model1Figure(const char* quantity) {
   for (const PlotFigure& f : Model1Figures)
     if (std::string_view(f.quantity) == quantity) return f;
@@ -63,8 +60,6 @@ double pooledRunSd(const std::vector<PlotResult>& plots, double RunSpread::*valu
 constexpr double RunSpread::*RunSpreads[] = {&RunSpread::carbon, &RunSpread::volume, &RunSpread::surface,
                                               &RunSpread::pieces};  // the order of Model2Figures
 
-double areaOf(const PlotResult& r) { return plotHectares(r); }
-
 std::string hectares(double v) { return formatGeneral(v, ",") + " га"; }
 
 // The plots of each stratum of the table, in its order; refused where the
@@ -86,7 +81,7 @@ std::vector<std::vector<const PlotResult*>> plotsByStratum(const std::vector<Plo
                                     : "один участок: по одному участку дисперсия страта неизвестна") +
                     "; нужно не меньше 2 участков в каждом страте");
     double covered = 0;
-    for (const PlotResult* r : out[h]) covered += areaOf(*r);
+    for (const PlotResult* r : out[h]) covered += plotHectares(*r);
     if (covered > s.area)
       throw Failure("сводка по стратам: площадь страта " + quotedForMessage(s.name) + " " + hectares(s.area) +
                     " (таблица стратов " + strata.path() + ", строка " + std::to_string(s.line) +
@@ -129,7 +124,7 @@ void setStrataInterval(FigureSummary& s, double variance, double spread, double 
     return;
   }
   s.df = variance * variance / spread;
-  const double half = twoSidedT(level, s.df) * s.se;
+  const double half = tQuantile(level, s.df) * s.se;
   s.ciLow = s.mean - half;
   s.ciHigh = s.mean + half;
 }
@@ -153,7 +148,7 @@ FigureSummary ratioFigure(const std::vector<double>& y, const std::vector<double
   const double f = standArea ? area / *standArea : 0;
   const double v = (1 - f) / (n * (mean * mean)) * (squares / (n - 1));
   s.se = std::sqrt(std::max(0.0, v));
-  const double half = t975(n - 1) * s.se;
+  const double half = tQuantile(0.95, n - 1) * s.se;
   s.ciLow = s.mean - half;
   s.ciHigh = s.mean + half;
   return s;
@@ -163,7 +158,7 @@ FigureSummary describe(const std::vector<double>& x, double correction) {
   FigureSummary s = describe(x);
   if (correction == 1 || !std::isfinite(s.se)) return s;
   s.se = s.se * correction;
-  const double half = t975(static_cast<double>(s.n) - 1) * s.se;
+  const double half = tQuantile(0.95, static_cast<double>(s.n) - 1) * s.se;
   s.ciLow = s.mean - half;
   s.ciHigh = s.mean + half;
   return s;
@@ -181,7 +176,7 @@ std::uint64_t plannedPlots(double cv, double halfWidth, double plotArea, std::op
   const double target = halfWidth / 100;
   const auto enough = [&](std::uint64_t n) {
     const double x = static_cast<double>(n);
-    return twoSidedT(level, x - 1) * cv / std::sqrt(x) * finiteCorrection(n, plotArea, standArea) <= target;
+    return tQuantile(level, x - 1) * cv / std::sqrt(x) * finiteCorrection(n, plotArea, standArea) <= target;
   };
   // Every plot of the stand leaves no sampling error: the search ends there.
   constexpr std::uint64_t Most = std::uint64_t{1} << 53;
@@ -221,7 +216,7 @@ FigureSummary describe(const std::vector<double>& x) {
   }
   s.sd = std::sqrt(squares / (n - 1));
   s.se = s.sd / std::sqrt(n);
-  const double t = boost::math::quantile(boost::math::students_t(n - 1), 0.975);
+  const double t = tQuantile(0.95, n - 1);
   const double half = t * s.se;
   s.ciLow = s.mean - half;
   s.ciHigh = s.mean + half;
@@ -248,11 +243,11 @@ void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, cons
     summary.weight = stratum.area / total;
     summary.plots = byStratum[h].size();
     double covered = 0;
-    for (const PlotResult* r : byStratum[h]) covered += areaOf(*r);
+    for (const PlotResult* r : byStratum[h]) covered += plotHectares(*r);
     summary.fraction = covered / stratum.area;
     const double ownCorrection = std::sqrt(std::max(0.0, 1 - summary.fraction));
     std::vector<double> areas;
-    for (const PlotResult* r : byStratum[h]) areas.push_back(areaOf(*r));
+    for (const PlotResult* r : byStratum[h]) areas.push_back(plotHectares(*r));
     const auto add = [&](const auto& figures, std::vector<FigureSummary>& out,
                          std::vector<std::vector<StratumValues>>& parts, std::vector<std::vector<StratumRatio>>& ratios) {
       for (std::size_t i = 0; i < std::size(figures); ++i) {
@@ -288,7 +283,7 @@ void summariseStrata(StudySummary& s, const std::vector<PlotResult>& plots, cons
         f.deff = stratifiedDesignEffect((*parts)[i], f.mean, f.se * f.se);
       }
   double covered = 0;
-  for (const PlotResult& r : plots) covered += areaOf(r);
+  for (const PlotResult& r : plots) covered += plotHectares(r);
   s.fraction = covered / total;
 }
 
@@ -298,7 +293,7 @@ void summariseRatio(StudySummary& s, const std::vector<PlotResult>& plots, const
   std::vector<double> areas;
   double covered = 0;
   for (const PlotResult& r : plots) {
-    areas.push_back(areaOf(r));
+    areas.push_back(plotHectares(r));
     covered += areas.back();
   }
   if (design.standArea) {
@@ -360,7 +355,7 @@ std::vector<StratumPlan> strataPlan(const StudySummary& s, const std::vector<Plo
     std::vector<double> values, areas;
     for (const PlotResult* r : byStratum[h]) {
       values.push_back(r->results.*figure.value);
-      areas.push_back(areaOf(*r));
+      areas.push_back(plotHectares(*r));
     }
     double covered = 0;
     for (double a : areas) covered += a;
@@ -380,7 +375,7 @@ StudyPlan planOf(const StudySummary& s, const std::vector<PlotResult>& plots, co
   plan.halfWidth = *design.plan;
   plan.level = design.level;
   std::vector<double> areas;
-  for (const PlotResult& r : plots) areas.push_back(areaOf(r));
+  for (const PlotResult& r : plots) areas.push_back(plotHectares(r));
   const auto figurePlan = [&](const FigureSummary& f, const PlotFigure& figure) {
     if (isStratified(s.design)) {
       const std::vector<StratumPlan> strata = strataPlan(s, plots, design, figure);

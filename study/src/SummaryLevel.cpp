@@ -1,5 +1,6 @@
 #include "deadwood/study/SummaryLevel.h"
 
+#include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
@@ -21,7 +22,9 @@ std::string summaryLevelRefusal(std::string_view percent) {
 int levelPercent(double level) { return static_cast<int>(std::lround(level * 100)); }
 
 double tQuantile(double level, double df) {
-  return boost::math::quantile(boost::math::students_t(df), (1 + level) / 2);
+  const double p = (1 + level) / 2;
+  if (std::isinf(df)) return boost::math::quantile(boost::math::normal(), p);
+  return boost::math::quantile(boost::math::students_t(df), p);
 }
 
 double degreesOfFreedom(const FigureSummary& f) {

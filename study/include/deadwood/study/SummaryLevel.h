@@ -18,7 +18,8 @@ std::string summaryLevelRefusal(std::string_view percent);
 // The level in whole per cent, as the outputs write it: 90, 95.
 int levelPercent(double level);
 
-// Student's t quantile of a two-sided interval at `level`: t((1 + level) / 2, df).
+// Student's t quantile of a two-sided interval at `level`: t((1 + level) / 2, df);
+// the normal one where df is infinite (an error given, not estimated).
 double tQuantile(double level, double df);
 
 // The degrees of freedom of a figure's t: its df, n - 1 where that is 0; not
