@@ -1533,14 +1533,12 @@ Rcpp::List dw_summary(Rcpp::List table, double files, SEXP standArea, SEXP plan,
     const deadwood::Units units = deadwood::unitsNamed(unitsName).value_or(deadwood::Units::Metric);
     const Rcpp::CharacterVector error = table["error"];
     const Rcpp::NumericVector length = table["length"];
-    const bool hasStratum = [&] {
-      const Rcpp::CharacterVector names = table.names();
-      return std::find(names.begin(), names.end(), "stratum") != names.end();
-    }();
+    const Rcpp::CharacterVector names = table.names();
+    const auto has = [&](const char* column) { return std::find(names.begin(), names.end(), column) != names.end(); };
+    const bool hasStratum = has("stratum");
     const Rcpp::CharacterVector stratum = hasStratum ? Rcpp::CharacterVector(table["stratum"]) : Rcpp::CharacterVector();
     // Model 2's summary is of the plots it ran on.
-    const Rcpp::CharacterVector names = table.names();
-    const bool hasReason = std::find(names.begin(), names.end(), "model2_reason") != names.end();
+    const bool hasReason = has("model2_reason");
     const Rcpp::CharacterVector reason = hasReason ? Rcpp::CharacterVector(table["model2_reason"]) : Rcpp::CharacterVector();
     std::vector<study::PlotResult> plots;
     for (R_xlen_t i = 0; i < error.size(); ++i) {
